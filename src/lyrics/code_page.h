@@ -1,0 +1,31 @@
+#pragma once
+// The 8-bit code page of lyrics files: Windows-1252 with all 256 byte values mapped one to
+// one to Unicode (the five unassigned bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to the C1
+// controls of the same value), so that every file round-trips byte for byte.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace syllabeat::lyrics {
+
+// Every byte has a character, always in the Basic Multilingual Plane.
+char16_t UnicodeOf(unsigned char byte);
+// The byte for a character, or nothing when the code page cannot hold it.
+std::optional<unsigned char> ByteOf(char32_t codePoint);
+
+// 8-bit text to UTF-8; never fails.
+std::string ToUtf8(std::string_view bytes);
+// UTF-8 to 8-bit text. Fails on malformed UTF-8 and on the first character the code page
+// cannot hold; the message names that character, e.g.: the character "日" (U+65E5).
+Result<std::string> FromUtf8(std::string_view utf8);
+// How the refusal names one character, for callers that convert themselves.
+std::string DescribeCharacter(char32_t codePoint);
+
+// Letter case within the code page (ASCII and the Latin letters of 0x80..0xFF).
+std::string UpperCase(std::string_view bytes);
+std::string LowerCase(std::string_view bytes);
+
+}  // namespace syllabeat::lyrics

@@ -1,0 +1,93 @@
+#pragma once
+// The lyrics file: a 3-character tag, four header fields and text/time records, every field
+// ended by the separator (code 17). Texts here are 8-bit code-page bytes; file names are
+// UTF-8 paths.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.h"
+#include "syllable_table.h"
+
+namespace syllabeat::lyrics {
+
+constexpr char kFieldSeparator = '\x11';
+constexpr std::string_view kNeutralTag = "SBT";
+
+struct LyricsHeader {
+    std::string Tag;
+    std::string Songname;
+    std::string CYear;
+    std::string Author;
+    std::string Writer;
+    bool operator==(const LyricsHeader&) const = default;
+};
+
+enum class ReadMode {
+    Player,  // read only
+    Editor,  // read and write: a missing file is created, empty, and stays on disk
+};
+
+struct ReadOutcome {
+    LyricsHeader header;
+    int records = 0;                   // N, the records stored in slots 1..N (at most 10000)
+    long recordsInFile = 0;            // every record the file holds, dropped ones included
+    bool endedBeforeSongname = false;  // the file ended before the separator of Songname
+    std::string fileName;              // the file actually opened (after case matching)
+};
+
+// X without its last three characters, followed by "sbt".
+std::string LyricsFileName(std::string_view name);
+
+// The first three characters of a lyrics file (fewer if it is shorter). Fails when the
+// file cannot be opened for reading.
+Result<std::string> PeekTag(const std::string& lyricsFileName);
+
+// The lyrics file name without its last three characters, followed by "MP3" when the tag is
+// exactly "SBT", else by the tag (8-bit, converted to UTF-8 for the path).
+std::string AudioFileFromTag(std::string_view lyricsFileName, std::string_view tag);
+
+// Parses file bytes into the table (slots 1..N; at most 10000 stored, the rest read and
+// dropped). Never fails: any byte sequence gives a result. A time field that parses as a
+// decimal number becomes a number cell; an empty field an empty cell; anything else a text
+// cell holding the field as it stands, so that saving again writes it back unchanged.
+ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table);
+
+// Opens (with case matching), reads and closes the file. Fails, before touching the table,
+// when the file cannot be opened (or, in editor mode, created).
+Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, Sylls& table);
+
+// The time field form of a cell: a number as " 800 " ("-800 " when negative, locale decimal
+// separator for a fraction), a text as it stands, empty as nothing.
+std::string FormatTimeField(const SlotValue& time);
+
+// The whole file as bytes.
+std::string SerializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
+                            std::string_view author, std::string_view writer, const Sylls& table,
+                            int n);
+
+enum class WriteStep { Refused, Open, Header, Record, Close };
+
+struct WriteFailure {
+    WriteStep step;
+    int record = 0;       // for WriteStep::Record, 1-based; else 0
+    std::string message;  // UTF-8: what failed and why
+};
+
+struct WriteReport {
+    std::string fileName;                // the lyrics file written or meant to be written
+    std::vector<WriteFailure> failures;  // empty when the whole file was written
+    bool ok() const { return failures.empty(); }
+};
+
+// Writes LyricsFileName(audioFileName) atomically: the whole file goes to a temporary file
+// in the same folder, is flushed and synced, then renamed over the target (an existing file
+// whose name differs only in case is replaced). On any failure the old file is untouched and
+// no temporary file is left. A field holding the separator refuses the whole save (nothing
+// is written). Texts are 8-bit code-page bytes.
+WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, std::string_view songname,
+                            std::string_view cyear, std::string_view author, std::string_view writer,
+                            const Sylls& table, int n);
+
+}  // namespace syllabeat::lyrics

@@ -1,0 +1,67 @@
+#pragma once
+// The media player component: the operations the player and the editor use, and its one
+// event. Everything above the media layer talks to audio only through this interface.
+
+#include <QObject>
+#include <QString>
+
+namespace syllabeat::media {
+
+// Play states as the program reads them.
+enum PlayState : int { kStopped = 0, kPaused = 1, kPlaying = 2 };
+
+// Success, or a message a user can read.
+struct [[nodiscard]] Outcome {
+    QString error;  // empty on success
+    bool ok() const { return error.isEmpty(); }
+    static Outcome success() { return {}; }
+    static Outcome failure(QString message) { return {std::move(message)}; }
+};
+
+class MediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~MediaPlayer() override = default;
+
+    // Opens and prepares the file (full path); the next play plays it from its beginning.
+    // Fails with e.g. "cannot open /x/y.mp3: no such file" or
+    // "/x/y.txt is not an audio file this program can play".
+    virtual Outcome setFile(const QString& path) = 0;
+    virtual QString file() const = 0;
+
+    // Seconds of source time that the listener hears now.
+    virtual double position() const = 0;
+    // The program writes only 0.0, right after stop. Raises no event.
+    virtual void setPosition(double seconds) = 0;
+
+    // Speed factor 0.1..2.2 (1.0 normal); pitch is kept.
+    virtual void setRate(double rate) = 0;
+    virtual double rate() const = 0;
+
+    // 2 playing, 1 paused, anything else neither.
+    virtual int playState() const = 0;
+
+    // Starts the set file, or resumes a paused one where it paused.
+    virtual Outcome play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+
+    // Length of the set file in seconds (0 when none), for the transport controls.
+    virtual double duration() const = 0;
+    // A jump asked for by the user through the component's own position control: moves the
+    // playing position and raises positionChange once.
+    virtual void seek(double seconds) = 0;
+
+signals:
+    // Raised on the interface thread when the playing position jumps because the user moved
+    // the component's own position control. 16 bytes of arguments.
+    void positionChange(double oldPosition, double newPosition);
+    // The play state changed (by a call, the end of the file, or a failure).
+    void playStateChanged(int playState);
+    // Something the user should learn: a failed set file or play, a file that stopped being
+    // readable, "No sound device: playing silently".
+    void message(const QString& text);
+};
+
+}  // namespace syllabeat::media

@@ -1,0 +1,17 @@
+// The main of every test binary that touches Qt: one QApplication per process, on the
+// offscreen platform unless the caller chose another (test discovery runs the binary at
+// build time, where ctest's environment does not apply).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/fonts.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    syllabeat::ui::installFontSubstitutes();
+    return RUN_ALL_TESTS();
+}
