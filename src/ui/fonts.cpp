@@ -1,13 +1,17 @@
 #include "fonts.h"
 
+#include <QStringList>
+
 namespace syllabeat::ui {
 
 void installFontSubstitutes() {
     // Liberation Sans has Arial's metrics; DejaVu Sans is the closest shape to the old
     // bitmap sans-serif and to Trebuchet that every Debian desktop has.
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Trebuchet MS"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    const QStringList liberationFirst{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    const QStringList dejaVuFirst{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+    QFont::insertSubstitutions(QStringLiteral("Arial"), liberationFirst);
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), dejaVuFirst);
+    QFont::insertSubstitutions(QStringLiteral("Trebuchet MS"), dejaVuFirst);
 }
 
 QFont designFont(const QString& family, qreal pointSize, bool bold, bool italic) {
