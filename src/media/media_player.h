@@ -59,6 +59,8 @@ signals:
     void positionChange(double oldPosition, double newPosition);
     // The play state changed (by a call, the end of the file, or a failure).
     void playStateChanged(int playState);
+    // A set file changed what duration() says (a new file, or none after a failure).
+    void durationChanged(double seconds);
     // Something the user should learn: a failed set file or play, a file that stopped being
     // readable, "No sound device: playing silently".
     void message(const QString& text);

@@ -17,19 +17,34 @@ class TransportWidget : public QWidget {
 public:
     explicit TransportWidget(MediaPlayer& player, QWidget* parent = nullptr);
 
+    // The whole text of the last message (the line may show it shortened).
     QString messageText() const;
+
+    // How often the controls follow a playing file.
+    static constexpr int kRefreshIntervalMs = 200;
 
 signals:
     // The user moved the position control to this place.
     void seekRequested(double seconds);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void refresh();
+    void refreshLater();
+    void followPlayState(int playState);
+    void showMessage(const QString& text);
+    void showSliderTime(int valueMs);
+    void requestSeek(int valueMs);
+
     MediaPlayer& m_player;
     QSlider* m_slider = nullptr;
     QLabel* m_elapsed = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_message = nullptr;
     QTimer* m_refresh = nullptr;
+    QString m_messageText;
 };
 
 }  // namespace syllabeat::media

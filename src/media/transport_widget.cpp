@@ -1,0 +1,147 @@
+#include "media/transport_widget.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "media/clock_text.h"
+#include "media/media_player.h"
+#include "media/position_slider.h"
+
+namespace syllabeat::media {
+
+namespace {
+
+int toMs(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return 0;
+    return static_cast<int>(std::lround(std::min(seconds, 24.0 * 3600.0) * 1000.0));
+}
+
+QLabel* timeLabel(const QString& name, const QString& accessibleName, QWidget* parent) {
+    auto* label = new QLabel(clockText(0.0), parent);
+    label->setObjectName(name);
+    label->setAccessibleName(accessibleName);
+    // Wide enough for "888:88" so that the slider does not jump while the time grows.
+    label->setMinimumWidth(QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("888:88")));
+    return label;
+}
+
+}  // namespace
+
+TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
+    : QWidget(parent), m_player(player) {
+    setObjectName(QStringLiteral("wmpPlayer"));
+    setAccessibleName(QStringLiteral("Media player"));
+
+    m_elapsed = timeLabel(QStringLiteral("lblElapsed"), QStringLiteral("Elapsed time"), this);
+    m_elapsed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total = timeLabel(QStringLiteral("lblTotal"), QStringLiteral("Total time"), this);
+    m_total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_slider = new PositionSlider(this);
+    m_slider->setObjectName(QStringLiteral("sliPosition"));
+    m_slider->setAccessibleName(QStringLiteral("Playing position"));
+    m_slider->setRange(0, 0);
+    m_slider->setSingleStep(1000);
+    m_slider->setPageStep(10000);
+    m_slider->setFocusPolicy(Qt::StrongFocus);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lblMessage"));
+    m_message->setAccessibleName(QStringLiteral("Player message"));
+    // Long paths must not widen the window; the line shows them shortened, the tool tip whole.
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_message->setTextFormat(Qt::PlainText);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(m_elapsed);
+    row->addWidget(m_slider, 1);
+    row->addWidget(m_total);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 1, 2, 1);
+    column->setSpacing(0);
+    column->addLayout(row);
+    column->addWidget(m_message);
+
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(kRefreshIntervalMs);
+    connect(m_refresh, &QTimer::timeout, this, &TransportWidget::refresh);
+
+    connect(&m_player, &MediaPlayer::playStateChanged, this, &TransportWidget::followPlayState);
+    connect(&m_player, &MediaPlayer::positionChange, this, &TransportWidget::refresh);
+    connect(&m_player, &MediaPlayer::durationChanged, this, [this](double seconds) {
+        // A file that opened makes an earlier complaint about another one stale.
+        if (seconds > 0.0) showMessage(QString());
+        refreshLater();
+    });
+    connect(&m_player, &MediaPlayer::message, this, &TransportWidget::showMessage);
+
+    connect(m_slider, &QSlider::sliderMoved, this, &TransportWidget::showSliderTime);
+    connect(m_slider, &QSlider::sliderReleased, this,
+            [this] { requestSeek(m_slider->sliderPosition()); });
+    // Keys, the wheel and page clicks move the slider without a press and a release.
+    connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;
+        if (m_slider->isSliderDown()) return;
+        requestSeek(m_slider->sliderPosition());
+    });
+
+    followPlayState(m_player.playState());
+}
+
+QString TransportWidget::messageText() const { return m_messageText; }
+
+void TransportWidget::followPlayState(int playState) {
+    if (playState == kPlaying) {
+        if (!m_refresh->isActive()) m_refresh->start();
+    } else {
+        m_refresh->stop();
+    }
+    refresh();
+    // The program rewinds with a write of 0.0 right after stop, which raises nothing; look
+    // again once that handler has finished.
+    refreshLater();
+}
+
+void TransportWidget::refreshLater() { QTimer::singleShot(0, this, &TransportWidget::refresh); }
+
+void TransportWidget::refresh() {
+    const int totalMs = toMs(m_player.duration());
+    m_total->setText(clockText(totalMs / 1000.0));
+    if (m_slider->isSliderDown()) return;  // the user's drag wins until the release
+    const int positionMs = std::min(toMs(m_player.position()), totalMs);
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setRange(0, totalMs);
+    m_slider->setValue(positionMs);
+    m_elapsed->setText(clockText(positionMs / 1000.0));
+}
+
+void TransportWidget::showSliderTime(int valueMs) { m_elapsed->setText(clockText(valueMs / 1000.0)); }
+
+void TransportWidget::requestSeek(int valueMs) {
+    if (m_slider->maximum() <= 0) return;  // nothing set, nothing to move in
+    const double seconds = valueMs / 1000.0;
+    emit seekRequested(seconds);
+    m_player.seek(seconds);
+    refresh();
+}
+
+void TransportWidget::showMessage(const QString& text) {
+    m_messageText = text;
+    m_message->setToolTip(text);
+    m_message->setText(
+        m_message->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(1, m_message->width())));
+}
+
+void TransportWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showMessage(m_messageText);
+}
+
+}  // namespace syllabeat::media
