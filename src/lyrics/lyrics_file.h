@@ -29,12 +29,22 @@ enum class ReadMode {
     Editor,  // read and write: a missing file is created, empty, and stays on disk
 };
 
+// The first field that the file's end cut off, so that it lacks its separator (every field
+// after it is missing too). Files the writer wrote have none.
+struct CutOffField {
+    enum class Kind { None, Songname, CYear, Author, Writer, RecordText, RecordTime };
+    Kind kind = Kind::None;
+    long record = 0;  // 1-based, for RecordText and RecordTime
+    bool operator==(const CutOffField&) const = default;
+};
+
 struct ReadOutcome {
     LyricsHeader header;
     int records = 0;                   // N, the records stored in slots 1..N (at most 10000)
     long recordsInFile = 0;            // every record the file holds, dropped ones included
     bool endedBeforeSongname = false;  // the file ended before the separator of Songname
     std::string fileName;              // the file actually opened (after case matching)
+    CutOffField cutOff;                // None when every field ended with its separator
 };
 
 // X without its last three characters, followed by "sbt".

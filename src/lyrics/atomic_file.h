@@ -1,0 +1,27 @@
+#pragma once
+// Internal: replacing a file's contents so that a failure at any point leaves the old file
+// as it was and no temporary file behind.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace syllabeat::lyrics {
+
+struct AtomicWriteResult {
+    enum class Failed { Nothing, Open, Write, Close };
+    Failed failed = Failed::Nothing;
+    std::size_t bytesWritten = 0;  // for Failed::Write: how far the write got
+    std::string message;           // UTF-8, for a user
+};
+
+// The file a save to `path` replaces: the path itself, or the end of its symlink chain
+// (a dangling link included), so that a link stays a link.
+std::string FinalTarget(const std::string& path);
+
+// Writes `bytes` to a temporary file beside `target` (".name.XXXXXX"), syncs it when asked,
+// and renames it over `target`. The new file keeps the mode (and, where allowed, the owner)
+// of an existing target; a new file gets 0666 less the umask.
+AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool sync);
+
+}  // namespace syllabeat::lyrics

@@ -1,0 +1,187 @@
+// Names, the tag and the reader of lyrics files.
+#include "lyrics_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "code_page.h"
+#include "file_names.h"
+#include "unique_fd.h"
+
+namespace syllabeat::lyrics {
+
+std::string LyricsFileName(std::string_view name) { return DropLastChars(name, 3) + "sbt"; }
+
+std::string AudioFileFromTag(std::string_view lyricsFileName, std::string_view tag)
+{
+    const std::string stem = DropLastChars(lyricsFileName, 3);
+    return tag == kNeutralTag ? stem + "MP3" : stem + ToUtf8(tag);
+}
+
+namespace {
+
+std::string OpenFailure(const std::string& fileName, int error)
+{
+    return "Cannot open the lyrics file \"" + fileName + "\": " + ErrnoText(error) + ".";
+}
+
+// Opens without blocking on a FIFO and accepts only regular files: reading a device or a
+// pipe would have no end, and a folder has no bytes.
+Result<UniqueFd> OpenRegularFile(const std::string& fileName, int flags)
+{
+    UniqueFd fd(::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!fd.valid()) {
+        return Error{OpenFailure(fileName, errno)};
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return Error{OpenFailure(fileName, errno)};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return Error{"Cannot open the lyrics file \"" + fileName + "\": it is not a regular file."};
+    }
+    return fd;
+}
+
+// At most `limit` bytes, and never more than the file held when it was opened.
+Result<std::string> ReadUpTo(int fd, const std::string& fileName, std::size_t limit)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return Error{OpenFailure(fileName, errno)};
+    }
+    const std::size_t size = std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), limit);
+    std::string bytes(size, '\0');
+    std::size_t have = 0;
+    while (have < size) {
+        const ssize_t got = ::read(fd, bytes.data() + have, size - have);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Error{"Cannot read the lyrics file \"" + fileName + "\": " + ErrnoText(errno) + "."};
+        }
+        if (got == 0) {
+            break;  // the file shrank while we read it
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+// One field: the characters up to and including the separator, or up to the end, less the
+// last character (normally the separator; of a field the end cut off, its last character).
+struct FieldReader {
+    std::string_view bytes;
+    std::size_t pos = 0;
+
+    bool atEnd() const { return pos >= bytes.size(); }
+
+    // Returns the field; `cut` tells whether the end came before a separator.
+    std::string_view next(bool& cut)
+    {
+        const std::size_t start = pos;
+        const std::size_t sep = bytes.find(kFieldSeparator, start);
+        if (sep != std::string_view::npos) {
+            pos = sep + 1;
+            cut = false;
+            return bytes.substr(start, sep - start);
+        }
+        pos = bytes.size();
+        cut = true;
+        const std::size_t length = bytes.size() - start;
+        return bytes.substr(start, length == 0 ? 0 : length - 1);
+    }
+};
+
+SlotValue TimeCell(std::string_view field)
+{
+    if (field.empty()) {
+        return SlotValue();
+    }
+    if (const std::optional<double> number = ParseDecimal(field)) {
+        return SlotValue::Number(*number);
+    }
+    return SlotValue::Text(std::string(field));
+}
+
+}  // namespace
+
+Result<std::string> PeekTag(const std::string& lyricsFileName)
+{
+    const std::string name = ResolveExistingName(lyricsFileName);
+    Result<UniqueFd> fd = OpenRegularFile(name, O_RDONLY);
+    if (!fd) {
+        return Error{fd.error()};
+    }
+    return ReadUpTo(fd->get(), name, 3);
+}
+
+ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table)
+{
+    using Kind = CutOffField::Kind;
+    ReadOutcome outcome;
+    FieldReader reader{bytes};
+    const auto noteCut = [&outcome](bool cut, Kind kind, long record) {
+        if (cut && outcome.cutOff.kind == Kind::None) {
+            outcome.cutOff = CutOffField{kind, record};
+        }
+    };
+
+    bool cut = false;
+    const std::string_view first = reader.next(cut);
+    outcome.endedBeforeSongname = cut;
+    noteCut(cut, Kind::Songname, 0);
+    outcome.header.Tag = std::string(first.substr(0, std::min<std::size_t>(3, first.size())));
+    outcome.header.Songname = std::string(first.substr(std::min<std::size_t>(3, first.size())));
+
+    std::string* const rest[] = {&outcome.header.CYear, &outcome.header.Author, &outcome.header.Writer};
+    const Kind restKinds[] = {Kind::CYear, Kind::Author, Kind::Writer};
+    for (std::size_t i = 0; i < 3; ++i) {
+        *rest[i] = std::string(reader.next(cut));
+        noteCut(cut, restKinds[i], 0);
+    }
+
+    long k = 0;
+    while (!reader.atEnd()) {
+        ++k;
+        bool textCut = false;
+        bool timeCut = false;
+        const std::string_view text = reader.next(textCut);
+        const std::string_view time = reader.next(timeCut);
+        noteCut(textCut, Kind::RecordText, k);
+        noteCut(timeCut, Kind::RecordTime, k);
+        if (k <= kMaxRecords) {
+            table.SetText(static_cast<int>(k), SlotValue::Text(std::string(text)));
+            table.SetTime(static_cast<int>(k), TimeCell(time));
+        }
+    }
+    outcome.recordsInFile = k;
+    outcome.records = static_cast<int>(std::min<long>(k, kMaxRecords));
+    return outcome;
+}
+
+Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, Sylls& table)
+{
+    const std::string name = ResolveExistingName(fileName);
+    const int flags = mode == ReadMode::Editor ? (O_RDWR | O_CREAT) : O_RDONLY;
+    Result<UniqueFd> fd = OpenRegularFile(name, flags);
+    if (!fd) {
+        return Error{fd.error()};
+    }
+    Result<std::string> bytes = ReadUpTo(fd->get(), name, static_cast<std::size_t>(-1));
+    if (!bytes) {
+        return Error{bytes.error()};
+    }
+    fd.value().close();
+    ReadOutcome outcome = ParseLyrics(*bytes, table);
+    outcome.fileName = name;
+    return outcome;
+}
+
+}  // namespace syllabeat::lyrics

@@ -1,0 +1,215 @@
+// The lyrics file writer: refuses what cannot be stored, then replaces the file atomically,
+// reporting the steps (open, header, record k, close) that failed.
+#include <algorithm>
+#include <vector>
+
+#include "atomic_file.h"
+#include "code_page.h"
+#include "file_names.h"
+#include "lyrics_file.h"
+#include "write_options.h"
+
+namespace syllabeat::lyrics {
+
+std::string FormatTimeField(const SlotValue& time)
+{
+    if (time.isNumber()) {
+        const std::string digits = AsText(time);
+        return digits.front() == '-' ? digits + " " : " " + digits + " ";
+    }
+    return AsText(time);  // a text as it stands, empty as nothing
+}
+
+namespace {
+
+struct Serialized {
+    std::string bytes;
+    std::size_t headerEnd = 0;
+    std::vector<std::size_t> recordEnds;  // end offset of record k at [k-1]
+};
+
+std::string_view TextOf(const SlotValue* cell, std::string& scratch)
+{
+    if (cell->isText()) {
+        return cell->text();
+    }
+    scratch = AsText(*cell);
+    return scratch;
+}
+
+Serialized Serialize(std::string_view tag, std::string_view songname, std::string_view cyear,
+                     std::string_view author, std::string_view writer, const Sylls& table, int n)
+{
+    n = std::clamp(n, 0, kMaxRecords);
+    Serialized out;
+    std::size_t estimate = tag.size() + songname.size() + cyear.size() + author.size() + writer.size() + 4;
+    for (int k = 1; k <= n; ++k) {
+        estimate += static_cast<std::size_t>(table.TextLength(k)) + 10;
+    }
+    out.bytes.reserve(estimate);
+    out.recordEnds.reserve(static_cast<std::size_t>(n));
+
+    out.bytes.append(tag).append(songname).push_back(kFieldSeparator);
+    out.bytes.append(cyear).push_back(kFieldSeparator);
+    out.bytes.append(author).push_back(kFieldSeparator);
+    out.bytes.append(writer).push_back(kFieldSeparator);
+    out.headerEnd = out.bytes.size();
+
+    std::string scratch;
+    for (int k = 1; k <= n; ++k) {
+        out.bytes.append(TextOf(table.TextAt(k), scratch)).push_back(kFieldSeparator);
+        const SlotValue* time = table.TimeAt(k);
+        if (time->isText()) {
+            out.bytes.append(time->text());
+        } else if (time->isNumber()) {
+            out.bytes.append(FormatTimeField(*time));
+        }
+        out.bytes.push_back(kFieldSeparator);
+        out.recordEnds.push_back(out.bytes.size());
+    }
+    return out;
+}
+
+std::string SeparatorRefusal(const std::string& what)
+{
+    return what + " holds the field separator (" + DescribeCharacter(U'\x11') +
+           "), which a lyrics file cannot store. Nothing was saved.";
+}
+
+bool HoldsSeparator(std::string_view text) { return text.find(kFieldSeparator) != std::string_view::npos; }
+
+// The first field that cannot be stored, or "" when all can.
+std::string FindRefusal(std::string_view songname, std::string_view cyear, std::string_view author,
+                        std::string_view writer, const Sylls& table, int n)
+{
+    const std::pair<const char*, std::string_view> header[] = {
+        {"Songname", songname}, {"CYear", cyear}, {"Author", author}, {"Writer", writer}};
+    for (const auto& [name, text] : header) {
+        if (HoldsSeparator(text)) {
+            return SeparatorRefusal(std::string("The field ") + name);
+        }
+    }
+    for (int k = 1; k <= n; ++k) {
+        const SlotValue* text = table.TextAt(k);
+        if (text->isText() && HoldsSeparator(text->text())) {
+            return SeparatorRefusal("Syllable " + std::to_string(k));
+        }
+        const SlotValue* time = table.TimeAt(k);
+        if (time->isText() && HoldsSeparator(time->text())) {
+            return SeparatorRefusal("The time of syllable " + std::to_string(k));
+        }
+    }
+    return {};
+}
+
+void Refuse(WriteReport& report, std::string message)
+{
+    report.failures.push_back(WriteFailure{WriteStep::Refused, 0, std::move(message)});
+}
+
+// A step that failed makes every later step fail too: the file they belong to is not saved.
+void FailFrom(WriteReport& report, WriteStep first, int firstRecord, int n, const std::string& message)
+{
+    const std::string later = " was not saved: " + message;
+    if (first == WriteStep::Open) {
+        report.failures.push_back(WriteFailure{WriteStep::Open, 0, message});
+        report.failures.push_back(WriteFailure{WriteStep::Header, 0, "The header" + later});
+        firstRecord = 1;
+    } else if (first == WriteStep::Header) {
+        report.failures.push_back(WriteFailure{WriteStep::Header, 0, message});
+        firstRecord = 1;
+    }
+    if (first != WriteStep::Close) {
+        for (int k = firstRecord; k <= n; ++k) {
+            const bool culprit = first == WriteStep::Record && k == firstRecord;
+            report.failures.push_back(
+                WriteFailure{WriteStep::Record, k, culprit ? message : "Record " + std::to_string(k) + later});
+        }
+    }
+    report.failures.push_back(
+        WriteFailure{WriteStep::Close, 0, first == WriteStep::Close ? message : "The file" + later});
+}
+
+}  // namespace
+
+std::string SerializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
+                            std::string_view author, std::string_view writer, const Sylls& table, int n)
+{
+    return Serialize(tag, songname, cyear, author, writer, table, n).bytes;
+}
+
+WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
+                            std::string_view songname, std::string_view cyear, std::string_view author,
+                            std::string_view writer, const Sylls& table, int n)
+{
+    WriteReport report;
+    report.fileName = LyricsFileName(audioFileName);
+    n = std::max(n, 0);
+
+    // Everything that would make the file read back wrong is refused before anything is opened.
+    if (n > kMaxRecords) {
+        Refuse(report, "There are " + std::to_string(n) + " syllables; a lyrics file holds at most " +
+                           std::to_string(kMaxRecords) + ". Nothing was saved.");
+        return report;
+    }
+    if (std::string refusal = FindRefusal(songname, cyear, author, writer, table, n); !refusal.empty()) {
+        Refuse(report, std::move(refusal));
+        return report;
+    }
+
+    if (CharCount(audioFileName) < 3 || audioFileName.find('\0') != std::string::npos) {
+        FailFrom(report, WriteStep::Open, 0, n,
+                 "The audio file name \"" + audioFileName + "\" cannot name a lyrics file.");
+        return report;
+    }
+    std::string tag(kNeutralTag);
+    if (!neutral) {
+        Result<std::string> bytes = FromUtf8(LastChars(audioFileName, 3));
+        if (!bytes) {
+            Refuse(report, "The tag, the end of the audio file name, holds a character that a lyrics file "
+                           "cannot store: " + bytes.error() + " Nothing was saved.");
+            return report;
+        }
+        tag = UpperCase(*bytes);
+        if (HoldsSeparator(tag)) {
+            Refuse(report, SeparatorRefusal("The tag, the end of the audio file name,"));
+            return report;
+        }
+    }
+
+    report.fileName = ResolveExistingName(report.fileName);
+    const Serialized file = Serialize(tag, songname, cyear, author, writer, table, n);
+    const AtomicWriteResult result =
+        ReplaceFileAtomically(FinalTarget(report.fileName), file.bytes, options.syncToDisk);
+
+    using Failed = AtomicWriteResult::Failed;
+    switch (result.failed) {
+    case Failed::Nothing:
+        break;
+    case Failed::Open:
+        FailFrom(report, WriteStep::Open, 0, n, result.message);
+        break;
+    case Failed::Write:
+        if (result.bytesWritten < file.headerEnd) {
+            FailFrom(report, WriteStep::Header, 0, n, result.message);
+        } else {
+            const auto it = std::upper_bound(file.recordEnds.begin(), file.recordEnds.end(), result.bytesWritten);
+            const int record = static_cast<int>(it - file.recordEnds.begin()) + 1;
+            FailFrom(report, record <= n ? WriteStep::Record : WriteStep::Close, record, n, result.message);
+        }
+        break;
+    case Failed::Close:
+        FailFrom(report, WriteStep::Close, 0, n, result.message);
+        break;
+    }
+    return report;
+}
+
+WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, std::string_view songname,
+                            std::string_view cyear, std::string_view author, std::string_view writer,
+                            const Sylls& table, int n)
+{
+    return WriteLyricsFile(WriteOptions{}, audioFileName, neutral, songname, cyear, author, writer, table, n);
+}
+
+}  // namespace syllabeat::lyrics

@@ -1,0 +1,22 @@
+#pragma once
+// Internal UTF-8 helpers of the core (not part of its public face).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace syllabeat::lyrics {
+
+struct DecodedChar {
+    char32_t codePoint = 0;
+    std::size_t length = 1;  // bytes taken; 1 for a malformed byte
+    bool valid = false;
+};
+
+// Strict decoding of the character starting at `at` (which must be < text.size()):
+// overlong forms, surrogates, values above U+10FFFF and cut-off sequences are malformed.
+DecodedChar DecodeUtf8(std::string_view text, std::size_t at);
+
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace syllabeat::lyrics

@@ -1,0 +1,19 @@
+#pragma once
+// Internal knobs of the lyrics writer for the benchmarks and tests; the program itself
+// always calls WriteLyricsFile of lyrics_file.h, which syncs.
+
+#include "lyrics_file.h"
+
+namespace syllabeat::lyrics {
+
+struct WriteOptions {
+    // fsync the file and its folder before and after the rename. Off only to measure the
+    // writer's own work apart from the disk's.
+    bool syncToDisk = true;
+};
+
+WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
+                            std::string_view songname, std::string_view cyear, std::string_view author,
+                            std::string_view writer, const Sylls& table, int n);
+
+}  // namespace syllabeat::lyrics
