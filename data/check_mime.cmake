@@ -1,0 +1,12 @@
+# Builds a scratch MIME database from our package file and checks that *.sbt resolves to our type.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/mime/packages)
+configure_file(${SOURCE} ${WORK}/mime/packages/syllabeat.xml COPYONLY)
+execute_process(COMMAND update-mime-database -V ${WORK}/mime RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR err MATCHES "[Ww]arning|[Ee]rror")
+  message(FATAL_ERROR "update-mime-database rejected the package file:\n${out}\n${err}")
+endif()
+file(READ ${WORK}/mime/globs2 globs)
+if(NOT globs MATCHES "application/x-syllabeat-lyrics:\\*\\.sbt")
+  message(FATAL_ERROR "*.sbt does not map to application/x-syllabeat-lyrics:\n${globs}")
+endif()
