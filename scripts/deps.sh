@@ -24,9 +24,10 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
+  desktop-file-utils shared-mime-info man-db
 )
 assets_pkgs=(
-  sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi
+  sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin
 )
 
 groups=("$@")
