@@ -1,0 +1,97 @@
+#include "frm_full_screen.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "frm_main.h"
+#include "full_screen_layout.h"
+#include "ui/fonts.h"
+#include "ui/lyrics_box.h"
+
+namespace syllabeat::player {
+
+namespace {
+
+const QColor kCream(255, 255, 220);
+const QColor kNavy(0, 0, 128);
+
+}  // namespace
+
+frmFullScreen::frmFullScreen(frmMain& owner)
+    : QWidget(&owner, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_owner(owner) {
+    setObjectName(QStringLiteral("frmFullScreen"));
+    setWindowTitle(QStringLiteral("Full screen lyrics display"));
+    setAccessibleName(QStringLiteral("Full screen lyrics display"));
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    lblFullLyrics = new ui::LyricsBox(this);
+    lblFullLyrics->setObjectName(QStringLiteral("lblFullLyrics"));
+    lblFullLyrics->setAccessibleName(QStringLiteral("Lyrics"));
+    lblFullLyrics->setFont(ui::designFont(QStringLiteral("Trebuchet MS"), 24));
+    lblFullLyrics->setFrameShape(QFrame::NoFrame);
+
+    HEADER = new QLabel(QStringLiteral("   Press ESC to exit fullscreen mode."), this);
+    HEADER->setObjectName(QStringLiteral("HEADER"));
+    HEADER->setAccessibleName(QStringLiteral("Press ESC to exit fullscreen mode."));
+    HEADER->setAutoFillBackground(true);
+    QPalette bar = HEADER->palette();
+    bar.setColor(QPalette::Window, kNavy);
+    bar.setColor(QPalette::WindowText, Qt::white);
+    HEADER->setPalette(bar);
+    HEADER->installEventFilter(this);
+
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAccessibleName(QStringLiteral("Close"));
+    connect(cmdClose, &QPushButton::clicked, this, &frmFullScreen::cmdClose_Click);
+    // The window's cancel button: a plain window has no dialog roles, so Escape is bound.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
+
+    connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &frmFullScreen::cmdClose_Click);
+
+    // Creation, in its order: background, the box's background, the place and size of the
+    // window from the screen the player is on, then the box and the bar.
+    setAutoFillBackground(true);
+    QPalette own = palette();
+    own.setColor(QPalette::Window, kCream);
+    setPalette(own);
+    lblFullLyrics->setBackgroundColor(kCream);
+    const QScreen* screen = owner.screen();
+    const QRect screenGeometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
+    const FullScreenLayout layout = fullScreenLayout(screenGeometry);
+    setGeometry(layout.window);
+    lblFullLyrics->setGeometry(layout.lyrics);
+    HEADER->setGeometry(layout.header);
+    cmdClose->setGeometry(layout.close);
+}
+
+void frmFullScreen::cmdClose_Click() {
+    m_owner.FullScreenMode = 0;
+    hide();
+    m_owner.activateWindow();
+    m_owner.focusLyrics();
+}
+
+bool frmFullScreen::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) lblFullLyrics->setFocus();
+    return QWidget::event(event);
+}
+
+void frmFullScreen::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    cmdClose_Click();
+}
+
+bool frmFullScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == HEADER && event->type() == QEvent::MouseButtonDblClick) {
+        cmdClose_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace syllabeat::player

@@ -1,0 +1,42 @@
+#pragma once
+// The full-screen lyrics window: the player's lyrics text in a large font over the whole
+// screen, with the sung syllable selected as in the player. Escape or a double-click closes
+// (hides) it; it lives until the program ends.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace syllabeat::ui {
+class LyricsBox;
+}
+
+namespace syllabeat::player {
+
+class frmMain;
+
+class frmFullScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Created hidden, owned by the player window, on the screen that window is on; the
+    // sizes are taken once.
+    explicit frmFullScreen(frmMain& owner);
+
+    // Clears the player's FullScreenMode, hides this window, focuses the player's lyrics.
+    void cmdClose_Click();
+
+    ui::LyricsBox* lblFullLyrics = nullptr;
+    QLabel* HEADER = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmMain& m_owner;
+};
+
+}  // namespace syllabeat::player

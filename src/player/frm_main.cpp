@@ -1,0 +1,453 @@
+#include "frm_main.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "about_text.h"
+#include "audio_choice.h"
+#include "display_time.h"
+#include "frm_full_screen.h"
+#include "highlight_driver.h"
+#include "lyrics/code_page.h"
+#include "lyrics/lyrics_file.h"
+#include "media/media_player.h"
+#include "media/transport_widget.h"
+#include "ui/file_dialogs.h"
+#include "ui/fonts.h"
+#include "ui/lyrics_box.h"
+#include "ui/message_boxes.h"
+#include "ui/player_slider.h"
+#include "ui/twips.h"
+
+namespace syllabeat::player {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Syllabeat");
+const QString kFileNotFound = QStringLiteral("File not found!");
+constexpr int kClientWidthTwips = 6390;
+constexpr int kClientHeightTwips = 6975;
+constexpr int kEnlargedOuterHeightTwips = 8070;
+constexpr int kCorrectDefault = 0;
+constexpr int kSpeedDefault = 10;
+
+QFont sansBold() { return ui::designFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
+
+QString fromBytes(const std::string& bytes) { return QString::fromStdString(lyrics::ToUtf8(bytes)); }
+
+QString withoutAccessKey(QString caption) {
+    // "&&" shows one "&"; a lone "&" marks the access key.
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(withoutAccessKey(caption));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    label->setAccessibleName(text);
+    return label;
+}
+
+// A header label speaks its caption with its value, so that an empty one still has a name.
+void showHeaderField(QLabel* label, const QString& spokenCaption, const QString& value) {
+    label->setText(value);
+    label->setAccessibleName(spokenCaption.isEmpty() ? value : spokenCaption + QStringLiteral(" ") + value);
+}
+
+}  // namespace
+
+frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_player(player), m_fileDialogs(fileDialogs), m_messageBoxes(messageBoxes) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kCaption);
+    setAccessibleName(kCaption);
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFixedSize(ui::twipsSize(kClientWidthTwips, kClientHeightTwips));
+
+    buildControls();
+    m_highlight = new HighlightDriver(
+        LoopFields{StopIt, FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls, m_player,
+        *this, this);
+    wireControls();
+
+    // The load event's first step. (The open-file flags of the old dialog have no
+    // counterpart in Qt's open dialog: it shows no read-only box and never asks to overwrite.)
+    Correct = 100;
+    TheOffset = 1000;
+}
+
+frmMain::~frmMain() {
+    m_highlight->halt();
+}
+
+void frmMain::buildControls() {
+    using ui::twipsRect;
+
+    lblSongname = makeLabel(this, "lblSongname", QStringLiteral("No file loaded."), twipsRect(120, 120, 6135, 495),
+                            Qt::AlignCenter);
+    lblSongname->setFont(ui::designFont(QStringLiteral("Arial"), 18, true, true));
+    QPalette navy = lblSongname->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblSongname->setPalette(navy);
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    TART = makeLabel(this, "TART", QStringLiteral("Artist:"), twipsRect(120, 720, 1575, 255), right);
+    lblAuthor = makeLabel(this, "lblAuthor", QString(), twipsRect(1800, 720, 4575, 255));
+    TYER = makeLabel(this, "TYER", QStringLiteral("Copyright / Year:"), twipsRect(120, 960, 1575, 255), right);
+    lblCYear = makeLabel(this, "lblCYear", QString(), twipsRect(1800, 960, 4695, 255));
+    TIT3 = makeLabel(this, "TIT3", QStringLiteral("Edited / entered by:"), twipsRect(120, 1200, 1575, 255), right);
+    lblWriter = makeLabel(this, "lblWriter", QString(), twipsRect(1800, 1200, 4695, 255));
+    for (QLabel* value : {lblAuthor, lblCYear, lblWriter}) value->setFont(sansBold());
+    showHeaderField(lblAuthor, QStringLiteral("Artist:"), QString());
+    showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), QString());
+    showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), QString());
+
+    lblLyrics = new ui::LyricsBox(this);
+    lblLyrics->setObjectName(QStringLiteral("lblLyrics"));
+    lblLyrics->setAccessibleName(QStringLiteral("Lyrics"));
+    lblLyrics->setGeometry(twipsRect(120, 1560, 6135, 3735));
+    lblLyrics->setFont(ui::designFont(QStringLiteral("Arial"), 15.75, true));
+    lblLyrics->setBackgroundColor(palette().color(QPalette::Window));
+
+    txtFile = new QLineEdit(this);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    txtFile->setAccessibleName(QStringLiteral("File name"));
+    txtFile->setGeometry(twipsRect(120, 5400, 5775, 285));
+    txtFile->setToolTip(
+        QStringLiteral("This is the file name of the currently loaded SBT or MP3 (WMA, WAV) file."));
+
+    cmdBrowse = makeButton(this, "cmdBrowse", QStringLiteral("..."), twipsRect(5880, 5400, 375, 270));
+    cmdBrowse->setToolTip(QStringLiteral("Browse files..."));
+    cmdBrowse->setAccessibleName(QStringLiteral("Browse files..."));
+
+    wmpPlayer = new media::TransportWidget(m_player, this);
+    wmpPlayer->setObjectName(QStringLiteral("wmpPlayer"));
+    wmpPlayer->setAccessibleName(QStringLiteral("Media player"));
+    wmpPlayer->setGeometry(twipsRect(44, 5760, 6320, 675));
+
+    cmdStart = makeButton(this, "cmdStart", QStringLiteral("&Play"), twipsRect(120, 6120, 1335, 375));
+    cmdStop = makeButton(this, "cmdStop", QStringLiteral("&Stop"), twipsRect(120, 6480, 1335, 375));
+    cmdFullScreen = makeButton(this, "cmdFullScreen", QStringLiteral("Go to &full screen mode"),
+                               twipsRect(1680, 6120, 1455, 735));
+    cmdFullScreen->setFont(sansBold());
+    cmdEdit = makeButton(this, "cmdEdit", QStringLiteral("Edit/&New..."), twipsRect(3360, 6120, 1335, 375));
+    cmdEdit->setToolTip(QStringLiteral("Click here to create a new lyrics file or to edit an existing one."));
+
+    sliCorrect = new ui::PlayerSlider(this);
+    sliCorrect->setObjectName(QStringLiteral("sliCorrect"));
+    sliCorrect->setAccessibleName(QStringLiteral("Time offset"));
+    sliCorrect->setGeometry(twipsRect(3280, 6540, 1503, 270));
+    sliCorrect->setRange(-2000, 2000);
+    sliCorrect->setValue(kCorrectDefault);
+    sliCorrect->setSingleStep(5);
+    sliCorrect->setPageStep(25);
+    sliCorrect->setTickInterval(1000);
+    sliCorrect->setToolTip(QStringLiteral(
+        "Here you can adjust the offset between played music and displayed syllables. Normally this is not "
+        "necessary. Right click to reset to default value. Ctrl+Right click to toggle between this slider "
+        "and the speed slider."));
+
+    sliSpeed = new ui::PlayerSlider(this);
+    sliSpeed->setObjectName(QStringLiteral("sliSpeed"));
+    sliSpeed->setAccessibleName(QStringLiteral("Speed"));
+    sliSpeed->setGeometry(twipsRect(3280, 6540, 1503, 270));
+    sliSpeed->setRange(1, 22);
+    sliSpeed->setValue(kSpeedDefault);
+    sliSpeed->setSingleStep(1);
+    sliSpeed->setPageStep(3);
+    sliSpeed->setTickInterval(9);
+    sliSpeed->setToolTip(QStringLiteral(
+        "Here you can adjust the playing speed. Right-click to reset to normal speed.  Ctrl+Right click to "
+        "toggle between this slider and the time offset slider."));
+    sliSpeed->hide();
+
+    cmdInfo = makeButton(this, "cmdInfo", QStringLiteral("&About..."), twipsRect(4920, 6120, 1335, 375));
+    cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"), twipsRect(4920, 6480, 1335, 375));
+
+    LEGAL = makeLabel(this, "LEGAL", legalSaying(), twipsRect(120, 7080, 6135, 495), Qt::AlignCenter);
+    LEGAL->setFont(sansBold());
+    LEGAL->setWordWrap(true);
+
+    QWidget* order[] = {lblLyrics, txtFile, cmdBrowse, wmpPlayer, cmdStart, cmdStop, cmdFullScreen,
+                        cmdEdit,   sliCorrect, sliSpeed, cmdInfo, cmdExit};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void frmMain::wireControls() {
+    connect(txtFile, &QLineEdit::textChanged, this, &frmMain::txtFile_Change);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
+    connect(cmdStart, &QPushButton::clicked, this, &frmMain::cmdStart_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmMain::cmdStop_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmMain::cmdEdit_Click);
+    connect(cmdFullScreen, &QPushButton::clicked, this, &frmMain::cmdFullScreen_Click);
+    connect(cmdInfo, &QPushButton::clicked, this, &frmMain::cmdInfo_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    // The window's cancel button: a plain window has no dialog roles, so Escape is bound.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdExit, &QPushButton::click);
+
+    connect(sliCorrect, &QSlider::valueChanged, this, &frmMain::applyCorrect);
+    connect(sliCorrect, &ui::PlayerSlider::mouseMoved, this, &frmMain::applyCorrect);
+    connect(sliCorrect, &ui::PlayerSlider::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliCorrect, b, m); });
+    connect(sliSpeed, &QSlider::valueChanged, this, &frmMain::applySpeed);
+    connect(sliSpeed, &ui::PlayerSlider::mouseMoved, this, &frmMain::applySpeed);
+    connect(sliSpeed, &ui::PlayerSlider::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliSpeed, b, m); });
+
+    connect(&m_player, &media::MediaPlayer::positionChange, this, &frmMain::wmpPlayer_PositionChange);
+}
+
+frmFullScreen& frmMain::fullScreen() {
+    if (m_fullScreen == nullptr) m_fullScreen = new frmFullScreen(*this);
+    return *m_fullScreen;
+}
+
+void frmMain::takeCommandLine(const QString& fileName) {
+    if (!fileName.isEmpty()) txtFile->setText(fileName);
+}
+
+void frmMain::focusLyrics() { lblLyrics->setFocus(Qt::OtherFocusReason); }
+
+void frmMain::setCaptionPlay() {
+    cmdStart->setText(QStringLiteral("&Play"));
+    cmdStart->setAccessibleName(QStringLiteral("Play"));
+}
+
+void frmMain::setCaptionPause() {
+    cmdStart->setText(QStringLiteral("&Pause"));
+    cmdStart->setAccessibleName(QStringLiteral("Pause"));
+}
+
+void frmMain::txtFile_Change() {
+    OnlyTitel = -1;
+    cmdStop_Click();
+    cmdStart_Click();
+    OnlyTitel = 0;
+    txtFile->setFocus(Qt::OtherFocusReason);
+    if (txtFile->text() == QString::fromUtf16(kLegalPhrase)) enlargeForLegal();
+}
+
+void frmMain::enlargeForLegal() {
+    // The outer height is given; the frame's share is whatever the window system adds.
+    const int frameExtra = frameGeometry().height() - geometry().height();
+    setFixedSize(width(), ui::twipsToPixels(kEnlargedOuterHeightTwips) - frameExtra);
+}
+
+void frmMain::cmdStart_Click() {
+    focusLyrics();
+    const int state = m_player.playState();
+    if (state == media::kPlaying) {
+        m_player.pause();
+        setCaptionPlay();
+        return;
+    }
+    if (state == media::kPaused) {
+        // The caption names the next action; a resume that fails leaves nothing to pause.
+        if (m_player.play().ok()) setCaptionPause(); else setCaptionPlay();
+        return;
+    }
+    if (nameLength(txtFile->text()) <= 4) {
+        setWindowTitle(kCaption);
+        return;
+    }
+    load();
+}
+
+void frmMain::load() {
+    const QString name = txtFile->text();
+    setLyricsBoxes({});
+
+    if (!OnlyTitel) {
+        setCaptionPause();
+        const AudioChoice audio = chooseAudioFile(name);
+        if (audio.kind == AudioChoice::Kind::NotPlayable) {
+            setCaptionPlay();  // nothing plays, so Play is what the button offers
+            return;
+        }
+        // A file that cannot be set is a step that fails: the load goes on, and the play
+        // below reports it through the component's message.
+        if (audio.kind != AudioChoice::Kind::Unreadable) (void)m_player.setFile(audio.audioFile);
+        showHeaderField(lblSongname, QStringLiteral("Song name:"), QString());
+        showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), QString());
+        showHeaderField(lblAuthor, QStringLiteral("Artist:"), QString());
+        showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), QString());
+    }
+
+    const lyrics::Result<lyrics::ReadOutcome> read =
+        lyrics::ReadLyricsFile(lyrics::LyricsFileName(name.toStdString()), lyrics::ReadMode::Player, m_sylls);
+    // A file that ends before its song name holds no song: it is shown like one that cannot
+    // be opened, and nothing plays.
+    if (!read || read->endedBeforeSongname) {
+        showHeaderField(lblSongname, QStringLiteral("Song name:"), kFileNotFound);
+        showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), QString());
+        showHeaderField(lblAuthor, QStringLiteral("Artist:"), QString());
+        showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), QString());
+        if (!OnlyTitel) setCaptionPlay();
+        return;
+    }
+
+    const lyrics::LyricsHeader& header = read->header;
+    showHeaderField(lblSongname, QStringLiteral("Song name:"), fromBytes(header.Songname));
+    setWindowTitle(QStringLiteral("Syllabeat - ") + fromBytes(header.Songname));
+    showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), fromBytes(header.CYear));
+    showHeaderField(lblAuthor, QStringLiteral("Artist:"), fromBytes(header.Author));
+    showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), fromBytes(header.Writer));
+
+    setLyricsBoxes(m_sylls.JoinTexts(read->records));
+    m_highlight->wake();  // a running loop reads the new table at its next comparison
+
+    if (OnlyTitel) {
+        OnlyTitel = 0;
+        return;
+    }
+
+    if (!m_player.play().ok()) setCaptionPlay();
+    focusLyrics();
+    Current = 0;
+    SyllPosition = 0;
+    m_highlight->start();
+}
+
+void frmMain::setLyricsBoxes(const std::string& text) {
+    lblLyrics->setLyricsText(text);
+    fullScreen().lblFullLyrics->setLyricsText(text);
+}
+
+void frmMain::cmdStop_Click() {
+    m_player.stop();
+    m_player.setPosition(0.0);
+    setCaptionPlay();
+    focusLyrics();
+}
+
+void frmMain::cmdBrowse_Click() {
+    ui::OpenFileRequest request;
+    request.title = QStringLiteral("Select SBT file...");
+    request.filter = QStringLiteral("Syllabeat files (*.SBT)|*.SBT");
+    request.defaultExtension = QStringLiteral("sbt");
+    request.fileName = QString();
+    const QString chosen = m_fileDialogs.getOpenFileName(this, request);
+    if (!chosen.isEmpty()) {
+        txtFile->setText(chosen);
+        m_player.stop();
+        m_player.setPosition(0.0);
+        StopIt = 0;
+        setCaptionPlay();
+    }
+    focusLyrics();
+}
+
+void frmMain::cmdEdit_Click() {
+    cmdStop_Click();
+    if (m_editorOpener) m_editorOpener();
+    focusLyrics();
+}
+
+void frmMain::cmdFullScreen_Click() {
+    frmFullScreen& window = fullScreen();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    FullScreenMode = -1;
+    if (m_player.playState() != media::kPlaying) cmdStart_Click();
+}
+
+void frmMain::cmdInfo_Click() {
+    ui::MessageRequest request;
+    request.title = aboutTitle();
+    request.text = aboutText();
+    request.icon = ui::MessageIcon::Information;
+    request.buttons = ui::MessageButtons::Ok;
+    (void)m_messageBoxes.ask(this, request);
+    focusLyrics();
+}
+
+void frmMain::cmdExit_Click() {
+    if (m_exiting) return;
+    m_exiting = true;
+    m_highlight->halt();
+    m_player.stop();
+    if (m_exitHandler) {
+        m_exitHandler();
+        return;
+    }
+    // Every event loop returns at once, nested ones included; nothing further runs.
+    QCoreApplication::exit(0);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    cmdExit_Click();
+}
+
+void frmMain::applyCorrect() {
+    Correct = sliCorrect->value();
+    focusLyrics();
+    m_highlight->wake();
+}
+
+void frmMain::applySpeed() {
+    const int value = sliSpeed->value();
+    TheOffset = theOffsetForSpeed(value);
+    m_player.setRate(rateForSpeed(value));
+    focusLyrics();
+    m_highlight->wake();
+}
+
+void frmMain::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
+        const int defaultValue = slider == sliCorrect ? kCorrectDefault : kSpeedDefault;
+        // An unchanged value raises no change, yet the default must be in force.
+        if (slider->value() == defaultValue) {
+            if (slider == sliCorrect) applyCorrect(); else applySpeed();
+        } else {
+            slider->setValue(defaultValue);
+        }
+    } else if (button == Qt::RightButton && modifiers == Qt::ControlModifier) {
+        ui::PlayerSlider* other = slider == sliCorrect ? sliSpeed : sliCorrect;
+        slider->hide();
+        other->show();
+    }
+    focusLyrics();
+}
+
+void frmMain::wmpPlayer_PositionChange() {
+    Current = 0;
+    SyllPosition = 0;
+    focusLyrics();
+    m_highlight->wake();
+}
+
+void frmMain::setSelectionStart(LyricsTarget box, long offset) {
+    if (box == LyricsTarget::Player) lblLyrics->setSelectionStart(offset);
+    else fullScreen().lblFullLyrics->setSelectionStart(offset);
+}
+
+void frmMain::setSelectionLength(LyricsTarget box, long length) {
+    if (box == LyricsTarget::Player) lblLyrics->setSelectionLength(length);
+    else fullScreen().lblFullLyrics->setSelectionLength(length);
+}
+
+}  // namespace syllabeat::player

@@ -1,0 +1,136 @@
+#pragma once
+// The player window: the loaded song's header and lyrics, the file box, the media player
+// component's controls, the playback commands, the offset and speed sliders, and the
+// commands that open the editor and the full-screen window.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "highlight_loop.h"
+#include "lyrics/syllable_table.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace syllabeat::media {
+class MediaPlayer;
+class TransportWidget;
+}  // namespace syllabeat::media
+
+namespace syllabeat::ui {
+class FileDialogs;
+class LyricsBox;
+class MessageBoxes;
+class PlayerSlider;
+}  // namespace syllabeat::ui
+
+namespace syllabeat::player {
+
+class HighlightDriver;
+class frmFullScreen;
+
+class frmMain : public QWidget, private SelectionSink {
+    Q_OBJECT
+public:
+    frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
+            QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up's last steps: the command line's file name (already taken as one text) goes
+    // into the file box, which loads it at once. Call before the window is first shown.
+    void takeCommandLine(const QString& fileName);
+
+    // Opening the editor is the editor's own; until it is set, Edit/New only stops.
+    void setEditorOpener(std::function<void()> opener) { m_editorOpener = std::move(opener); }
+    // What Exit does; by default the program ends at once.
+    void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+
+    // Public fields, in the order and with the types the windows share them.
+    std::int16_t StopIt = 0;
+    std::int16_t OnlyTitel = 0;
+    std::int16_t FullScreenMode = 0;
+    double Current = 0;
+    double SyllPosition = 0;
+    std::int16_t TheOffset = 0;
+    double Correct = 0;
+
+    media::MediaPlayer& mediaPlayer() { return m_player; }
+    const lyrics::Sylls& sylls() const { return m_sylls; }
+    HighlightDriver& highlight() { return *m_highlight; }
+    // The full-screen window, made on first use.
+    frmFullScreen& fullScreen();
+    frmFullScreen* fullScreenIfMade() const { return m_fullScreen; }
+
+    // The Play command's handler, also run by the file box and the full-screen command.
+    void cmdStart_Click();
+    void cmdStop_Click();
+    void focusLyrics();
+
+    // Controls, named as their objectNames.
+    QLabel* lblSongname = nullptr;
+    QLabel* TART = nullptr;
+    QLabel* lblAuthor = nullptr;
+    QLabel* TYER = nullptr;
+    QLabel* lblCYear = nullptr;
+    QLabel* TIT3 = nullptr;
+    QLabel* lblWriter = nullptr;
+    ui::LyricsBox* lblLyrics = nullptr;
+    QLineEdit* txtFile = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    media::TransportWidget* wmpPlayer = nullptr;
+    QPushButton* cmdStart = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QPushButton* cmdFullScreen = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    ui::PlayerSlider* sliCorrect = nullptr;
+    ui::PlayerSlider* sliSpeed = nullptr;
+    QPushButton* cmdInfo = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* LEGAL = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void wireControls();
+
+    void txtFile_Change();
+    void cmdBrowse_Click();
+    void cmdEdit_Click();
+    void cmdFullScreen_Click();
+    void cmdInfo_Click();
+    void cmdExit_Click();
+    void wmpPlayer_PositionChange();
+    void applyCorrect();
+    void applySpeed();
+    void sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void enlargeForLegal();
+
+    // The load of the Play command's last branch: title-only or full by OnlyTitel.
+    void load();
+    void setLyricsBoxes(const std::string& text);
+    void setCaptionPlay();
+    void setCaptionPause();
+
+    // SelectionSink: the loop's selection into the two boxes.
+    void setSelectionStart(LyricsTarget box, long offset) override;
+    void setSelectionLength(LyricsTarget box, long length) override;
+
+    media::MediaPlayer& m_player;
+    ui::FileDialogs& m_fileDialogs;
+    ui::MessageBoxes& m_messageBoxes;
+    lyrics::Sylls m_sylls;
+    HighlightDriver* m_highlight = nullptr;
+    frmFullScreen* m_fullScreen = nullptr;
+    std::function<void()> m_editorOpener;
+    std::function<void()> m_exitHandler;
+    bool m_exiting = false;
+};
+
+// The phrase that, typed into the file box, enlarges the window.
+inline constexpr char16_t kLegalPhrase[] = u"wirhörenjetztaufzusingen";
+
+}  // namespace syllabeat::player

@@ -1,0 +1,65 @@
+#pragma once
+// Runs the highlight loop from the event loop: one poll per timer shot, the next shot timed
+// for the moment the awaited syllable falls due, never later than a short bound so that
+// changes of offset, speed and position are followed; catch-up polls follow one another with
+// only the pending events between them. Nothing polls while the component neither plays nor
+// has been told of a change (wake()), since a position standing still cannot reach a time.
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "highlight_loop.h"
+
+namespace syllabeat::media {
+class MediaPlayer;
+}
+
+namespace syllabeat::player {
+
+// The media player component as the loop's clock.
+class MediaClock final : public PlayClock {
+public:
+    explicit MediaClock(const media::MediaPlayer& player) : m_player(player) {}
+    std::optional<double> positionSeconds() const override;
+    double rate() const override;
+
+private:
+    const media::MediaPlayer& m_player;
+};
+
+class HighlightDriver : public QObject {
+    Q_OBJECT
+public:
+    // The longest time between two polls while the component plays.
+    static constexpr int kMaxPollIntervalMs = 20;
+
+    HighlightDriver(LoopFields fields, const lyrics::Sylls& table, media::MediaPlayer& player,
+                    SelectionSink& sink, QObject* parent = nullptr);
+
+    // Begins the loop from the first syllable, replacing a running one.
+    void start();
+    // Something the loop reads has changed (a reset, an offset or speed input, a load):
+    // poll soon even while the component stands still.
+    void wake();
+    // Abandons the loop (the program ends).
+    void halt();
+
+    bool running() const { return m_running; }
+    bool polling() const { return m_timer.isActive(); }
+    // Polls made since start(), for tests and the benchmarks.
+    long long pollCount() const { return m_polls; }
+
+private:
+    void pollOnce();
+    void schedule(int delayMs);
+
+    MediaClock m_clock;
+    media::MediaPlayer& m_player;
+    HighlightLoop m_loop;
+    QTimer m_timer;
+    bool m_running = false;
+    long long m_polls = 0;
+};
+
+}  // namespace syllabeat::player

@@ -1,0 +1,62 @@
+#pragma once
+// The read-only box that shows a lyrics text and marks the syllable being sung as its
+// selection. It takes the text as the lyrics file's 8-bit characters and selects by offsets
+// into that text, where CR and LF count one each; the document counts a CR LF pair as one
+// position, so a table built once per text maps each offset to its document position.
+
+#include <QPlainTextEdit>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace syllabeat::ui {
+
+class LyricsBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LyricsBox(QWidget* parent = nullptr);
+
+    // Replaces the text; the selection becomes a caret at the start.
+    void setLyricsText(std::string_view bytes);
+    void clearLyrics();
+    // The text exactly as given (never read back from the document).
+    const std::string& lyricsText() const { return m_bytes; }
+    long lyricsLength() const { return static_cast<long>(m_bytes.size()); }
+
+    // A caret at this lyrics offset, scrolled into view (offsets past the end give the end).
+    void setSelectionStart(long offset);
+    // Selects this many characters from the selection start (clamped to the end of the text).
+    void setSelectionLength(long length);
+    long selectionStart() const { return m_selectionStart; }
+    long selectionLength() const { return m_selectionLength; }
+
+    // The document position of a lyrics offset (clamped into the text).
+    int documentPosition(long offset) const;
+
+    // The box's background in every state; the selection is painted only while the box has
+    // the focus (without it, selected text looks like the rest).
+    void setBackgroundColor(const QColor& color);
+
+signals:
+    // After every selection change made through the two setters above.
+    void selectionSet(long start, long length);
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void applySelection();
+    void notifyAccessibility(int anchor, int position);
+
+    std::string m_bytes;
+    std::vector<int> m_positions;  // m_positions[offset], offset 0..size
+    long m_selectionStart = 0;
+    long m_selectionLength = 0;
+};
+
+// The document position of every offset 0..size of the text: a CR directly followed by LF
+// takes one position for both.
+std::vector<int> lyricsOffsetTable(std::string_view bytes);
+
+}  // namespace syllabeat::ui
