@@ -1,0 +1,142 @@
+// from-json IN.json: writes the lyrics file a JSON document describes.
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "commands.h"
+#include "lyrics/code_page.h"
+#include "lyrics/lyrics_file.h"
+#include "lyrics_tool.h"
+
+namespace syllabeat::lyricstool {
+
+namespace {
+
+using nlohmann::json;
+
+// A document that does not have the shape: exit 2, as for a file that cannot be read.
+struct ShapeError {
+    std::string message;
+};
+// A text the lyrics file cannot hold: exit 1, nothing is written.
+struct CodePageError {
+    std::string message;
+};
+
+std::string StringField(const json& document, const char* key)
+{
+    const auto it = document.find(key);
+    if (it == document.end() || it->is_null()) {
+        return {};
+    }
+    if (!it->is_string()) {
+        throw ShapeError{std::string("\"") + key + "\" must be a string"};
+    }
+    return it->get<std::string>();
+}
+
+std::string Bytes(const std::string& utf8, const std::string& where)
+{
+    lyrics::Result<std::string> bytes = lyrics::FromUtf8(utf8);
+    if (!bytes) {
+        throw CodePageError{where + ": " + bytes.error()};
+    }
+    return std::move(bytes).value();
+}
+
+lyrics::SlotValue TimeCell(const json& time, const std::string& where)
+{
+    if (time.is_null()) {
+        return lyrics::SlotValue();
+    }
+    if (time.is_number()) {
+        return lyrics::SlotValue::Number(time.get<double>());
+    }
+    if (time.is_string()) {
+        return lyrics::SlotValue::Text(Bytes(time.get<std::string>(), where));
+    }
+    throw ShapeError{where + " must be a number, a string or null"};
+}
+
+}  // namespace
+
+int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err)
+{
+    std::ifstream in(jsonFile, std::ios::binary);
+    if (!in) {
+        err << "syllabeat-lyrics: Cannot open \"" << jsonFile << "\".\n";
+        return kExitUnreadable;
+    }
+    const json document = json::parse(in, nullptr, false);
+    if (document.is_discarded()) {
+        err << "syllabeat-lyrics: \"" << jsonFile << "\" is not valid JSON.\n";
+        return kExitUnreadable;
+    }
+
+    auto table = std::make_unique<lyrics::Sylls>();
+    try {
+        if (!document.is_object()) {
+            throw ShapeError{"the document must be an object"};
+        }
+        const std::string audio = StringField(document, "audio");
+        if (audio.empty()) {
+            throw ShapeError{"\"audio\", the audio file name, is missing"};
+        }
+        bool neutral = false;
+        if (const auto it = document.find("neutral"); it != document.end() && !it->is_null()) {
+            if (!it->is_boolean()) {
+                throw ShapeError{"\"neutral\" must be true or false"};
+            }
+            neutral = it->get<bool>();
+        } else if (document.contains("tag")) {
+            neutral = StringField(document, "tag") == lyrics::kNeutralTag;
+        }
+        const std::string songname = Bytes(StringField(document, "songname"), "songname");
+        const std::string cyear = Bytes(StringField(document, "cyear"), "cyear");
+        const std::string author = Bytes(StringField(document, "author"), "author");
+        const std::string writer = Bytes(StringField(document, "writer"), "writer");
+
+        int n = 0;
+        if (const auto records = document.find("records"); records != document.end() && !records->is_null()) {
+            if (!records->is_array()) {
+                throw ShapeError{"\"records\" must be an array"};
+            }
+            if (records->size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
+                throw CodePageError{"there are " + std::to_string(records->size()) +
+                                    " records; a lyrics file holds at most " + std::to_string(lyrics::kMaxRecords)};
+            }
+            for (const json& record : *records) {
+                ++n;
+                const std::string where = "record " + std::to_string(n);
+                if (!record.is_object()) {
+                    throw ShapeError{where + " must be an object"};
+                }
+                table->SetText(n, lyrics::SlotValue::Text(Bytes(StringField(record, "text"), where + " text")));
+                const auto time = record.find("time");
+                table->SetTime(n, time == record.end() ? lyrics::SlotValue() : TimeCell(*time, where + " time"));
+            }
+        }
+
+        const lyrics::WriteReport report =
+            lyrics::WriteLyricsFile(audio, neutral, songname, cyear, author, writer, *table, n);
+        if (!report.ok()) {
+            err << "syllabeat-lyrics: " << report.failures.front().message << '\n';
+            if (report.failures.size() > 1) {
+                err << "syllabeat-lyrics: (" << report.failures.size() - 1
+                    << " later steps failed with it; the old file, if any, is unchanged)\n";
+            }
+            return kExitFindings;
+        }
+        out << report.fileName << '\n';
+        return kExitOk;
+    } catch (const ShapeError& e) {
+        err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ".\n";
+        return kExitUnreadable;
+    } catch (const CodePageError& e) {
+        err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ". Nothing was written.\n";
+        return kExitFindings;
+    }
+}
+
+}  // namespace syllabeat::lyricstool

@@ -1,0 +1,19 @@
+#pragma once
+// The syllabeat-lyrics command line, as a function the tests can call.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace syllabeat::lyricstool {
+
+// Exit codes: 0 done (check: no problems), 1 check found problems or from-json could not
+// save, 2 a file that cannot be read or a usage error.
+constexpr int kExitOk = 0;
+constexpr int kExitFindings = 1;
+constexpr int kExitUnreadable = 2;
+
+// args are the words after the program's name.
+int RunLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace syllabeat::lyricstool

@@ -1,0 +1,58 @@
+// show FILE: the header and a numbered table of syllables, for a person.
+#include <iomanip>
+#include <ostream>
+
+#include "commands.h"
+#include "lyrics_tool.h"
+#include "read_for_tool.h"
+#include "text_display.h"
+
+namespace syllabeat::lyricstool {
+
+namespace {
+
+std::string TimeColumn(const lyrics::SlotValue& time)
+{
+    if (time.isEmpty()) {
+        return "-";
+    }
+    if (time.isNumber()) {
+        return lyrics::AsText(time);
+    }
+    return "\"" + Displayed(time.text()) + "\"";  // quoted: not a number
+}
+
+}  // namespace
+
+int ShowCommand(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    const std::optional<LoadedLyrics> loaded = LoadLyrics(file, err);
+    if (!loaded) {
+        return kExitUnreadable;
+    }
+    const lyrics::ReadOutcome& read = loaded->outcome;
+    const lyrics::LyricsHeader& header = read.header;
+    out << "File:                 " << read.fileName << '\n'
+        << "Tag:                  " << Displayed(header.Tag) << '\n'
+        << "Song:                 " << Displayed(header.Songname) << '\n'
+        << "Copyright / Year:     " << Displayed(header.CYear) << '\n'
+        << "Artist:               " << Displayed(header.Author) << '\n'
+        << "Edited / entered by:  " << Displayed(header.Writer) << '\n'
+        << "Syllables:            " << read.records;
+    if (read.recordsInFile > read.records) {
+        out << " (the file holds " << read.recordsInFile << "; only the first " << lyrics::kMaxRecords
+            << " are read)";
+    }
+    out << '\n';
+    if (read.endedBeforeSongname) {
+        out << "The file ends before the separator of the song name.\n";
+    }
+    out << '\n' << "     k    time ms  text\n";
+    for (int k = 1; k <= read.records; ++k) {
+        out << std::setw(6) << k << ' ' << std::setw(10) << TimeColumn(*loaded->table->TimeAt(k)) << "  "
+            << Displayed(lyrics::AsText(*loaded->table->TextAt(k))) << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace syllabeat::lyricstool

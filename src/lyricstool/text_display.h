@@ -1,0 +1,12 @@
+#pragma once
+// How the tool shows 8-bit lyrics texts to a person: UTF-8, with line ends and other
+// control characters spelled out (\r, \n, \t, \xNN) and a backslash doubled.
+
+#include <string>
+#include <string_view>
+
+namespace syllabeat::lyricstool {
+
+std::string Displayed(std::string_view bytes);
+
+}  // namespace syllabeat::lyricstool
