@@ -1,0 +1,383 @@
+#include "frm_create.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "editor_messages.h"
+#include "editor_tag.h"
+#include "editor_text.h"
+#include "frm_edit_syll.h"
+#include "input_tap.h"
+#include "list_entry.h"
+#include "lyrics/file_names.h"
+#include "lyrics/lyrics_file.h"
+#include "media/media_player.h"
+#include "save_report.h"
+#include "syllable_keys.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+namespace syllabeat::editor {
+
+frmCreate::frmCreate(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
+                     ui::MessageBoxes& boxes, ui::FileDialogs& dialogs)
+    : QDialog(owner), m_player(player), m_state(state), m_boxes(boxes), m_dialogs(dialogs), m_pressClock(player) {
+    setObjectName(QStringLiteral("frmCreate"));
+    setModal(true);
+    buildControls();
+    wireEvents();
+    load(playerFileText);
+}
+
+frmCreate::~frmCreate() = default;
+
+void frmCreate::wireEvents() {
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { add(); });
+    connect(cmdDel, &QPushButton::clicked, this, &frmCreate::deleteSelected);
+    connect(cmdClear, &QPushButton::clicked, this, &frmCreate::clearAll);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmCreate::browse);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCreate::saveAndExit);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCreate::cancel);
+    connect(cmdStart, &QPushButton::clicked, this, &frmCreate::startClicked);
+    connect(cmdNext, &QPushButton::clicked, this, &frmCreate::nextClicked);
+    connect(txtSyll, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == QLatin1String("-")) txtSyll->clear();
+    });
+    txtSyll->installEventFilter(this);
+    lstSylls->installEventFilter(this);
+    lstSylls->viewport()->installEventFilter(this);
+    // Presses of NEXT SYLLABLE are timed where their input first reaches the program.
+    new InputTap(
+        [this](QObject* receiver, const QEvent& event) {
+            if (mayPressNext(receiver, event)) m_pressClock.capture(static_cast<const QInputEvent&>(event));
+        },
+        this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Load
+
+void frmCreate::load(const QString& playerFileText) {
+    if (!playerFileText.isEmpty()) txtFile->setText(playerFileText);
+    QString name = txtFile->text();
+    if (name.startsWith(QLatin1Char('"'))) {
+        name = name.size() >= 2 ? name.mid(1, name.size() - 2) : QString();
+        txtFile->setText(name);
+    }
+
+    lstSylls->clear();
+    txtSongname->clear();
+    txtCYear->clear();
+    txtAuthor->clear();
+    txtWriter->clear();
+    if (txtFile->text().isEmpty()) return;
+
+    // A file that cannot be opened or made leaves the window as it is: the file box still
+    // names the audio file, the header boxes and the list stay empty.
+    const std::string lyricsName = lyrics::LyricsFileName(txtFile->text().toStdString());
+    const lyrics::Result<lyrics::ReadOutcome> read =
+        lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Editor, m_state.Sylls);
+    if (!read) return;
+    const lyrics::ReadOutcome& outcome = read.value();
+
+    const TagEffect tag = applyTag(txtFile->text(), outcome.header.Tag);
+    if (tag.neutral) chkIndep->setChecked(true);
+    txtFile->setText(tag.fileBox);
+
+    txtSongname->setText(shownText(outcome.header.Songname));
+    txtCYear->setText(shownText(outcome.header.CYear));
+    txtAuthor->setText(shownText(outcome.header.Author));
+    txtWriter->setText(shownText(outcome.header.Writer));
+
+    QStringList entries;
+    entries.reserve(outcome.records);
+    for (int slot = 1; slot <= outcome.records; ++slot) {
+        entries.append(loadedEntry(*m_state.Sylls.TextAt(slot), *m_state.Sylls.TimeAt(slot)));
+    }
+    lstSylls->addItems(entries);
+}
+
+// ---------------------------------------------------------------------------------------
+// Entering syllables
+
+int frmCreate::selectedEntry() const {
+    const QList<QListWidgetItem*> selected = lstSylls->selectedItems();
+    return selected.isEmpty() ? -1 : lstSylls->row(selected.first());
+}
+
+void frmCreate::selectEntry(int index) {
+    if (index < 0 || index >= lstSylls->count()) {
+        lstSylls->clearSelection();
+        return;
+    }
+    lstSylls->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    lstSylls->scrollToItem(lstSylls->item(index));
+}
+
+void frmCreate::add(const QString& suffix) {
+    const QString syllable = syllableFromBox(txtSyll->text() + suffix);
+    const int n = lstSylls->count() + 1;
+    if (n > lyrics::kMaxRecords) {
+        m_boxes.ask(this, messages::tableFull(lyrics::kMaxRecords));
+        return;
+    }
+    lyrics::Result<std::string> bytes = storedText(syllable);
+    if (!bytes) {
+        m_boxes.ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
+        return;
+    }
+    lstSylls->addItem(syllable);
+    m_state.Sylls.SetText(n, lyrics::SlotValue::Text(std::move(bytes).value()));
+    // The key that ended the syllable never reaches the box (its event is taken), so there
+    // is no character of it to wait for before emptying the box.
+    txtSyll->clear();
+    selectEntry(lstSylls->count() - 1);
+}
+
+void frmCreate::deleteSelected() {
+    const int k = selectedEntry();
+    if (k < 0) {
+        m_boxes.ask(this, messages::noSyllableSelected());
+        return;
+    }
+    if (m_boxes.ask(this, messages::confirmDelete()) != ui::MessageAnswer::Yes) return;
+    m_state.Sylls.DeleteSlot(k + 1);
+    delete lstSylls->takeItem(k);
+}
+
+void frmCreate::clearAll() {
+    if (m_boxes.ask(this, messages::confirmClearAll()) != ui::MessageAnswer::Yes) return;
+    m_state.Sylls.ClearSlots(lstSylls->count());
+    lstSylls->clear();
+    m_player.stop();
+}
+
+void frmCreate::browse() {
+    ui::OpenFileRequest request;
+    request.title = QStringLiteral("Select associated Audio file...");
+    request.filter = QStringLiteral(
+        "MPEG Audio Layer 3 (*.MP3)|*.MP3|Windows Media Audio (*.WMA)|*.WMA|RIFF Waveform (*.WAV)|*.WAV");
+    request.defaultExtension = QStringLiteral("mp3");
+    request.fileName = QString();
+    const QString name = m_dialogs.getOpenFileName(this, request);
+    if (name.isEmpty()) return;
+    const QString type = name.right(3).toLower();
+    if (type == QLatin1String("mp3") || type == QLatin1String("wma") || type == QLatin1String("wav") ||
+        type == QLatin1String("mid")) {
+        txtFile->setText(name);
+    } else {
+        m_boxes.ask(this, messages::unsupportedFileType());
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The edit dialog
+
+void frmCreate::editSelected() {
+    setEnabled(false);
+    const int k = selectedEntry();
+    bool timed = false;
+    if (k >= 0) {
+        const std::optional<double> time = lyrics::AsNumber(*m_state.Sylls.TimeAt(k + 1));
+        timed = time && *time > 0;
+    }
+    if (!timed && m_boxes.ask(this, messages::nothingToEdit()) != ui::MessageAnswer::Yes) {
+        setEnabled(true);
+        return;
+    }
+    frmEditSyll dialog(*this);
+    m_editDialog = &dialog;
+    dialog.exec();
+    m_editDialog = nullptr;
+    setEnabled(true);  // the dialog has done so already; a dialog closed otherwise must not leave us disabled
+}
+
+void frmCreate::overtake() {
+    if (!m_editDialog) return;
+    const int slot = m_editDialog->currsyll + 1;
+    lyrics::Result<std::string> text = storedText(m_editDialog->syllableText());
+    lyrics::Result<std::string> time = storedText(m_editDialog->syllableTime());
+    if (!text || !time) return;
+    m_state.Sylls.SetText(slot, lyrics::SlotValue::Text(std::move(text).value()));
+    m_state.Sylls.SetTime(slot, lyrics::SlotValue::Text(std::move(time).value()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Save and cancel
+
+void frmCreate::saveAndExit() {
+    HeaderTexts header;
+    QStringList refused;
+    header.songname = convertHeaderBox(*txtSongname, QStringLiteral("Name of the song"), refused);
+    header.cyear = convertHeaderBox(*txtCYear, QStringLiteral("Copyright / Year"), refused);
+    header.author = convertHeaderBox(*txtAuthor, QStringLiteral("Artist"), refused);
+    header.writer = convertHeaderBox(*txtWriter, QStringLiteral("Edited / entered by"), refused);
+    if (!refused.isEmpty()) {
+        m_boxes.ask(this, messages::savingError(headerRefusalDetail(refused)));
+        return;
+    }
+    const lyrics::WriteReport report =
+        lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(), header.songname, header.cyear,
+                                header.author, header.writer, m_state.Sylls, lstSylls->count());
+    if (!report.ok()) {
+        m_boxes.ask(this, messages::savingError(writeFailureDetail(report, m_state.Sylls)));
+        return;
+    }
+    accept();
+}
+
+void frmCreate::cancel() {
+    m_player.stop();
+    QDialog::reject();
+}
+
+// ---------------------------------------------------------------------------------------
+// The timing pass
+
+PassState frmCreate::passState() const { return stateOfCaption(cmdStart->text()); }
+
+QPushButton* frmCreate::defaultButton() const {
+    for (QPushButton* candidate : {cmdAdd, cmdNext}) {
+        if (candidate->isDefault()) return candidate;
+    }
+    return nullptr;
+}
+
+void frmCreate::setDefaultButton(DefaultButton button) {
+    cmdAdd->setDefault(button == DefaultButton::Add);
+    cmdNext->setDefault(button == DefaultButton::Next);
+}
+
+void frmCreate::showPassState(PassState state) {
+    const PassLook look = lookOf(state);
+    cmdStart->setText(look.startCaption);
+    cmdNext->setEnabled(look.nextEnabled);
+    setDefaultButton(look.defaultButton);
+}
+
+void frmCreate::showStartError(const QString& detail) {
+    m_boxes.ask(this, messages::startError(detail));
+    m_player.stop();
+}
+
+void frmCreate::startClicked() {
+    if (txtFile->text().isEmpty()) return;
+    if (lstSylls->count() == 0) {
+        showStartError();
+        return;
+    }
+    const QString caption = cmdStart->text();
+    if (startsPass(caption)) {
+        if (m_boxes.ask(this, messages::startConfirmation()) != ui::MessageAnswer::Ok) return;
+        // The file box may name the audio file in another letter case than the disk does.
+        const QString audio =
+            QString::fromStdString(lyrics::ResolveExistingName(txtFile->text().toStdString()));
+        if (const media::Outcome set = m_player.setFile(audio); !set.ok()) {
+            showStartError(set.error);
+            return;
+        }
+        cmdNext->setEnabled(true);
+        setDefaultButton(DefaultButton::Next);
+        cmdNext->setFocus(Qt::OtherFocusReason);
+        cmdStart->setText(lookOf(PassState::Running).startCaption);
+        selectEntry(0);
+        m_state.songpos = 0.0;
+        m_state.SylPos = 0;
+        if (const media::Outcome played = m_player.play(); !played.ok()) {
+            showStartError(played.error);
+            return;
+        }
+    } else if (finishesPass(caption)) {
+        showPassState(PassState::Finished);
+        m_player.stop();
+    }
+}
+
+void frmCreate::nextClicked() {
+    // The reading taken when the press reached the window, before anything below moves.
+    const double position = m_pressClock.take();
+    const PressStep step = planPress(lstSylls->count(), m_state.SylPos);
+    m_state.SylPos = step.sylPos;
+    switch (step.kind) {
+    case PressStep::Kind::Nothing: return;
+    case PressStep::Kind::EndQuestion:
+        selectEntry(step.select);
+        if (m_boxes.ask(this, messages::endOfSyllables()) == ui::MessageAnswer::No) startClicked();
+        return;
+    case PressStep::Kind::Time: break;
+    }
+    if (step.scrollTo >= 0) lstSylls->scrollToItem(lstSylls->item(step.scrollTo));
+    selectEntry(step.select);
+    m_state.songpos = position;
+    const double timeMs = recordedTimeMs(position);
+    m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::Number(timeMs));
+    lstSylls->item(step.select)->setText(
+        fullEntry(shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys and mouse
+
+bool frmCreate::mayPressNext(QObject* receiver, const QEvent& event) const {
+    if (!cmdNext->isEnabled()) return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != this) return false;
+    if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) {
+        return widget == cmdNext && static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
+    }
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter presses the focused button, else the default one.
+        auto* focusedButton = qobject_cast<QPushButton*>(focusWidget());
+        if (focusedButton && focusedButton != cmdNext) return false;
+        return focusedButton == cmdNext || cmdNext->isDefault();
+    }
+    case Qt::Key_Space: return widget == cmdNext && event.type() == QEvent::KeyPress;
+    case Qt::Key_N: return (key.modifiers() & Qt::AltModifier) != 0;
+    default: return false;
+    }
+}
+
+bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtSyll && event->type() == QEvent::KeyPress) {
+        const SyllableKey key = syllableKeyOf(static_cast<const QKeyEvent&>(*event));
+        if (key == SyllableKey::Enter && defaultButton() != nullptr) return false;  // the dialog presses it
+        if (key != SyllableKey::Other) {
+            add(suffixFor(key));
+            return true;
+        }
+    }
+    if (watched == lstSylls && event->type() == QEvent::KeyPress &&
+        static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteSelected();
+        return true;
+    }
+    if (watched == lstSylls->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // After the list has handled the click that selects the entry under the mouse.
+        QMetaObject::invokeMethod(this, &frmCreate::editSelected, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmCreate::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* focusedButton = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focusedButton ? focusedButton : defaultButton();
+        if (target && target->isEnabled() && target->isVisible()) target->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace syllabeat::editor

@@ -1,0 +1,103 @@
+#pragma once
+// frmCreate, the editor window: the song's header, its syllables one list entry each, the
+// commands that add, delete and clear them, the timing pass, the edit dialog's door, save
+// and cancel. Created afresh at each opening; what lives longer is in EditorState.
+
+#include <QDialog>
+#include <QString>
+
+#include "editor_state.h"
+#include "press_clock.h"
+#include "timing_pass.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace syllabeat::media {
+class MediaPlayer;
+}
+namespace syllabeat::ui {
+class FileDialogs;
+class MessageBoxes;
+}
+
+namespace syllabeat::editor {
+
+class frmEditSyll;
+
+class frmCreate final : public QDialog {
+    Q_OBJECT
+public:
+    frmCreate(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
+              ui::MessageBoxes& boxes, ui::FileDialogs& dialogs);
+    ~frmCreate() override;
+
+    // The controls, by the names the design gives them (each also its objectName).
+    QLineEdit* txtFile = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLineEdit* txtSongname = nullptr;
+    QLineEdit* txtAuthor = nullptr;
+    QLineEdit* txtCYear = nullptr;
+    QLineEdit* txtWriter = nullptr;
+    QLineEdit* txtSyll = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QListWidget* lstSylls = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdStart = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QCheckBox* chkIndep = nullptr;
+
+    EditorState& state() { return m_state; }
+    const EditorState& state() const { return m_state; }
+    ui::MessageBoxes& messageBoxes() { return m_boxes; }
+
+    // The state of the timing pass, as cmdStart's caption carries it.
+    PassState passState() const;
+
+    // Index of the selected list entry, -1 when none is selected.
+    int selectedEntry() const;
+
+    // Stores the open edit dialog's text and time, both as texts, in the slot of the entry it
+    // edits. The dialog has checked that the code page holds its text.
+    void overtake();
+
+    // The commands, as the buttons and keys run them.
+    void add(const QString& suffix = {});
+    void deleteSelected();
+    void clearAll();
+    void browse();
+    void editSelected();
+    void saveAndExit();
+    void cancel();
+    void startClicked();
+    void nextClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void wireEvents();
+    void load(const QString& playerFileText);
+    void showPassState(PassState state);
+    void setDefaultButton(DefaultButton button);
+    QPushButton* defaultButton() const;
+    void showStartError(const QString& detail = {});
+    void selectEntry(int index);
+    bool mayPressNext(QObject* receiver, const QEvent& event) const;
+
+    media::MediaPlayer& m_player;
+    EditorState& m_state;
+    ui::MessageBoxes& m_boxes;
+    ui::FileDialogs& m_dialogs;
+    PressClock m_pressClock;
+    frmEditSyll* m_editDialog = nullptr;
+};
+
+}  // namespace syllabeat::editor

@@ -1,0 +1,155 @@
+// frmCreate's controls, their places in twips, captions, tab order and accessible names.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "frm_create.h"
+#include "ui/fonts.h"
+#include "ui/syllable_list_delegate.h"
+#include "ui/twips.h"
+
+namespace syllabeat::editor {
+
+namespace {
+
+QLabel* fieldLabel(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+
+QLabel* helpLabel(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, const QString& accessibleName, QRect place) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(accessibleName);
+    box->setGeometry(place);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& accessibleName,
+                    QRect place) {
+    auto* pushButton = new QPushButton(caption, parent);
+    pushButton->setObjectName(QLatin1String(name));
+    pushButton->setAccessibleName(accessibleName);
+    // A dialog would make the first auto-default button its default at showing and move the
+    // default role with the focus; here only the timing pass gives the role.
+    pushButton->setAutoDefault(false);
+    pushButton->setGeometry(place);
+    return pushButton;
+}
+
+}  // namespace
+
+void frmCreate::buildControls() {
+    setWindowTitle(QStringLiteral("Create Lyrics"));
+    setAccessibleName(QStringLiteral("Create Lyrics"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(ui::twipsSize(6285, 7665));
+    setSizeGripEnabled(false);
+
+    auto* frame = new QGroupBox(QStringLiteral("File Info "), this);
+    frame->setObjectName(QStringLiteral("FRAME"));
+    frame->setAccessibleName(QStringLiteral("File Info"));
+    frame->setGeometry(ui::twipsRect(120, 0, 6075, 2655));
+
+    helpLabel(frame, "Step1",
+              QStringLiteral("Step 1: Please enter the information about the audio file you want the lyrics to be "
+                             "created for, your name, copyright etc."),
+              ui::twipsRect(135, 285, 5355, 495));
+
+    QLabel* fileLabel = fieldLabel(frame, "FILE", QStringLiteral("Associated audio file:"),
+                                   ui::twipsRect(120, 840, 1935, 255));
+    txtFile = textBox(frame, "txtFile", QStringLiteral("Associated audio file"), ui::twipsRect(2160, 840, 3375, 285));
+    fileLabel->setBuddy(txtFile);
+    cmdBrowse = button(frame, "cmdBrowse", QStringLiteral("..."), QStringLiteral("Browse files"),
+                       ui::twipsRect(5520, 840, 375, 279));
+    cmdBrowse->setToolTip(QStringLiteral("Browse files..."));
+
+    QLabel* songLabel =
+        fieldLabel(frame, "SONG", QStringLiteral("Name of the song:"), ui::twipsRect(120, 1200, 1935, 255));
+    txtSongname =
+        textBox(frame, "txtSongname", QStringLiteral("Name of the song"), ui::twipsRect(2160, 1200, 3735, 285));
+    songLabel->setBuddy(txtSongname);
+
+    QLabel* artistLabel = fieldLabel(frame, "ARTIST", QStringLiteral("Artist:"), ui::twipsRect(120, 1560, 1935, 255));
+    txtAuthor = textBox(frame, "txtAuthor", QStringLiteral("Artist"), ui::twipsRect(2160, 1560, 3735, 285));
+    artistLabel->setBuddy(txtAuthor);
+
+    QLabel* yearLabel =
+        fieldLabel(frame, "YEAR", QStringLiteral("Copyright / Year:"), ui::twipsRect(120, 1920, 1935, 255));
+    txtCYear = textBox(frame, "txtCYear", QStringLiteral("Copyright / Year"), ui::twipsRect(2160, 1920, 3735, 285));
+    yearLabel->setBuddy(txtCYear);
+
+    QLabel* editorLabel =
+        fieldLabel(frame, "EDITOR", QStringLiteral("Edited / entered by:"), ui::twipsRect(120, 2280, 1935, 255));
+    txtWriter = textBox(frame, "txtWriter", QStringLiteral("Edited / entered by"), ui::twipsRect(2160, 2280, 3735, 285));
+    editorLabel->setBuddy(txtWriter);
+
+    helpLabel(this, "Step2",
+              QStringLiteral("Step 2: Please enter the lyrics syllable by syllable, clicking ADD after each one. "
+                             "Alternatively, use SPACE for 'next syllable and next word', - (minus) for 'next "
+                             "syllable only', or ENTER for 'next syllable, next word and next line' (marked with two "
+                             "black bars). When you're ready, click on START. To edit, double-click a syllable."),
+              ui::twipsRect(120, 2745, 5955, 855));
+
+    txtSyll = textBox(this, "txtSyll", QStringLiteral("Syllable"), ui::twipsRect(120, 3600, 5175, 350));
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"), QStringLiteral("Add"), ui::twipsRect(5280, 3600, 855, 350));
+
+    lstSylls = new QListWidget(this);
+    lstSylls->setObjectName(QStringLiteral("lstSylls"));
+    lstSylls->setAccessibleName(QStringLiteral("Syllables"));
+    lstSylls->setGeometry(ui::twipsRect(120, 3960, 6015, 2400));
+    lstSylls->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstSylls->setUniformItemSizes(true);
+    lstSylls->setItemDelegate(new ui::SyllableListDelegate(lstSylls));
+
+    cmdDel = button(this, "cmdDel", QStringLiteral("&Delete syllable"), QStringLiteral("Delete syllable"),
+                    ui::twipsRect(120, 6480, 1575, 375));
+    cmdStart = button(this, "cmdStart", QStringLiteral("&START..."), QStringLiteral("Start timing"),
+                      ui::twipsRect(1920, 6480, 2535, 375));
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel"),
+                       ui::twipsRect(4680, 6480, 1455, 375));
+    cmdClear = button(this, "cmdClear", QStringLiteral("Clea&r all syllalbles"), QStringLiteral("Clear all syllables"),
+                      ui::twipsRect(120, 6840, 1575, 375));
+    cmdNext = button(this, "cmdNext", QStringLiteral("&NEXT SYLLABLE !"), QStringLiteral("Next syllable"),
+                     ui::twipsRect(1920, 6840, 2535, 375));
+    cmdNext->setEnabled(false);
+    cmdSave = button(this, "cmdSave", QStringLiteral("Save && &Exit"), QStringLiteral("Save and exit"),
+                     ui::twipsRect(4680, 6840, 1455, 375));
+
+    chkIndep = new QCheckBox(
+        QStringLiteral("Create file independent SBT file (check this only if you want to share the file)"), this);
+    chkIndep->setObjectName(QStringLiteral("chkIndep"));
+    chkIndep->setAccessibleName(QStringLiteral("Create file independent SBT file"));
+    chkIndep->setToolTip(QStringLiteral(
+        "This option should ONLY be checked if you don't know which file extension the associated sound file will "
+        "have. If checked, the program writes a neutral SBT header."));
+    chkIndep->setAccessibleDescription(chkIndep->toolTip());
+    chkIndep->setGeometry(ui::twipsRect(120, 7320, 6015, 255));
+    chkIndep->setChecked(false);
+
+    // Focus order as the design numbers it; the focus starts in txtFile.
+    QWidget* const order[] = {txtFile,  cmdBrowse, txtSongname, txtAuthor, txtCYear,  txtWriter,
+                              txtSyll,  cmdAdd,    lstSylls,    cmdDel,    cmdClear,  cmdStart,
+                              cmdNext,  cmdCancel, cmdSave,     chkIndep};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    txtFile->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace syllabeat::editor

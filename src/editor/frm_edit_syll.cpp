@@ -1,0 +1,255 @@
+#include "frm_edit_syll.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+
+#include "editor_messages.h"
+#include "editor_text.h"
+#include "frm_create.h"
+#include "list_entry.h"
+#include "slider_steps.h"
+#include "ui/fonts.h"
+#include "ui/message_boxes.h"
+#include "ui/twips.h"
+#include "whole_number.h"
+
+namespace syllabeat::editor {
+
+namespace {
+
+const QString kMs = QStringLiteral(" ms");
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect place, Qt::Alignment alignment,
+              bool bold) {
+    auto* created = new QLabel(caption, parent);
+    created->setObjectName(QLatin1String(name));
+    created->setGeometry(place);
+    created->setAlignment(alignment | Qt::AlignTop);
+    if (bold) created->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    return created;
+}
+
+QFrame* verticalMark(QWidget* parent, const char* name, int xTwips, int topTwips, int bottomTwips) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    const int x = ui::twipsToPixels(xTwips);
+    const int top = ui::twipsToPixels(topTwips);
+    line->setGeometry(x, top, 1, ui::twipsToPixels(bottomTwips) - top);
+    return line;
+}
+
+// A label that sizes itself to its text; a right-aligned one keeps its right edge.
+void setFittingText(QLabel& target, const QString& text) {
+    const bool keepRight = target.alignment() & Qt::AlignRight;
+    const int right = target.geometry().right();
+    target.setText(text);
+    target.adjustSize();
+    if (keepRight) target.move(right - target.width() + 1, target.y());
+}
+
+}  // namespace
+
+frmEditSyll::frmEditSyll(frmCreate& editor) : QDialog(&editor), m_editor(editor) {
+    setObjectName(QStringLiteral("frmEditSyll"));
+    setModal(true);
+    buildControls();
+    wireEvents();
+    load();
+}
+
+void frmEditSyll::buildControls() {
+    setWindowTitle(QStringLiteral("Edit selected syllable"));
+    setAccessibleName(QStringLiteral("Edit selected syllable"));
+    // No system menu and no close box: OK and Cancel are the only ways out.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(ui::twipsSize(5355, 3990));
+
+    auto* description = label(this, "Description",
+                              QStringLiteral("Here you can edit the selected syllable. Use the slider to re-adjust "
+                                             "the time at which the syllable should be displayed. You can also enter "
+                                             "the time in milliseconds (ms) of the total playing time manually."),
+                              ui::twipsRect(120, 120, 5055, 735), Qt::AlignLeft, false);
+    description->setWordWrap(true);
+
+    QLabel* textLabel = label(this, "lblText", QStringLiteral("Syllable text:"), ui::twipsRect(120, 1050, 1335, 255),
+                              Qt::AlignLeft, false);
+    txtSyllText = new QLineEdit(this);
+    txtSyllText->setObjectName(QStringLiteral("txtSyllText"));
+    txtSyllText->setAccessibleName(QStringLiteral("Syllable text"));
+    txtSyllText->setGeometry(ui::twipsRect(1440, 1000, 2175, 333));
+    textLabel->setBuddy(txtSyllText);
+
+    cmdAddCRLF = new QPushButton(QStringLiteral("Add line break"), this);
+    cmdAddCRLF->setObjectName(QStringLiteral("cmdAddCRLF"));
+    cmdAddCRLF->setAccessibleName(QStringLiteral("Add line break"));
+    cmdAddCRLF->setGeometry(ui::twipsRect(3720, 1000, 1388, 333));
+
+    QLabel* timeLabel = label(this, "STIME", QStringLiteral("Syllable time:"), ui::twipsRect(120, 1560, 1215, 255),
+                              Qt::AlignLeft, false);
+    txtSyllTime = new QLineEdit(this);
+    txtSyllTime->setObjectName(QStringLiteral("txtSyllTime"));
+    txtSyllTime->setAccessibleName(QStringLiteral("Syllable time in milliseconds"));
+    txtSyllTime->setGeometry(ui::twipsRect(1440, 1500, 2175, 333));
+    timeLabel->setBuddy(txtSyllTime);
+    label(this, "MSECL", QStringLiteral("ms"), ui::twipsRect(3765, 1560, 735, 255), Qt::AlignLeft, false);
+
+    slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QStringLiteral("slider"));
+    slider->setAccessibleName(QStringLiteral("Syllable position"));
+    slider->setToolTip(QStringLiteral("Use the slider to adjust the syllable's position."));
+    slider->setAccessibleDescription(slider->toolTip());
+    slider->setGeometry(ui::twipsRect(165, 2205, 5090, 375));
+    slider->setSingleStep(1);
+    slider->setPageStep(5);
+    slider->setTickPosition(QSlider::NoTicks);
+    slider->setRange(0, 10);
+    slider->setValue(3);
+
+    verticalMark(this, "GRPH1", 360, 2520, 3000);
+    verticalMark(this, "GRPH2", 5040, 2520, 3000);
+
+    // Beneath the neighbours' labels.
+    lblSyllPos = label(this, "lblSyllPos", QStringLiteral("syllable"), ui::twipsRect(120, 2640, 5025, 195),
+                       Qt::AlignHCenter, true);
+    QPalette blue = lblSyllPos->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    lblSyllPos->setPalette(blue);
+    lblSyllBefore = label(this, "lblSyllBefore", QStringLiteral("before"), ui::twipsRect(444, 2640, 555, 195),
+                          Qt::AlignLeft, true);
+    lblSyllAfter = label(this, "lblSyllAfter", QStringLiteral("after"), ui::twipsRect(4440, 2640, 525, 195),
+                         Qt::AlignRight, true);
+
+    lblTimeBefore = label(this, "lblTimeBefore", QStringLiteral("x ms"), ui::twipsRect(444, 2835, 315, 195),
+                          Qt::AlignLeft, false);
+    lblTimeAfter = label(this, "lblTimeAfter", QStringLiteral("x ms"), ui::twipsRect(4320, 2835, 650, 195),
+                         Qt::AlignRight, false);
+    // Above the neighbours' times, transparent so they show through.
+    lblSyllTime = label(this, "lblSyllTime", QStringLiteral("x ms"), ui::twipsRect(120, 2835, 5055, 210),
+                        Qt::AlignHCenter, false);
+    lblSyllTime->setAttribute(Qt::WA_TranslucentBackground);
+    lblSyllTime->setAutoFillBackground(false);
+
+    for (QLabel* named : {lblSyllPos, lblSyllBefore, lblSyllAfter, lblSyllTime, lblTimeBefore, lblTimeAfter}) {
+        named->setAccessibleName(named->objectName());
+    }
+    lblSyllPos->setAccessibleName(QStringLiteral("Edited syllable"));
+    lblSyllBefore->setAccessibleName(QStringLiteral("Syllable before"));
+    lblSyllAfter->setAccessibleName(QStringLiteral("Syllable after"));
+    lblSyllTime->setAccessibleName(QStringLiteral("Edited syllable's time"));
+    lblTimeBefore->setAccessibleName(QStringLiteral("Time before"));
+    lblTimeAfter->setAccessibleName(QStringLiteral("Time after"));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAccessibleName(QStringLiteral("OK"));
+    cmdOK->setGeometry(ui::twipsRect(2400, 3480, 1335, 375));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
+    cmdCancel->setGeometry(ui::twipsRect(3840, 3480, 1335, 375));
+
+    QWidget::setTabOrder(txtSyllText, cmdAddCRLF);
+    QWidget::setTabOrder(cmdAddCRLF, txtSyllTime);
+    QWidget::setTabOrder(txtSyllTime, slider);
+    QWidget::setTabOrder(slider, cmdOK);
+    QWidget::setTabOrder(cmdOK, cmdCancel);
+    txtSyllText->setFocus(Qt::OtherFocusReason);
+}
+
+void frmEditSyll::wireEvents() {
+    connect(txtSyllText, &QLineEdit::textChanged, this, &frmEditSyll::syllableTextChanged);
+    connect(txtSyllTime, &QLineEdit::textChanged, this, &frmEditSyll::syllableTimeChanged);
+    connect(slider, &QSlider::valueChanged, this, [this](int value) {
+        if (!m_sliderSetByCode) sliderMoved(value);
+    });
+    connect(cmdAddCRLF, &QPushButton::clicked, this, &frmEditSyll::addLineBreak);
+    connect(cmdOK, &QPushButton::clicked, this, &frmEditSyll::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmEditSyll::reject);
+}
+
+QString frmEditSyll::entryAt(int index) const {
+    const QListWidget& list = *m_editor.lstSylls;
+    if (index < 0 || index >= list.count()) return {};
+    return list.item(index)->text();
+}
+
+void frmEditSyll::load() {
+    // 1
+    currsyll = m_editor.selectedEntry();
+    // 2 (the boxes' change handlers run as they are filled)
+    const SplitEntry edited = splitEntry(entryAt(currsyll));
+    txtSyllText->setText(edited.text);
+    txtSyllTime->setText(edited.time);
+    // 3, 4: an entry that does not exist collects nothing on either side.
+    const SplitEntry before = splitEntry(entryAt(currsyll - 1));
+    const SplitEntry after = splitEntry(entryAt(currsyll + 1));
+    // 5 to 7: a step the slider refuses, or whose time is not a number, is skipped.
+    m_sliderSetByCode = true;
+    if (const std::optional<int> maximum = wholeNumberOrZero(after.time)) setSliderMaximum(*slider, *maximum);
+    if (const std::optional<int> minimum = wholeNumberOrZero(before.time)) setSliderMinimum(*slider, *minimum);
+    if (const std::optional<int> value = wholeNumberOf(txtSyllTime->text())) setSliderValue(*slider, *value);
+    m_sliderSetByCode = false;
+    // 8 to 10
+    setFittingText(*lblSyllBefore, before.text);
+    setFittingText(*lblSyllAfter, after.text);
+    setFittingText(*lblTimeBefore, before.time + kMs);
+    setFittingText(*lblTimeAfter, after.time + kMs);
+    lblSyllPos->setText(txtSyllText->text());
+    lblSyllTime->setText(txtSyllTime->text() + kMs);
+}
+
+QString frmEditSyll::syllableText() const { return txtSyllText->text(); }
+
+QString frmEditSyll::syllableTime() const { return txtSyllTime->text(); }
+
+void frmEditSyll::syllableTextChanged(const QString& text) { lblSyllPos->setText(text); }
+
+void frmEditSyll::syllableTimeChanged(const QString& text) {
+    lblSyllTime->setText(text + kMs);
+    const std::optional<int> value = wholeNumberOf(text);
+    if (!value) return;
+    m_sliderSetByCode = true;
+    setSliderValue(*slider, *value);
+    m_sliderSetByCode = false;
+}
+
+void frmEditSyll::sliderMoved(int value) {
+    const QString number = QString::number(value);
+    lblSyllTime->setText(number + kMs);
+    txtSyllTime->setText(number);
+}
+
+void frmEditSyll::addLineBreak() { txtSyllText->setText(txtSyllText->text() + QStringLiteral("\r\n")); }
+
+void frmEditSyll::ok() {
+    if (currsyll < 0 || currsyll >= m_editor.lstSylls->count()) {
+        // Opened on no entry: there is nothing to write back.
+        reject();
+        return;
+    }
+    for (const QString& typed : {syllableText(), syllableTime()}) {
+        const lyrics::Result<std::string> bytes = storedText(typed);
+        if (!bytes) {
+            m_editor.messageBoxes().ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
+            return;
+        }
+    }
+    m_editor.lstSylls->item(currsyll)->setText(fullEntry(syllableText(), syllableTime()));
+    m_editor.overtake();
+    m_editor.setEnabled(true);
+    QDialog::accept();
+}
+
+void frmEditSyll::reject() {
+    m_editor.setEnabled(true);
+    QDialog::reject();
+}
+
+}  // namespace syllabeat::editor

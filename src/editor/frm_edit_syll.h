@@ -1,0 +1,59 @@
+#pragma once
+// frmEditSyll, the edit dialog: one syllable's text and time, between its neighbours. It
+// reads the editor's list, never its table, and writes back through the editor's overtake.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace syllabeat::editor {
+
+class frmCreate;
+
+class frmEditSyll final : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the dialog and runs the load on the editor's selected entry.
+    explicit frmEditSyll(frmCreate& editor);
+
+    // The index in the editor's list of the entry being edited; -1 when none was selected.
+    int currsyll = -1;
+
+    QLineEdit* txtSyllText = nullptr;
+    QPushButton* cmdAddCRLF = nullptr;
+    QLineEdit* txtSyllTime = nullptr;
+    QSlider* slider = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblSyllPos = nullptr;
+    QLabel* lblSyllBefore = nullptr;
+    QLabel* lblSyllAfter = nullptr;
+    QLabel* lblSyllTime = nullptr;
+    QLabel* lblTimeBefore = nullptr;
+    QLabel* lblTimeAfter = nullptr;
+
+    QString syllableText() const;
+    QString syllableTime() const;
+
+    void addLineBreak();
+    void ok();
+    void reject() override;  // Cancel and Escape
+
+private:
+    void buildControls();
+    void wireEvents();
+    void load();
+    QString entryAt(int index) const;
+    void syllableTextChanged(const QString& text);
+    void syllableTimeChanged(const QString& text);
+    void sliderMoved(int value);
+
+    frmCreate& m_editor;
+    bool m_sliderSetByCode = false;
+};
+
+}  // namespace syllabeat::editor
