@@ -190,9 +190,7 @@ void frmCreate::editSelected() {
         return;
     }
     frmEditSyll dialog(*this);
-    m_editDialog = &dialog;
     dialog.exec();
-    m_editDialog = nullptr;
     setEnabled(true);  // the dialog has done so already; a dialog closed otherwise must not leave us disabled
 }
 

@@ -97,7 +97,9 @@ private:
     ui::MessageBoxes& m_boxes;
     ui::FileDialogs& m_dialogs;
     PressClock m_pressClock;
+    // The edit dialog while it is open; it registers itself.
     frmEditSyll* m_editDialog = nullptr;
+    friend class frmEditSyll;
 };
 
 }  // namespace syllabeat::editor

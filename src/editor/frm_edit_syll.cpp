@@ -58,9 +58,14 @@ void setFittingText(QLabel& target, const QString& text) {
 frmEditSyll::frmEditSyll(frmCreate& editor) : QDialog(&editor), m_editor(editor) {
     setObjectName(QStringLiteral("frmEditSyll"));
     setModal(true);
+    m_editor.m_editDialog = this;  // overtake reads this dialog
     buildControls();
     wireEvents();
     load();
+}
+
+frmEditSyll::~frmEditSyll() {
+    if (m_editor.m_editDialog == this) m_editor.m_editDialog = nullptr;
 }
 
 void frmEditSyll::buildControls() {

@@ -19,6 +19,7 @@ class frmEditSyll final : public QDialog {
 public:
     // Builds the dialog and runs the load on the editor's selected entry.
     explicit frmEditSyll(frmCreate& editor);
+    ~frmEditSyll() override;
 
     // The index in the editor's list of the entry being edited; -1 when none was selected.
     int currsyll = -1;

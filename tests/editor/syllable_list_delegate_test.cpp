@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+
+#include "ui/syllable_list_delegate.h"
+
+namespace syllabeat::ui {
+namespace {
+
+TEST(SyllableEntryLayout, TabsGoToTabStops) {
+    const QFont font = QApplication::font();
+    const SyllableEntryLayout layout(QStringLiteral("la\t\t100 ms"), font);
+    ASSERT_GT(layout.tabStop(), layout.xOf(2));  // "la" ends before the first stop
+    EXPECT_DOUBLE_EQ(layout.xOf(3), layout.tabStop());
+    EXPECT_DOUBLE_EQ(layout.xOf(4), 2 * layout.tabStop());
+    EXPECT_TRUE(layout.bars().isEmpty());
+}
+
+TEST(SyllableEntryLayout, EachCrAndLfIsABarWhereTheCharacterStands) {
+    const QFont font = QApplication::font();
+    const SyllableEntryLayout layout(QStringLiteral("lo\r\n\t\t950 ms"), font);
+    ASSERT_EQ(layout.bars().size(), 2);
+    EXPECT_GE(layout.bars()[0].left(), layout.xOf(2));
+    EXPECT_LE(layout.bars()[0].right(), layout.xOf(3));
+    EXPECT_GE(layout.bars()[1].left(), layout.xOf(3));
+    EXPECT_LE(layout.bars()[1].right(), layout.xOf(4));
+    EXPECT_GT(layout.bars()[0].height(), 4);
+    // The line break does not end the line: the time still follows at the second stop.
+    EXPECT_DOUBLE_EQ(layout.xOf(6), 2 * layout.tabStop());
+}
+
+// Counts dark pixels of a list showing one entry, in the columns of the entry's characters
+// [from, to).
+int darkPixelsIn(const QString& entry, int from, int to) {
+    QListWidget list;
+    list.setItemDelegate(new SyllableListDelegate(&list));
+    list.resize(300, 60);
+    list.addItem(entry);
+    QImage image(list.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    list.render(&image);
+    const QRect itemRect = list.visualItemRect(list.item(0)).translated(list.viewport()->pos());
+    const SyllableEntryLayout layout(entry, list.font());
+    const int left = itemRect.left() + 2 + static_cast<int>(layout.xOf(from));
+    const int right = itemRect.left() + 2 + static_cast<int>(layout.xOf(to));
+    int dark = 0;
+    for (int y = itemRect.top(); y <= itemRect.bottom(); ++y) {
+        for (int x = left; x < right; ++x) dark += qGray(image.pixel(x, y)) < 80 ? 1 : 0;
+    }
+    return dark;
+}
+
+TEST(SyllableListDelegate, PaintsBarsForALineBreakAndKeepsTheStoredString) {
+    EXPECT_GT(darkPixelsIn(QStringLiteral("ab\r\n"), 2, 4), 10);
+    EXPECT_EQ(darkPixelsIn(QStringLiteral("ab  "), 2, 4), 0);
+
+    QListWidget list;
+    list.setItemDelegate(new SyllableListDelegate(&list));
+    list.addItem(QStringLiteral("world\r\n\t\t800 ms"));
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("world\r\n\t\t800 ms"));
+}
+
+}  // namespace
+}  // namespace syllabeat::ui
