@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "lyrics/lyrics_file.h"
+#include "test_files.h"
+
+namespace syllabeat::lyrics {
+namespace {
+
+using testing::FixtureBytes;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+SlotValue T(const char* text) { return SlotValue::Text(text); }
+SlotValue N(double number) { return SlotValue::Number(number); }
+
+Sylls DesignTable()
+{
+    Sylls table;
+    table.SetText(1, T("Hel"));
+    table.SetTime(1, N(800));
+    table.SetText(2, T("lo\r\n"));
+    table.SetTime(2, N(950));
+    return table;
+}
+
+std::vector<std::pair<WriteStep, int>> Steps(const WriteReport& report)
+{
+    std::vector<std::pair<WriteStep, int>> steps;
+    for (const WriteFailure& failure : report.failures) {
+        steps.emplace_back(failure.step, failure.record);
+    }
+    return steps;
+}
+
+// What an open that fails reports: every step after it fails with it.
+std::vector<std::pair<WriteStep, int>> EveryStep(int n)
+{
+    std::vector<std::pair<WriteStep, int>> steps{{WriteStep::Open, 0}, {WriteStep::Header, 0}};
+    for (int k = 1; k <= n; ++k) {
+        steps.emplace_back(WriteStep::Record, k);
+    }
+    steps.emplace_back(WriteStep::Close, 0);
+    return steps;
+}
+
+class WriteLyricsFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(WriteLyricsFileTest, DesignExampleIsWrittenByteForByteAndReadBack)
+{
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2);
+    ASSERT_TRUE(report.ok()) << report.failures.front().message;
+    EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
+    const std::string bytes = ReadBytes(dir.file("demo.sbt"));
+    EXPECT_EQ(bytes.size(), 41u);
+    EXPECT_EQ(bytes, FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(dir.listing(), "demo.sbt");  // no temporary file left
+
+    Sylls table;
+    const Result<ReadOutcome> read = ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Player, table);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->header, (LyricsHeader{"MP3", "Sun", "2005", "Band", "Me"}));
+    EXPECT_EQ(read->records, 2);
+    EXPECT_EQ(*table.TimeAt(1), N(800));
+    EXPECT_EQ(*table.TimeAt(2), N(950));
+    EXPECT_EQ(table.JoinTexts(2), "Hello\r\n");
+}
+
+struct TimeFormCase {
+    const char* name;
+    SlotValue time;
+    const char* field;
+};
+
+void PrintTo(const TimeFormCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeFieldFormTest : public ::testing::TestWithParam<TimeFormCase> {};
+
+TEST_P(TimeFieldFormTest, WritesTheCellsKind)
+{
+    EXPECT_EQ(FormatTimeField(GetParam().time), GetParam().field);
+    Sylls table;
+    table.SetText(1, T("a"));
+    table.SetTime(1, GetParam().time);
+    EXPECT_EQ(SerializeLyrics("MP3", "", "", "", "", table, 1), std::string("MP3\x11\x11\x11\x11" "a\x11") + GetParam().field + "\x11");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeFieldFormTest,
+    ::testing::Values(TimeFormCase{"Number", N(800), " 800 "}, TimeFormCase{"ZeroOfClearSlots", N(0), " 0 "},
+                      TimeFormCase{"Negative", N(-800), "-800 "}, TimeFormCase{"NegativeZero", N(-0.0), " 0 "},
+                      TimeFormCase{"Fraction", N(800.5), " 800.5 "},
+                      TimeFormCase{"TypedText", T("1500"), "1500"},
+                      TimeFormCase{"TextAsItStands", T(" 8o0 "), " 8o0 "},
+                      TimeFormCase{"NeverTimed", SlotValue(), ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(WriteLyricsFileTest, TypedTimeReadsBackAsNumberAndIsSavedSpaced)
+{
+    Sylls table;
+    table.SetText(1, T("Hel"));
+    table.SetTime(1, T("1500"));
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", table, 1).ok());
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11" "1500\x11");
+
+    Sylls reread;
+    ASSERT_TRUE(ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Editor, reread).ok());
+    EXPECT_EQ(*reread.TimeAt(1), N(1500));
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", reread, 1).ok());
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11 1500 \x11");
+}
+
+TEST_F(WriteLyricsFileTest, EmptyHeaderAndNoSyllables)
+{
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", Sylls(), 0).ok());
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", DesignTable(), -4).ok());
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
+}
+
+struct TagCase {
+    const char* audio;
+    bool neutral;
+    const char* lyricsFile;
+    const char* tag;  // 8-bit
+};
+
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.audio; }
+
+class WriterTagTest : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(WriterTagTest, TagIsTheAudioNamesEndInUpperCaseOrSBT)
+{
+    const TempDir dir;
+    const TagCase& c = GetParam();
+    const WriteReport report = WriteLyricsFile(dir.file(c.audio), c.neutral, "S", "", "", "", Sylls(), 0);
+    ASSERT_TRUE(report.ok()) << report.failures.front().message;
+    EXPECT_EQ(report.fileName, dir.file(c.lyricsFile));
+    EXPECT_EQ(ReadBytes(dir.file(c.lyricsFile)), std::string(c.tag) + "S\x11\x11\x11\x11");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriterTagTest,
+    ::testing::Values(TagCase{"demo.mp3", false, "demo.sbt", "MP3"}, TagCase{"demo.Wma", false, "demo.sbt", "WMA"},
+                      TagCase{"demo.au", false, "demosbt", ".AU"}, TagCase{"demo.mid", true, "demo.sbt", "SBT"},
+                      TagCase{"Demo.MP3", false, "Demo.sbt", "MP3"},  // a new file is named as built
+                      TagCase{"x.w\xC3\xA4v", false, "x.sbt", "W\xC4V"},
+                      TagCase{"x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", true, "x.sbt", "SBT"}));
+
+TEST_F(WriteLyricsFileTest, TagTheCodePageCannotHoldIsRefused)
+{
+    const WriteReport report = WriteLyricsFile(dir.file("x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), false, "", "", "", "", Sylls(), 0);
+    ASSERT_EQ(Steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
+    EXPECT_NE(report.failures[0].message.find("U+65E5"), std::string::npos) << report.failures[0].message;
+    EXPECT_EQ(dir.listing(), "");
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* songname;
+    const char* cyear;
+    const char* author;
+    const char* writer;
+    SlotValue text2;
+    SlotValue time2;
+    const char* named;  // what the message names
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class SeparatorRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile)
+{
+    const TempDir dir;
+    const RefusalCase& c = GetParam();
+    WriteBytes(dir.file("demo.sbt"), "old lyrics");
+    Sylls table = DesignTable();
+    table.SetText(2, c.text2);
+    table.SetTime(2, c.time2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, c.songname, c.cyear, c.author, c.writer, table, 2);
+    ASSERT_EQ(Steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
+    EXPECT_NE(report.failures[0].message.find(c.named), std::string::npos) << report.failures[0].message;
+    EXPECT_NE(report.failures[0].message.find("U+0011"), std::string::npos) << report.failures[0].message;
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
+    EXPECT_EQ(dir.listing(), "demo.sbt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeparatorRefusalTest,
+    ::testing::Values(RefusalCase{"Songname", "S\x11n", "", "", "", T("lo"), N(1), "Songname"},
+                      RefusalCase{"CYear", "", "20\x11", "", "", T("lo"), N(1), "CYear"},
+                      RefusalCase{"Author", "", "", "\x11", "", T("lo"), N(1), "Author"},
+                      RefusalCase{"Writer", "", "", "", "M\x11", T("lo"), N(1), "Writer"},
+                      RefusalCase{"SyllableText", "", "", "", "", T("l\x11o"), N(1), "Syllable 2"},
+                      RefusalCase{"SyllableTime", "", "", "", "", T("lo"), T("9\x11"), "time of syllable 2"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(WriteLyricsFileTest, MoreSyllablesThanTheTableHoldsAreRefused)
+{
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", Sylls(), kMaxRecords + 1);
+    ASSERT_EQ(Steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
+    EXPECT_EQ(dir.listing(), "");
+}
+
+TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
+{
+    const std::string before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const WriteReport report = WriteLyricsFile("ab", false, "", "", "", "", DesignTable(), 2);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(Steps(report), EveryStep(2));
+    EXPECT_EQ(dir.listing(), "");
+}
+
+TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
+{
+    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+    EXPECT_EQ(Steps(report), EveryStep(2));
+    EXPECT_NE(report.failures[0].message.find("no/such/folder"), std::string::npos) << report.failures[0].message;
+    EXPECT_EQ(dir.listing(), "");
+}
+
+TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
+{
+    ASSERT_EQ(::mkdir(dir.file("demo.sbt").c_str(), 0755), 0);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+    EXPECT_EQ(Steps(report), EveryStep(2));
+    EXPECT_EQ(dir.listing(), "demo.sbt");
+}
+
+TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled)
+{
+    WriteBytes(dir.file("Demo.SBT"), "old lyrics");
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2);
+    ASSERT_TRUE(report.ok()) << report.failures.front().message;
+    EXPECT_EQ(report.fileName, dir.file("Demo.SBT"));
+    EXPECT_EQ(dir.listing(), "Demo.SBT");
+    EXPECT_EQ(ReadBytes(dir.file("Demo.SBT")), FixtureBytes("design_example.sbt"));
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST_F(WriteLyricsFileTest, ExistingFileKeepsItsModeAndANewOneFollowsTheUmask)
+{
+    WriteBytes(dir.file("old.sbt"), "old");
+    ASSERT_EQ(::chmod(dir.file("old.sbt").c_str(), 0604), 0);
+    const mode_t previous = ::umask(027);
+    const bool oldOk = WriteLyricsFile(dir.file("old.mp3"), false, "", "", "", "", Sylls(), 0).ok();
+    const bool newOk = WriteLyricsFile(dir.file("new.mp3"), false, "", "", "", "", Sylls(), 0).ok();
+    ::umask(previous);
+    ASSERT_TRUE(oldOk && newOk);
+    EXPECT_EQ(ModeOf(dir.file("old.sbt")), 0604u);
+    EXPECT_EQ(ModeOf(dir.file("new.sbt")), 0640u);
+}
+
+TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
+{
+    std::filesystem::create_directory(dir.path() / "real");
+    WriteBytes(dir.file("real/target.sbt"), "old");
+    std::filesystem::create_symlink("real/target.sbt", dir.path() / "demo.sbt");
+    std::filesystem::create_symlink("dangling.sbt", dir.path() / "other.sbt");
+
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2).ok());
+
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "demo.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("real/target.sbt")), FixtureBytes("design_example.sbt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "other.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("dangling.sbt")), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(dir.listing(), "dangling.sbt demo.sbt other.sbt real");
+}
+
+TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    WriteBytes(dir.file("demo.sbt"), "old lyrics");
+    ASSERT_EQ(::chmod(dir.file("demo.sbt").c_str(), 0444), 0);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+    EXPECT_EQ(Steps(report), EveryStep(2));
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
+}
+
+// A file size limit makes the write itself fail part way, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // write then fails with EFBIG
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+struct WriteFailureCase {
+    const char* name;
+    rlim_t limit;
+    WriteStep first;
+    int firstRecord;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedWriteTest : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(FailedWriteTest, OldFileUntouchedNoTemporaryLeftAndLaterStepsFail)
+{
+    const TempDir dir;
+    const WriteFailureCase& c = GetParam();
+    WriteBytes(dir.file("demo.sbt"), "old lyrics");
+    Sylls table;
+    for (int k = 1; k <= 100; ++k) {
+        table.SetText(k, T("syl"));  // each record "syl\x11 1234 \x11" is 11 bytes
+        table.SetTime(k, N(1234));
+    }
+    WriteReport report;
+    {
+        const FileSizeLimit limit(c.limit);
+        report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "", "", "", table, 100);
+    }
+    ASSERT_FALSE(report.failures.empty());
+    EXPECT_EQ(report.failures.front().step, c.first);
+    EXPECT_EQ(report.failures.front().record, c.firstRecord);
+    EXPECT_EQ(report.failures.back().step, WriteStep::Close);
+    const std::size_t records = c.first == WriteStep::Record ? 100 - c.firstRecord + 1 : 100;
+    EXPECT_EQ(report.failures.size(), records + (c.first == WriteStep::Header ? 2 : 1));
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
+    EXPECT_EQ(dir.listing(), "demo.sbt");
+}
+
+// The header "MP3Sun" and four separators is 10 bytes; record k ends at 10 + 11k.
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest,
+                         ::testing::Values(WriteFailureCase{"InTheHeader", 5, WriteStep::Header, 0},
+                                           WriteFailureCase{"AtTheFirstRecord", 10, WriteStep::Record, 1},
+                                           WriteFailureCase{"InsideRecord50", 10 + 11 * 49 + 3, WriteStep::Record, 50},
+                                           WriteFailureCase{"InTheLastRecord", 10 + 11 * 100 - 1, WriteStep::Record, 100}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace syllabeat::lyrics

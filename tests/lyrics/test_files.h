@@ -1,0 +1,40 @@
+#pragma once
+// Scratch folders and byte files for the lyrics tests.
+
+#include <filesystem>
+#include <string>
+
+namespace syllabeat::lyrics::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    // Names of the entries in the folder, sorted.
+    std::string listing() const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// A file of tests/fixtures/lyrics.
+std::string FixturePath(const std::string& name);
+std::string FixtureBytes(const std::string& name);
+
+// A fixture's file name as a test name: ends_inside_tag.sbt gives EndsInsideTag.
+std::string CaseName(const std::string& fixture);
+
+// A locale whose decimal separator is the comma, built into a private folder when the
+// system has the locale sources; empty when it cannot be made.
+std::string CommaLocaleName();
+
+}  // namespace syllabeat::lyrics::testing
