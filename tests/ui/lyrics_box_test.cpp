@@ -1,0 +1,147 @@
+// The lyrics box selects by offsets into the 8-bit lyrics text, whatever line breaks precede.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <string>
+#include <vector>
+
+#include "lyrics/code_page.h"
+#include "ui/lyrics_box.h"
+
+namespace syllabeat::ui {
+namespace {
+
+TEST(LyricsOffsetTable, ACrLfPairTakesOnePositionLoneCrAndLfOneEach) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> positions;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", {0}},
+        {"no breaks", "abc", {0, 1, 2, 3}},
+        {"cr lf", "ab\r\ncd", {0, 1, 2, 2, 3, 4, 5}},
+        {"lone cr and lone lf", "a\rb\nc", {0, 1, 2, 3, 4, 5}},
+        {"lf cr is two breaks", "a\n\rb", {0, 1, 2, 3, 4}},
+        {"cr cr lf", "\r\r\n", {0, 1, 1, 2}},
+        {"trailing cr", "a\r", {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lyricsOffsetTable(c.text), c.positions);
+    }
+}
+
+class LyricsBoxTest : public ::testing::Test {
+protected:
+    LyricsBox box;
+    QString selected() const {
+        return box.textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
+};
+
+TEST_F(LyricsBoxTest, SelectsASyllableAfterManyLineBreaksExactly) {
+    // Every kind of break before the syllable: an off-by-one per break would show here.
+    const std::string text = "one\r\ntwo\r\nthree\rfour\nfive\r\n\r\nsix ty\r\n";
+    box.setLyricsText(text);
+    struct Case {
+        std::string syllable;
+        QString shown;  // as the document gives it back (breaks as LF)
+    };
+    const Case cases[] = {{"two\r\n", "two\n"}, {"four\n", "four\n"}, {"six ", "six "}, {"ty\r\n", "ty\n"},
+                          {"one\r\n", "one\n"}, {"\r\n", "\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.syllable);
+        const long offset = static_cast<long>(text.rfind(c.syllable));
+        box.setSelectionStart(offset);
+        box.setSelectionLength(static_cast<long>(c.syllable.size()));
+        EXPECT_EQ(selected(), c.shown);
+        EXPECT_EQ(box.selectionStart(), offset);
+    }
+}
+
+TEST_F(LyricsBoxTest, DocumentCountsEveryByteOfTheCodePageAsTheTableDoes) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    all += "\r\n\r\r\n\n";
+    all.push_back('\0');
+    box.setLyricsText(all);
+    EXPECT_EQ(box.document()->characterCount() - 1, box.documentPosition(box.lyricsLength()));
+    EXPECT_EQ(box.lyricsText(), all);  // kept as given, never read back from the document
+    box.setSelectionStart(0x80 - 1);   // the byte 0x80 shows as the euro sign
+    box.setSelectionLength(1);
+    EXPECT_EQ(selected(), QString(QChar(0x20AC)));
+}
+
+TEST_F(LyricsBoxTest, StartAloneLeavesACaretAndOffsetsBeyondTheEndStayAtTheEnd) {
+    box.setLyricsText("abc\r\ndef");
+    box.setSelectionStart(1);
+    EXPECT_FALSE(box.textCursor().hasSelection());
+    EXPECT_EQ(box.textCursor().position(), 1);
+    box.setSelectionStart(40);
+    box.setSelectionLength(7);
+    EXPECT_FALSE(box.textCursor().hasSelection());
+    EXPECT_EQ(box.textCursor().position(), 7);  // "abc", the break, "def"
+    box.setSelectionStart(6);
+    box.setSelectionLength(99);
+    EXPECT_EQ(selected(), QStringLiteral("ef"));
+}
+
+TEST_F(LyricsBoxTest, NewTextPutsTheCaretAtTheStart) {
+    box.setLyricsText("abcdef");
+    box.setSelectionStart(2);
+    box.setSelectionLength(3);
+    box.setLyricsText("xy");
+    EXPECT_EQ(box.selectionStart(), 0);
+    EXPECT_EQ(box.selectionLength(), 0);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("xy"));
+    box.clearLyrics();
+    EXPECT_TRUE(box.toPlainText().isEmpty());
+}
+
+TEST_F(LyricsBoxTest, ShowsItsSelectionOnlyWithTheFocus) {
+    const QColor cream(255, 255, 220);
+    box.setBackgroundColor(cream);
+    const QPalette p = box.palette();
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Base), cream);
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Highlight), cream);
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::HighlightedText), p.color(QPalette::Inactive, QPalette::Text));
+    EXPECT_NE(p.color(QPalette::Active, QPalette::Highlight), cream);
+    EXPECT_TRUE(box.isReadOnly());
+}
+
+std::vector<std::pair<int, int>> g_selections;
+std::vector<int> g_cursors;
+void recordAccessibility(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextSelectionChanged) {
+        auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+        g_selections.emplace_back(e->selectionStart(), e->selectionEnd());
+    } else if (event->type() == QAccessible::TextCaretMoved) {
+        g_cursors.push_back(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+    }
+}
+
+TEST_F(LyricsBoxTest, ReportsEachSelectionToTheAccessibilityFramework) {
+    box.setLyricsText("la\r\nli lo");
+    g_selections.clear();
+    g_cursors.clear();
+    // As when a screen reader is running.
+    QAccessible::setActive(true);
+    QAccessible::installUpdateHandler(recordAccessibility);
+    QSignalSpy spy(&box, &LyricsBox::selectionSet);
+    box.setSelectionStart(4);
+    box.setSelectionLength(3);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    // In document positions: the CR LF is one.
+    EXPECT_NE(std::find(g_selections.begin(), g_selections.end(), std::pair(3, 6)), g_selections.end());
+    EXPECT_NE(std::find(g_cursors.begin(), g_cursors.end(), 6), g_cursors.end());
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toLongLong(), 4);
+    EXPECT_EQ(spy.at(1).at(1).toLongLong(), 3);
+}
+
+}  // namespace
+}  // namespace syllabeat::ui
