@@ -1,0 +1,417 @@
+#include "media/ffmpeg_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include "media/engine_format.h"
+
+namespace syllabeat::media {
+
+namespace {
+
+// The demuxers of the formats this program plays (MP3, WAV, WMA, AIF/AIFF/AIFC, AU).
+bool isPlayableContainer(const char* name) {
+    static constexpr const char* kNames[] = {"mp3", "wav", "asf", "aiff", "au"};
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [name](const char* n) { return std::strcmp(n, name) == 0; });
+}
+
+bool isAdpcm(AVCodecID id) { return id >= AV_CODEC_ID_ADPCM_IMA_QT && id < AV_CODEC_ID_AMR_NB; }
+
+bool isWma(AVCodecID id) { return id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2; }
+
+// A packet that fails to decode is skipped; this many in a row mean the file is damaged.
+constexpr int kMaxBadPacketsInARow = 64;
+// Decode from this far before a seek's target, so that the decoder has settled (the MP3 bit
+// reservoir, the overlap of WMA's transform) when the target comes.
+constexpr double kSeekPrerollSeconds = 0.5;
+// A file whose audio ends this much before the length its header declares is incomplete.
+constexpr double kMissingToleranceSeconds = 0.25;
+
+}  // namespace
+
+FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
+    Opened result;
+    std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder);
+    decoder->m_path = path.toUtf8();
+
+    // Probe the content alone: the name's extension plays no part, so a WAV named .mp3
+    // plays and words named .mp3 do not.
+    AVIOContext* io = nullptr;
+    if (avio_open(&io, decoder->m_path.constData(), AVIO_FLAG_READ) < 0) {
+        result.error = OpenError::Unreadable;
+        result.detail = QStringLiteral("cannot be read");
+        return result;
+    }
+    const AVInputFormat* format = nullptr;
+    const int score = av_probe_input_buffer2(io, &format, "", nullptr, 0, 0);
+    avio_closep(&io);
+    if (score < 0 || format == nullptr || !isPlayableContainer(format->name)) {
+        result.error = OpenError::NotAudio;
+        return result;
+    }
+    decoder->m_format = format;
+
+    QString detail;
+    if (const OpenError error = decoder->openInput(&detail); error != OpenError::None) {
+        result.error = error;
+        result.detail = detail;
+        return result;
+    }
+    if (const OpenError error = decoder->measureLength(&detail); error != OpenError::None) {
+        result.error = error;
+        result.detail = detail;
+        return result;
+    }
+    if (!decoder->seekToStart()) {
+        result.error = OpenError::Damaged;
+        result.detail = QStringLiteral("cannot be read from its beginning");
+        return result;
+    }
+    // One block must decode, or the file only looks like audio.
+    float probe[2 * 64];
+    const ReadResult first = decoder->read(probe, 64);
+    if (first.frames == 0) {
+        result.error = first.status == ReadResult::Status::Failed ? OpenError::Damaged : OpenError::NotAudio;
+        result.detail = QStringLiteral("holds no sound that can be decoded");
+        return result;
+    }
+    if (!decoder->seekToStart()) {
+        result.error = OpenError::Damaged;
+        result.detail = QStringLiteral("cannot be read from its beginning");
+        return result;
+    }
+    result.decoder = std::move(decoder);
+    return result;
+}
+
+FfmpegDecoder::~FfmpegDecoder() { closeInput(); }
+
+const char* FfmpegDecoder::containerName() const { return m_format ? m_format->name : ""; }
+
+FfmpegDecoder::OpenError FfmpegDecoder::openInput(QString* detail) {
+    closeInput();
+    if (avformat_open_input(&m_ctx, m_path.constData(), m_format, nullptr) < 0) {
+        *detail = QStringLiteral("cannot be read");
+        return OpenError::Unreadable;
+    }
+    if (avformat_find_stream_info(m_ctx, nullptr) < 0) return OpenError::NotAudio;
+    const AVCodec* codec = nullptr;
+    m_stream = av_find_best_stream(m_ctx, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (m_stream < 0 || codec == nullptr) return OpenError::NotAudio;
+    AVStream* stream = m_ctx->streams[m_stream];
+    for (unsigned i = 0; i < m_ctx->nb_streams; ++i)
+        if (static_cast<int>(i) != m_stream) m_ctx->streams[i]->discard = AVDISCARD_ALL;
+
+    m_codec = avcodec_alloc_context3(codec);
+    if (m_codec == nullptr || avcodec_parameters_to_context(m_codec, stream->codecpar) < 0)
+        return OpenError::NotAudio;
+    // Without it the decoder cannot move the timestamps past the samples it skips (the MP3
+    // start offset), and the source's zero would be off by those samples.
+    m_codec->pkt_timebase = stream->time_base;
+    m_codec->thread_count = 1;
+    if (avcodec_open2(m_codec, codec, nullptr) < 0) return OpenError::NotAudio;
+    m_inRate = m_codec->sample_rate;
+    if (m_inRate <= 0 || m_codec->ch_layout.nb_channels <= 0) return OpenError::NotAudio;
+
+    m_fromStartOnly = isAdpcm(m_codec->codec_id);
+    m_snapToFrameGrid = isWma(m_codec->codec_id);
+    m_packet = av_packet_alloc();
+    m_frame = av_frame_alloc();
+    if (m_packet == nullptr || m_frame == nullptr || !resetConverter()) {
+        *detail = QStringLiteral("cannot be converted for playing");
+        return OpenError::Damaged;
+    }
+    m_demuxEnded = m_decoderDrained = m_converterFlushed = false;
+    m_badPackets = 0;
+    m_pending.clear();
+    m_pendingFrame = 0;
+    m_positionKnown = false;
+    return OpenError::None;
+}
+
+void FfmpegDecoder::closeInput() {
+    swr_free(&m_swr);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    avcodec_free_context(&m_codec);
+    avformat_close_input(&m_ctx);
+}
+
+bool FfmpegDecoder::resetConverter() {
+    swr_free(&m_swr);
+    AVChannelLayout in{};
+    if (m_codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, m_codec->ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&in, &m_codec->ch_layout) < 0)
+        return false;
+    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+    const int error = swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, kSampleRate, &in,
+                                          m_codec->sample_fmt, m_inRate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    if (error < 0 || swr_init(m_swr) < 0) return false;
+    m_converterFlushed = false;
+    return true;
+}
+
+FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
+    // Walk the packets once, without decoding: the sum of their durations less the samples
+    // the codec drops at either end is the decoded length, also where the header is wrong.
+    const AVStream* stream = m_ctx->streams[m_stream];
+    const AVRational toSamples{1, m_inRate};
+    int64_t summed = 0;
+    int64_t skipped = 0;
+    int64_t firstPts = AV_NOPTS_VALUE;
+    int64_t lastEnd = 0;
+    bool everyPacketTimed = true;
+    int packets = 0;
+    for (;;) {
+        const int error = av_read_frame(m_ctx, m_packet);
+        if (error == AVERROR_EOF) break;
+        if (error < 0) {
+            if (error == AVERROR_INVALIDDATA && ++m_badPackets < kMaxBadPacketsInARow) continue;
+            if (packets > 0) break;  // what was found plays; the rest is damaged
+            *detail = QStringLiteral("cannot be read");
+            return OpenError::Unreadable;
+        }
+        m_badPackets = 0;
+        if (m_packet->stream_index == m_stream) {
+            ++packets;
+            const int64_t duration = av_rescale_q(m_packet->duration, stream->time_base, toSamples);
+            if (duration <= 0) everyPacketTimed = false;
+            summed += duration;
+            if (m_packet->pts != AV_NOPTS_VALUE) {
+                const int64_t pts = av_rescale_q(m_packet->pts, stream->time_base, toSamples);
+                if (firstPts == AV_NOPTS_VALUE) firstPts = pts;
+                lastEnd = std::max(lastEnd, pts + std::max<int64_t>(duration, 0));
+            }
+            size_t size = 0;
+            if (const uint8_t* skip = av_packet_get_side_data(m_packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+                skip != nullptr && size >= 8) {
+                uint32_t start = 0;
+                uint32_t end = 0;
+                std::memcpy(&start, skip, 4);
+                std::memcpy(&end, skip + 4, 4);
+                skipped += start + end;
+            }
+        }
+        av_packet_unref(m_packet);
+    }
+    if (packets == 0) return OpenError::NotAudio;
+    int64_t samples = everyPacketTimed ? summed : lastEnd - (firstPts == AV_NOPTS_VALUE ? 0 : firstPts);
+    samples = std::max<int64_t>(0, samples - skipped);
+    m_lengthFrames = av_rescale(samples, kSampleRate, m_inRate);
+
+    // A header that promises more than the file holds: the file was cut short.
+    double declared = 0.0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        declared = stream->duration * av_q2d(stream->time_base);
+    else if (m_ctx->duration != AV_NOPTS_VALUE && m_ctx->duration > 0)
+        declared = static_cast<double>(m_ctx->duration) / AV_TIME_BASE;
+    const double measured = framesToSeconds(m_lengthFrames);
+    if (declared > 0.0 && declared - measured > std::max(kMissingToleranceSeconds, 0.02 * declared)) {
+        *detail = QStringLiteral("is incomplete: it holds %1 s of the %2 s its header declares")
+                      .arg(measured, 0, 'f', 1)
+                      .arg(declared, 0, 'f', 1);
+        return OpenError::Damaged;
+    }
+    return OpenError::None;
+}
+
+double FfmpegDecoder::durationSeconds() const { return framesToSeconds(m_lengthFrames); }
+
+bool FfmpegDecoder::seekToStart() {
+    // Opening again is the one way back to the beginning that every demuxer and decoder
+    // honours alike: the MP3 start offset is dropped again, ADPCM blocks start on a boundary.
+    QString detail;
+    if (openInput(&detail) != OpenError::None) return false;
+    m_wanted = 0;
+    return true;
+}
+
+bool FfmpegDecoder::seek(double seconds) {
+    int64_t target = std::llround(std::max(0.0, seconds) * kSampleRate);
+    target = std::min(target, m_lengthFrames);
+    if (m_fromStartOnly || target < std::llround(kSeekPrerollSeconds * kSampleRate)) {
+        if (!seekToStart()) return false;
+        m_wanted = target;
+        return true;
+    }
+    const AVStream* stream = m_ctx->streams[m_stream];
+    const int64_t fromSamples =
+        av_rescale(target - std::llround(kSeekPrerollSeconds * kSampleRate), m_inRate, kSampleRate) +
+        m_startOffset;
+    const int64_t timestamp = av_rescale_q(fromSamples, AVRational{1, m_inRate}, stream->time_base);
+    if (av_seek_frame(m_ctx, m_stream, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
+        if (!seekToStart()) return false;
+        m_wanted = target;
+        return true;
+    }
+    avcodec_flush_buffers(m_codec);
+    if (!resetConverter()) return false;
+    m_demuxEnded = m_decoderDrained = false;
+    m_pending.clear();
+    m_pendingFrame = 0;
+    m_positionKnown = false;  // the first decoded frame says where the seek landed
+    m_wanted = target;
+    return true;
+}
+
+int64_t FfmpegDecoder::framePositionInSource(const AVFrame* frame) const {
+    const int64_t pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) return -1;
+    int64_t samples = av_rescale_q(pts, m_ctx->streams[m_stream]->time_base, AVRational{1, m_inRate});
+    samples -= m_startOffset;
+    if (m_snapToFrameGrid && frame->nb_samples > 0) {
+        const int64_t grid = frame->nb_samples;
+        samples = (samples + grid / 2) / grid * grid;
+    }
+    return av_rescale(samples, kSampleRate, m_inRate);
+}
+
+bool FfmpegDecoder::convertFrame(const AVFrame* frame) {
+    const int room = swr_get_out_samples(m_swr, frame ? frame->nb_samples : 0);
+    if (room < 0) return false;
+    m_pending.resize(static_cast<size_t>(room + 16) * kChannels);
+    uint8_t* out[] = {reinterpret_cast<uint8_t*>(m_pending.data())};
+    const int made = frame ? swr_convert(m_swr, out, room + 16, const_cast<const uint8_t**>(frame->extended_data),
+                                         frame->nb_samples)
+                           : swr_convert(m_swr, out, room + 16, nullptr, 0);
+    if (made < 0) return false;
+    m_pending.resize(static_cast<size_t>(made) * kChannels);
+    m_pendingFrame = 0;
+    return true;
+}
+
+bool FfmpegDecoder::fillPending(ReadResult& result) {
+    while (m_pendingFrame * kChannels >= m_pending.size()) {
+        if (m_converterFlushed) return false;
+        const int received = avcodec_receive_frame(m_codec, m_frame);
+        if (received == 0) {
+            if (!m_startOffsetKnown) {
+                const int64_t pts = m_frame->best_effort_timestamp;
+                m_startOffset = pts == AV_NOPTS_VALUE
+                                    ? 0
+                                    : av_rescale_q(pts, m_ctx->streams[m_stream]->time_base,
+                                                   AVRational{1, m_inRate});
+                m_startOffsetKnown = true;
+            }
+            if (!m_positionKnown) {
+                const int64_t landed = framePositionInSource(m_frame);
+                if (landed < 0 || landed > m_wanted) {
+                    // The seek overshot or the stream carries no times: from the start.
+                    av_frame_unref(m_frame);
+                    const int64_t wanted = m_wanted;
+                    if (!seekToStart()) {
+                        result.status = ReadResult::Status::Failed;
+                        result.error = QStringLiteral("cannot be read any more");
+                        return false;
+                    }
+                    m_wanted = wanted;
+                    continue;
+                }
+                m_pendingAt = landed;
+                m_positionKnown = true;
+            }
+            const int64_t before = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
+            const bool ok = convertFrame(m_frame);
+            av_frame_unref(m_frame);
+            if (!ok) {
+                result.status = ReadResult::Status::Failed;
+                result.error = QStringLiteral("cannot be converted for playing");
+                return false;
+            }
+            m_pendingAt = before;
+            continue;
+        }
+        if (received == AVERROR_EOF) {
+            m_decoderDrained = true;
+            const int64_t before = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
+            if (!convertFrame(nullptr)) return false;
+            m_converterFlushed = true;
+            m_pendingAt = before;
+            if (m_pending.empty()) return false;
+            continue;
+        }
+        if (received != AVERROR(EAGAIN)) {
+            if (++m_badPackets >= kMaxBadPacketsInARow) {
+                result.status = ReadResult::Status::Failed;
+                result.error = QStringLiteral("is damaged: its sound cannot be decoded");
+                return false;
+            }
+        }
+        // The decoder wants input.
+        if (m_demuxEnded) {
+            avcodec_send_packet(m_codec, nullptr);
+            continue;
+        }
+        const int read = av_read_frame(m_ctx, m_packet);
+        if (read == AVERROR_EOF) {
+            m_demuxEnded = true;
+            avcodec_send_packet(m_codec, nullptr);
+            continue;
+        }
+        if (read < 0) {
+            if (read == AVERROR_INVALIDDATA && ++m_badPackets < kMaxBadPacketsInARow) continue;
+            result.status = ReadResult::Status::Failed;
+            result.error = read == AVERROR_INVALIDDATA ? QStringLiteral("is damaged: its data cannot be read")
+                                                       : QStringLiteral("stopped being readable");
+            return false;
+        }
+        if (m_packet->stream_index == m_stream) {
+            const int sent = avcodec_send_packet(m_codec, m_packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN)) {
+                if (++m_badPackets >= kMaxBadPacketsInARow) {
+                    av_packet_unref(m_packet);
+                    result.status = ReadResult::Status::Failed;
+                    result.error = QStringLiteral("is damaged: its sound cannot be decoded");
+                    return false;
+                }
+            } else {
+                m_badPackets = 0;
+            }
+        }
+        av_packet_unref(m_packet);
+    }
+    return true;
+}
+
+ReadResult FfmpegDecoder::read(float* out, int frames) {
+    ReadResult result;
+    while (result.frames < frames) {
+        if (!fillPending(result)) {
+            if (result.status != ReadResult::Status::Failed) {
+                result.status = ReadResult::Status::End;
+                // Now the decoded length is known exactly.
+                m_lengthFrames = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
+            }
+            return result;
+        }
+        const int64_t available = static_cast<int64_t>(m_pending.size() / kChannels) - static_cast<int64_t>(m_pendingFrame);
+        const int64_t at = m_pendingAt + static_cast<int64_t>(m_pendingFrame);
+        if (at < m_wanted) {  // before a seek's target: drop
+            const int64_t drop = std::min(available, m_wanted - at);
+            m_pendingFrame += static_cast<size_t>(drop);
+            continue;
+        }
+        const int take = static_cast<int>(std::min<int64_t>(available, frames - result.frames));
+        std::memcpy(out + static_cast<size_t>(result.frames) * kChannels,
+                    m_pending.data() + m_pendingFrame * kChannels,
+                    static_cast<size_t>(take) * kChannels * sizeof(float));
+        m_pendingFrame += static_cast<size_t>(take);
+        result.frames += take;
+        m_wanted = at + take;
+    }
+    return result;
+}
+
+}  // namespace syllabeat::media

@@ -1,0 +1,82 @@
+#pragma once
+// MP3, WAV, WMA, AIFF/AIFC and AU through libavformat, libavcodec and libswresample,
+// converted to the engine's format.
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+#include "media/decoder.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVInputFormat;
+struct AVPacket;
+struct SwrContext;
+
+namespace syllabeat::media {
+
+class FfmpegDecoder final : public Decoder {
+public:
+    enum class OpenError { None, NotAudio, Damaged, Unreadable };
+    struct Opened {
+        std::unique_ptr<FfmpegDecoder> decoder;
+        OpenError error = OpenError::None;
+        QString detail;  // with Damaged or Unreadable: the end of a sentence about the file
+    };
+    // Recognises the file by its content; opens only the container formats this program plays.
+    static Opened open(const QString& path);
+
+    ~FfmpegDecoder() override;
+    FfmpegDecoder(const FfmpegDecoder&) = delete;
+    FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
+
+    double durationSeconds() const override;
+    ReadResult read(float* out, int frames) override;
+    bool seek(double seconds) override;
+
+    const char* containerName() const;
+
+private:
+    FfmpegDecoder() = default;
+    OpenError openInput(QString* detail);
+    void closeInput();
+    bool resetConverter();
+    // Decodes until converted frames wait in m_pending (true) or the stream ends / fails.
+    bool fillPending(ReadResult& result);
+    bool convertFrame(const AVFrame* frame);
+    bool seekToStart();
+    int64_t framePositionInSource(const AVFrame* frame) const;
+    OpenError measureLength(QString* detail);
+
+    QByteArray m_path;
+    const AVInputFormat* m_format = nullptr;
+    AVFormatContext* m_ctx = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    SwrContext* m_swr = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    int m_stream = -1;
+    int m_inRate = 0;
+    bool m_fromStartOnly = false;   // ADPCM: timestamp seeks land inside a block
+    bool m_snapToFrameGrid = false; // WMA: timestamps only in milliseconds
+
+    // Source position of the first decoded sample, in input samples (the MP3 start offset).
+    int64_t m_startOffset = 0;
+    bool m_startOffsetKnown = false;
+
+    std::vector<float> m_pending;   // converted, interleaved
+    size_t m_pendingFrame = 0;      // first unread frame in m_pending
+    int64_t m_pendingAt = 0;        // source frame (engine rate) of m_pending[0]
+    bool m_positionKnown = true;    // false right after a timestamp seek until the first frame
+    int64_t m_wanted = 0;           // frames before this are decoded and dropped
+    bool m_demuxEnded = false;
+    bool m_decoderDrained = false;
+    bool m_converterFlushed = false;
+    int m_badPackets = 0;
+
+    int64_t m_lengthFrames = 0;     // measured at open; exact when the end is decoded
+};
+
+}  // namespace syllabeat::media

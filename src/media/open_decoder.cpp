@@ -1,0 +1,98 @@
+#include "media/open_decoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "media/ffmpeg_decoder.h"
+#include "media/midi_decoder.h"
+#include "media/midi_file.h"
+#include "media/sound_font.h"
+
+namespace syllabeat::media {
+
+namespace {
+
+// Larger than any song's MIDI file; a bigger one is something else.
+constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
+
+QString notPlayable(const QString& path) {
+    return QStringLiteral("%1 is not an audio file this program can play").arg(path);
+}
+
+bool looksLikeMidi(const QByteArray& head) {
+    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+}
+
+OpenedDecoder openMidi(const QString& path, QFile& file, const QStringList& soundFonts) {
+    OpenedDecoder opened;
+    if (file.size() > kMaxMidiBytes) {
+        opened.error = notPlayable(path);
+        return opened;
+    }
+    const QByteArray bytes = file.readAll();
+    std::optional<MidiTempoMap> map = MidiTempoMap::parse(bytes);
+    if (!map) {
+        opened.error = QStringLiteral("%1 is a damaged MIDI file and cannot be played").arg(path);
+        return opened;
+    }
+    const QString soundFont = findSoundFont(soundFonts);
+    if (soundFont.isEmpty()) {
+        opened.error = QStringLiteral("%1 is a MIDI file, and no General MIDI sound font is installed to play "
+                                      "it: install the package %2")
+                           .arg(path, QLatin1String(kSoundFontPackage));
+        return opened;
+    }
+    QString why;
+    opened.decoder = MidiDecoder::create(std::move(*map), soundFont, &why);
+    if (!opened.decoder) opened.error = QStringLiteral("%1 cannot be played: %2").arg(path, why);
+    return opened;
+}
+
+}  // namespace
+
+OpenedDecoder openDecoder(const QString& path, const QStringList& soundFonts) {
+    OpenedDecoder opened;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        opened.error = QStringLiteral("cannot open %1: no such file").arg(path);
+        return opened;
+    }
+    if (info.isDir()) {
+        opened.error = QStringLiteral("cannot open %1: it is a folder").arg(path);
+        return opened;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        opened.error = QStringLiteral("cannot open %1: %2")
+                           .arg(path, file.error() == QFileDevice::PermissionsError
+                                          ? QStringLiteral("permission denied")
+                                          : QStringLiteral("it cannot be read"));
+        return opened;
+    }
+    const QByteArray head = file.peek(16);
+    if (head.isEmpty()) {
+        opened.error = notPlayable(path);
+        return opened;
+    }
+    if (looksLikeMidi(head)) return openMidi(path, file, soundFonts);
+    file.close();
+
+    FfmpegDecoder::Opened ff = FfmpegDecoder::open(path);
+    switch (ff.error) {
+    case FfmpegDecoder::OpenError::None:
+        opened.decoder = std::move(ff.decoder);
+        break;
+    case FfmpegDecoder::OpenError::NotAudio:
+        opened.error = notPlayable(path);
+        break;
+    case FfmpegDecoder::OpenError::Unreadable:
+        opened.error = QStringLiteral("cannot open %1: %2").arg(path, ff.detail);
+        break;
+    case FfmpegDecoder::OpenError::Damaged:
+        opened.error = QStringLiteral("%1 %2").arg(path, ff.detail);
+        break;
+    }
+    return opened;
+}
+
+}  // namespace syllabeat::media
