@@ -1,0 +1,104 @@
+// json then from-json gives exactly what reading and saving a file gives, for every fixture;
+// for a file already in the writer's form that is the file itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "lyrics/lyrics_file.h"
+#include "lyrics_tool.h"
+#include "test_files.h"
+
+namespace syllabeat::lyricstool {
+namespace {
+
+using lyrics::testing::FixtureBytes;
+using lyrics::testing::FixturePath;
+using lyrics::testing::ReadBytes;
+using lyrics::testing::TempDir;
+using lyrics::testing::WriteBytes;
+
+// Fixtures that are not in the writer's form, and why: saving them writes other bytes.
+const std::set<std::string> kNonCanonical = {
+    "empty_file.sbt",                     // no tag: the tag and name come from the file name
+    "ends_inside_tag.sbt",                // two-character tag, no separators
+    "ends_inside_songname.sbt",           // cut off: the separators are added
+    "ends_after_songname.sbt",            // cut off
+    "ends_inside_cyear.sbt",              // cut off
+    "record_cut_in_text.sbt",             // cut off
+    "record_cut_in_time.sbt",             // cut off
+    "record_without_last_separator.sbt",  // cut off
+    "time_without_spaces.sbt",            // 1500 comes back as " 1500 "
+    "leading_zeros_time.sbt",             // " 0800 " comes back as " 800 "
+    "exponent_time.sbt",                  // " 8e2 " comes back as " 800 "
+    "lowercase_tag.sbt",                  // the writer's tags are upper case
+    "separators_only.sbt",                // no tag
+};
+
+std::vector<std::string> AllFixtures()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(""))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Saved {
+    std::string name;  // relative to its folder
+    std::string bytes;
+};
+
+Saved ThroughTheTool(const TempDir& dir, const std::string& fixture)
+{
+    const std::string copy = dir.file(fixture);
+    WriteBytes(copy, FixtureBytes(fixture));
+    std::ostringstream json;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunLyricsTool({"json", copy}, json, err), kExitOk) << err.str();
+    WriteBytes(dir.file("in.json"), json.str());
+    EXPECT_EQ(RunLyricsTool({"from-json", dir.file("in.json")}, out, err), kExitOk) << err.str();
+    const std::string written = out.str().substr(0, out.str().size() - 1);
+    return Saved{std::filesystem::path(written).filename().string(), ReadBytes(written)};
+}
+
+Saved ReadAndSave(const TempDir& dir, const std::string& fixture)
+{
+    const std::string copy = dir.file(fixture);
+    WriteBytes(copy, FixtureBytes(fixture));
+    lyrics::Sylls table;
+    const lyrics::Result<lyrics::ReadOutcome> read = lyrics::ReadLyricsFile(copy, lyrics::ReadMode::Player, table);
+    EXPECT_TRUE(read.ok());
+    const lyrics::LyricsHeader& h = read->header;
+    const lyrics::WriteReport report = lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == "SBT",
+                                                               h.Songname, h.CYear, h.Author, h.Writer, table,
+                                                               read->records);
+    EXPECT_TRUE(report.ok());
+    return Saved{std::filesystem::path(report.fileName).filename().string(), ReadBytes(report.fileName)};
+}
+
+class RoundTripTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTripTest, JsonAndBackGivesTheBytesOfReadAndSave)
+{
+    const std::string& fixture = GetParam();
+    const TempDir toolDir;
+    const TempDir coreDir;
+    const Saved tool = ThroughTheTool(toolDir, fixture);
+    const Saved core = ReadAndSave(coreDir, fixture);
+    EXPECT_EQ(tool.name, core.name);
+    EXPECT_EQ(tool.bytes, core.bytes);
+
+    const bool canonical = kNonCanonical.count(fixture) == 0;
+    EXPECT_EQ(tool.name == fixture && tool.bytes == FixtureBytes(fixture), canonical)
+        << (canonical ? "expected the fixture's own bytes back" : "listed as non-canonical but came back unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTripTest, ::testing::ValuesIn(AllFixtures()),
+                         [](const auto& param) { return lyrics::testing::CaseName(param.param); });
+
+}  // namespace
+}  // namespace syllabeat::lyricstool
