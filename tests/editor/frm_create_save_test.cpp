@@ -1,0 +1,142 @@
+// Save & Exit: the bytes written, what the lyrics tool reads back, and a save that fails.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "commands.h"
+#include "editor_fixture.h"
+
+namespace syllabeat::testing {
+namespace {
+
+using lyrics::SlotValue;
+
+std::string fixtureBytes(const char* name) {
+    QFile file(QStringLiteral(SYLLABEAT_FIXTURES "/lyrics/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+class EditorSave : public ::testing::Test {
+protected:
+    EditorSave() : window(editor.open()) {}
+    // The design's example song, typed in and timed.
+    void enterSun(const QString& audioFile) {
+        window.txtFile->setText(audioFile);
+        window.txtSongname->setText(QStringLiteral("Sun"));
+        window.txtCYear->setText(QStringLiteral("2005"));
+        window.txtAuthor->setText(QStringLiteral("Band"));
+        window.txtWriter->setText(QStringLiteral("Me"));
+        for (const char* s : {"Hel", "lo%0D0A;"}) {
+            window.txtSyll->setText(QLatin1String(s));
+            window.cmdAdd->click();
+        }
+        editor.state.Sylls.SetTime(1, SlotValue::Number(800));
+        editor.state.Sylls.SetTime(2, SlotValue::Number(950));
+    }
+    EditorFixture editor;
+    editor::frmCreate& window;
+};
+
+TEST_F(EditorSave, WritesTheDesignsExampleByteForByteAndCloses) {
+    enterSun(editor.path(QStringLiteral("demo.mp3")));
+    window.cmdSave->click();
+    EXPECT_EQ(editor.readFile(QStringLiteral("demo.sbt")), fixtureBytes("design_example.sbt"));
+    EXPECT_TRUE(editor.boxes.asked().empty());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_FALSE(editor.player.calls().contains(QStringLiteral("stop")));
+}
+
+TEST_F(EditorSave, TheLyricsToolReadsBackWhatWasSaved) {
+    enterSun(editor.path(QStringLiteral("demo.mp3")));
+    editor.state.Sylls.SetTime(2, SlotValue::Text("1500"));  // typed in the edit dialog
+    window.cmdSave->click();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(lyricstool::JsonCommand(editor.path(QStringLiteral("demo.sbt")).toStdString(), out, err), 0)
+        << err.str();
+    const nlohmann::json document = nlohmann::json::parse(out.str());
+    EXPECT_EQ(document["tag"], "MP3");
+    EXPECT_EQ(document["songname"], "Sun");
+    EXPECT_EQ(document["cyear"], "2005");
+    EXPECT_EQ(document["author"], "Band");
+    EXPECT_EQ(document["writer"], "Me");
+    ASSERT_EQ(document["records"].size(), 2u);
+    EXPECT_EQ(document["records"][0]["text"], "Hel");
+    EXPECT_EQ(document["records"][0]["time"], 800);
+    EXPECT_EQ(document["records"][1]["text"], "lo\r\n");
+    EXPECT_EQ(document["records"][1]["time"], 1500);
+}
+
+TEST_F(EditorSave, TheTagIsNeutralWhenTickedOrWhenTheFileBoxNamesTheLyricsFile) {
+    const struct {
+        const char* audio;
+        bool ticked;
+        const char* lyricsFile;
+        const char* tag;
+    } cases[] = {
+        {"a.wav", true, "a.sbt", "SBT"},
+        {"b.sbt", false, "b.sbt", "SBT"},
+        {"c.wma", false, "c.sbt", "WMA"},
+        {"d.au", false, "dsbt", ".AU"},
+    };
+    for (const auto& c : cases) {
+        editor::frmCreate& fresh = editor.open();
+        fresh.txtFile->setText(editor.path(QLatin1String(c.audio)));
+        fresh.chkIndep->setChecked(c.ticked);
+        fresh.cmdSave->click();
+        EXPECT_EQ(editor.readFile(QLatin1String(c.lyricsFile)).substr(0, 3), c.tag) << c.audio;
+    }
+}
+
+TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
+    const struct {
+        const char* name;
+        QString fileBox;
+        QString songname;
+        std::string syllable;  // put straight into slot 1 when not empty
+        const char* detailMentions;
+    } cases[] = {
+        {"empty file box", QString(), QStringLiteral("Sun"), "", "Opening the file"},
+        {"folder that does not exist", QStringLiteral("/no/such/folder/song.mp3"), QStringLiteral("Sun"), "",
+         "Opening the file"},
+        {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("日"), "", "Name of the song"},
+        {"separator in a syllable", QStringLiteral("@/song.mp3"), QStringLiteral("Sun"), "a\x11z", "Syllable 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.boxes.clear();
+        editor::frmCreate& fresh = editor.open();
+        QString fileBox = c.fileBox;
+        fileBox.replace(QStringLiteral("@"), editor.path(QString()));
+        fresh.txtFile->setText(fileBox);
+        fresh.txtSongname->setText(c.songname);
+        fresh.txtSyll->setText(QStringLiteral("la"));
+        fresh.cmdAdd->click();
+        if (!c.syllable.empty()) editor.state.Sylls.SetText(1, SlotValue::Text(c.syllable));
+
+        fresh.cmdSave->click();
+        ASSERT_EQ(editor.boxes.asked().size(), 1u);
+        const ui::MessageRequest& box = editor.boxes.asked()[0];
+        EXPECT_EQ(box.title, QStringLiteral("Saving Error"));
+        EXPECT_EQ(box.text, QStringLiteral("Please fill ALL the fields !"));
+        EXPECT_EQ(box.icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
+        EXPECT_TRUE(box.detail.contains(QLatin1String(c.detailMentions))) << box.detail.toStdString();
+        EXPECT_TRUE(fresh.isVisible());
+        EXPECT_EQ(fresh.txtSongname->text(), c.songname);
+        EXPECT_EQ(fresh.lstSylls->count(), 1);
+        EXPECT_FALSE(QFile::exists(editor.path(QStringLiteral("song.sbt"))));
+    }
+}
+
+}  // namespace
+}  // namespace syllabeat::testing
