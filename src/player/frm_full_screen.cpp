@@ -48,7 +48,7 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     cmdClose->setAccessibleName(QStringLiteral("Close"));
     connect(cmdClose, &QPushButton::clicked, this, &frmFullScreen::cmdClose_Click);
     // The window's cancel button: a plain window has no dialog roles, so Escape is bound.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
     connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &frmFullScreen::cmdClose_Click);

@@ -204,7 +204,9 @@ void frmMain::wireControls() {
     connect(cmdInfo, &QPushButton::clicked, this, &frmMain::cmdInfo_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
     // The window's cancel button: a plain window has no dialog roles, so Escape is bound.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    // Bound to this window's own controls, so that Escape in the full-screen window (a tool
+    // window of this one) closes only that window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmdExit, &QPushButton::click);
 
     connect(sliCorrect, &QSlider::valueChanged, this, &frmMain::applyCorrect);

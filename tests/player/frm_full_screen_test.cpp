@@ -1,0 +1,148 @@
+// The full-screen window: its layout on a screen, opening in the three play states, and
+// closing by Escape or a double-click.
+#include <QScreen>
+
+#include "player/full_screen_layout.h"
+#include "player_window_fixture.h"
+#include "ui/twips.h"
+
+namespace syllabeat::testing {
+namespace {
+
+TEST(FullScreenLayout, OnA1024By768Screen) {
+    const player::FullScreenLayout layout = player::fullScreenLayout(QRect(0, 0, 1024, 768));
+    EXPECT_EQ(layout.window, QRect(0, 0, 1024, 768));  // 15360 × 11520 twips
+    EXPECT_EQ(layout.lyrics, ui::twipsRect(120, 0, 15230, 11120));
+    EXPECT_EQ(layout.header, ui::twipsRect(0, 11120, 30000, 222));
+    EXPECT_EQ(layout.close, ui::twipsRect(-5000, -5000, 975, 255));
+    EXPECT_LT(layout.close.right(), 0);  // never seen
+    // A second screen to the right: the window covers that screen.
+    EXPECT_EQ(player::fullScreenLayout(QRect(1024, 0, 800, 600)).window, QRect(1024, 0, 800, 600));
+}
+
+class FullScreenTest : public PlayerWindowTest {
+protected:
+    QString song;
+    void SetUp() override {
+        PlayerWindowTest::SetUp();
+        showActive();
+        SongFile s;
+        s.syllables = {{"Hel", 800}, {"lo\r\n", 950}, {"world", 1200}};
+        song = writeLyrics("demo.sbt", s);
+        setFileBox(song);
+    }
+    player::frmFullScreen& full() { return window->fullScreen(); }
+    // A tool window counts as active with its owner, so wait for the application's view.
+    static bool waitActive(QWidget* w) {
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+    }
+};
+
+TEST_F(FullScreenTest, MadeOnTheScreenThePlayerIsOnWithItsControls) {
+    player::frmFullScreen& f = full();
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect screen = window->screen()->geometry();
+    EXPECT_EQ(f.geometry(), player::fullScreenLayout(screen).window);
+    EXPECT_EQ(f.lblFullLyrics->geometry(), player::fullScreenLayout(screen).lyrics);
+    EXPECT_EQ(f.HEADER->geometry(), player::fullScreenLayout(screen).header);
+    EXPECT_EQ(f.windowTitle(), "Full screen lyrics display");
+    EXPECT_EQ(f.HEADER->text(), "   Press ESC to exit fullscreen mode.");
+    EXPECT_EQ(f.cmdClose->text(), "Close");
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(f.windowFlags() & Qt::Tool);  // not in the task bar
+    EXPECT_EQ(f.parentWidget(), window.get());
+    EXPECT_EQ(f.lblFullLyrics->font().family(), "Trebuchet MS");
+    EXPECT_EQ(f.lblFullLyrics->font().pointSizeF(), 24);
+    EXPECT_FALSE(f.lblFullLyrics->font().bold());
+    EXPECT_EQ(f.lblFullLyrics->palette().color(QPalette::Base), QColor(255, 255, 220));
+    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(255, 255, 220));
+    EXPECT_EQ(f.HEADER->palette().color(QPalette::Window), QColor(0, 0, 128));
+    EXPECT_EQ(f.HEADER->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(f.lblFullLyrics->frameShape(), QFrame::NoFrame);
+    EXPECT_FALSE(f.lblFullLyrics->accessibleName().isEmpty());
+}
+
+TEST_F(FullScreenTest, WhileStoppedItLoadsAndPlaysTheFileBoxsSong) {
+    player.clearCalls();
+    window->cmdFullScreen->click();
+    EXPECT_TRUE(full().isVisible());
+    EXPECT_EQ(window->FullScreenMode, -1);
+    EXPECT_EQ(player.calls(), (QStringList{"setFile " + path("demo.MP3"), "play"}));
+    EXPECT_TRUE(window->highlight().running());
+}
+
+TEST_F(FullScreenTest, WhilePlayingItNeitherRestartsNorTakesTheFocusBack) {
+    clickPlay();
+    player.clearCalls();
+    window->cmdFullScreen->click();
+    EXPECT_TRUE(player.calls().isEmpty());
+    ASSERT_TRUE(waitActive(&full()));
+    EXPECT_EQ(QApplication::focusWidget(), full().lblFullLyrics);
+}
+
+TEST_F(FullScreenTest, WhilePausedItResumes) {
+    clickPlay();
+    clickPlay();
+    ASSERT_EQ(player.playState(), media::kPaused);
+    player.clearCalls();
+    window->cmdFullScreen->click();
+    EXPECT_EQ(player.calls(), (QStringList{"play"}));
+    EXPECT_EQ(window->cmdStart->text(), "&Pause");
+}
+
+TEST_F(FullScreenTest, EscapeClosesKeepsPlayingAndFocusesThePlayersLyrics) {
+    clickPlay();
+    window->cmdFullScreen->click();
+    ASSERT_TRUE(waitActive(&full()));
+    player.clearCalls();
+    QTest::keyClick(full().lblFullLyrics, Qt::Key_Escape);
+    EXPECT_FALSE(full().isVisible());
+    EXPECT_EQ(window->FullScreenMode, 0);
+    EXPECT_TRUE(player.calls().isEmpty());
+    EXPECT_EQ(player.playState(), media::kPlaying);
+    EXPECT_EQ(exits, 0);  // the player's own Escape is not pressed
+    ASSERT_TRUE(waitActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window->lblLyrics);
+}
+
+TEST_F(FullScreenTest, DoubleClickOnTheBackgroundTheLyricsOrTheBarCloses) {
+    struct Case {
+        const char* name;
+        QWidget* target;
+        QPoint at;
+    };
+    player::frmFullScreen& f = full();
+    const Case cases[] = {
+        {"background", &f, QPoint(f.lblFullLyrics->x() - 3, 5)},
+        {"lyrics", f.lblFullLyrics->viewport(), QPoint(10, 10)},
+        {"bar", f.HEADER, QPoint(10, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->cmdFullScreen->click();
+        ASSERT_TRUE(f.isVisible());
+        QTest::mouseDClick(c.target, Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(window->FullScreenMode, 0);
+    }
+}
+
+TEST_F(FullScreenTest, ReopenedItShowsItsTextAndLastSelectionUntilTheNextPass) {
+    window->cmdFullScreen->click();  // loads and plays
+    player.setClock(0.8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full().lblFullLyrics->selectionLength() == 3; }, 2000));
+    full().cmdClose_Click();
+    player.setClock(0.9);  // "lo" is selected in the player only
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblLyrics->selectionStart() == 3; }, 2000));
+    EXPECT_EQ(full().lblFullLyrics->selectionStart(), 0);
+    EXPECT_EQ(full().lblFullLyrics->selectionLength(), 3);
+    window->cmdFullScreen->click();  // playing: no restart
+    EXPECT_EQ(full().lblFullLyrics->lyricsText(), "Hello\r\nworld");
+    EXPECT_EQ(full().lblFullLyrics->selectionLength(), 3);  // kept until the next syllable
+    player.setClock(1.1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full().lblFullLyrics->selectionStart() == 7; }, 2000));
+    EXPECT_EQ(full().lblFullLyrics->selectionLength(), 5);
+}
+
+}  // namespace
+}  // namespace syllabeat::testing

@@ -1,0 +1,140 @@
+// The highlight in the player window, driven by the event loop against the fake clock.
+#include "player_window_fixture.h"
+
+namespace syllabeat::testing {
+namespace {
+
+class WindowHighlightTest : public PlayerWindowTest {
+protected:
+    void SetUp() override {
+        PlayerWindowTest::SetUp();
+        showActive();
+        SongFile s;
+        s.syllables = {{"One ", 1000}, {"two\r\n", 2000}, {"three ", 3000}, {"four", 4000}};
+        setFileBox(writeLyrics("count.sbt", s));
+    }
+    ui::LyricsBox& box() { return *window->lblLyrics; }
+    bool waitSelected(long start, long length) {
+        return QTest::qWaitFor([&] { return box().selectionStart() == start && box().selectionLength() == length; },
+                               2000);
+    }
+};
+
+TEST_F(WindowHighlightTest, FollowsTheClockSyllableBySyllable) {
+    clickPlay();
+    QTest::qWait(30);
+    EXPECT_EQ(box().selectionLength(), 0);  // nothing before the first syllable's time
+    EXPECT_EQ(window->Current, 1);
+    player.setClock(0.8);
+    EXPECT_TRUE(waitSelected(0, 4));
+    player.setClock(1.8);
+    EXPECT_TRUE(waitSelected(4, 5));
+    EXPECT_EQ(box().textCursor().selectedText(), "two" + QString(QChar::ParagraphSeparator));
+    player.setClock(2.8);
+    EXPECT_TRUE(waitSelected(9, 6));
+    EXPECT_EQ(box().textCursor().selectedText(), "three ");
+}
+
+TEST_F(WindowHighlightTest, ThePlayersEventResetsAndCatchesUp) {
+    clickPlay();
+    player.setClock(2.9);
+    ASSERT_TRUE(waitSelected(9, 6));
+    std::vector<long> starts;
+    QObject::connect(&box(), &ui::LyricsBox::selectionSet, &box(), [&](long start, long length) {
+        if (length > 0) starts.push_back(start);
+    });
+    player.seek(3.85);  // the component's own position control: its one event
+    ASSERT_TRUE(waitSelected(15, 4));
+    EXPECT_EQ(starts, (std::vector<long>{0, 4, 9, 15}));  // one syllable per poll, from the first
+}
+
+TEST_F(WindowHighlightTest, OffsetAndSpeedChangesAreFollowedWhilePaused) {
+    clickPlay();
+    player.setClock(0.5);
+    QTest::qWait(30);
+    clickPlay();  // pause
+    ASSERT_EQ(player.playState(), media::kPaused);
+    EXPECT_EQ(box().selectionLength(), 0);
+    window->sliCorrect->setValue(400);  // 500 + 400 + 100 reaches 1000
+    EXPECT_TRUE(waitSelected(0, 4));
+}
+
+TEST_F(WindowHighlightTest, NoPollingWhileTheComponentStandsStill) {
+    clickPlay();
+    player.setClock(0.8);
+    ASSERT_TRUE(waitSelected(0, 4));
+    window->cmdStop->click();
+    QTest::qWait(50);
+    EXPECT_FALSE(window->highlight().polling());
+    const long long polls = window->highlight().pollCount();
+    QTest::qWait(100);
+    EXPECT_EQ(window->highlight().pollCount(), polls);
+    // Stopped, the selection stays where playback stopped and the loop keeps its place.
+    EXPECT_EQ(box().selectionStart(), 0);
+    EXPECT_EQ(box().selectionLength(), 4);
+    EXPECT_EQ(window->Current, 2);
+}
+
+TEST_F(WindowHighlightTest, PollsStayBoundedWhileASyllableIsLong) {
+    clickPlay();
+    const long long before = window->highlight().pollCount();
+    QTest::qWait(200);  // the first syllable is 800 ms away
+    const long long polls = window->highlight().pollCount() - before;
+    // Bounded by the short interval: neither a busy wait nor one long sleep.
+    EXPECT_GE(polls, 3);
+    EXPECT_LE(polls, 200 / player::HighlightDriver::kMaxPollIntervalMs + 5);
+}
+
+TEST_F(WindowHighlightTest, ATitleOnlyLoadDuringPlaybackStopsButDoesNotResetTheLoop) {
+    clickPlay();
+    player.setClock(1.9);
+    ASSERT_TRUE(waitSelected(4, 5));
+    const double current = window->Current;
+    window->txtFile->setText(window->txtFile->text());  // unchanged text: no change event
+    SongFile other;
+    other.syllables = {{"A", 100}, {"B", 200}, {"C", 300}, {"D", 400}, {"E", 500}};
+    setFileBox(writeLyrics("other.sbt", other));
+    EXPECT_EQ(player.playState(), media::kStopped);
+    EXPECT_EQ(window->Current, current);
+    EXPECT_EQ(lyricsShown(), "ABCDE");
+}
+
+TEST_F(WindowHighlightTest, FullScreenGetsTheSelectionFromTheNextSyllableOn) {
+    clickPlay();
+    player.setClock(0.8);
+    ASSERT_TRUE(waitSelected(0, 4));
+    window->cmdFullScreen->click();  // in the middle of "One "
+    QTest::qWait(50);
+    player::frmFullScreen& full = *window->fullScreenIfMade();
+    EXPECT_EQ(full.lblFullLyrics->selectionLength(), 0);
+    player.setClock(1.8);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return full.lblFullLyrics->selectionLength() == 5; }, 2000));
+    EXPECT_EQ(full.lblFullLyrics->selectionStart(), 4);
+}
+
+TEST_F(WindowHighlightTest, TheLastSyllableGivesWayToACaretAtTheEnd) {
+    clickPlay();
+    player.setClock(3.8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box().selectionStart() == 19; }, 2000));
+    EXPECT_EQ(box().selectionLength(), 0);
+    EXPECT_FALSE(box().textCursor().hasSelection());
+}
+
+TEST_F(WindowHighlightTest, AfterTheLastSlotTheLoopRestsUntilAReset) {
+    clickPlay();
+    player.setClock(3.8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Current > 10; }, 2000));
+    // Empty slots pass one per poll; jump close to the end of the table.
+    window->Current = lyrics::kLastSlot - 5;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Current == lyrics::kLastSlot + 1; }, 2000));
+    QTest::qWait(30);
+    const long long polls = window->highlight().pollCount();
+    QTest::qWait(60);
+    EXPECT_EQ(window->highlight().pollCount(), polls);
+    EXPECT_TRUE(window->highlight().running());
+    player.seek(0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Current == 1; }, 2000));
+}
+
+}  // namespace
+}  // namespace syllabeat::testing
