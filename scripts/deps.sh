@@ -27,7 +27,7 @@ test_pkgs=(
   desktop-file-utils shared-mime-info man-db
 )
 assets_pkgs=(
-  sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin
+  sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin fluidsynth timgm6mb-soundfont
 )
 
 groups=("$@")
