@@ -1,6 +1,7 @@
 #pragma once
 // The real audio engine behind the MediaPlayer interface.
 
+#include <QStringList>
 #include <memory>
 
 #include "media_player.h"
@@ -15,6 +16,8 @@ enum class OutputKind {
 
 struct EngineOptions {
     OutputKind output = OutputKind::Automatic;
+    // Where to look for a General MIDI sound font, best first; empty: Debian's places.
+    QStringList soundFonts;
 };
 
 // The environment variable SYLLABEAT_AUDIO=null forces the null output whatever the options

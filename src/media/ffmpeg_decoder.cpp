@@ -390,9 +390,16 @@ ReadResult FfmpegDecoder::read(float* out, int frames) {
     while (result.frames < frames) {
         if (!fillPending(result)) {
             if (result.status != ReadResult::Status::Failed) {
+                const int64_t end = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
+                if (m_lengthFrames - end > std::llround(kMissingToleranceSeconds * kSampleRate)) {
+                    // The file held more when it was opened: it was cut or replaced meanwhile.
+                    result.status = ReadResult::Status::Failed;
+                    result.error = QStringLiteral("ended early: the file changed while it was playing");
+                    return result;
+                }
                 result.status = ReadResult::Status::End;
                 // Now the decoded length is known exactly.
-                m_lengthFrames = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
+                m_lengthFrames = end;
             }
             return result;
         }

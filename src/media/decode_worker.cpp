@@ -1,0 +1,107 @@
+#include "media/decode_worker.h"
+
+#include <chrono>
+
+namespace syllabeat::media {
+
+namespace {
+// While the ring is full the thread looks again this often; a chunk lasts 11.6 ms.
+constexpr auto kRefillInterval = std::chrono::milliseconds(20);
+// How long a continuous start waits for the callback to say where the old audio ended.
+constexpr auto kAckTimeout = std::chrono::milliseconds(300);
+}  // namespace
+
+DecodeWorker::DecodeWorker(ChunkRing& ring, PlaybackShared& shared, FailureHandler onFailure)
+    : m_ring(ring), m_shared(shared), m_onFailure(std::move(onFailure)), m_thread([this] { run(); }) {}
+
+DecodeWorker::~DecodeWorker() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void DecodeWorker::setDecoder(std::unique_ptr<Decoder> decoder) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.newDecoder = true;
+        m_pending.decoder = std::move(decoder);
+        m_pending.serial.reset();
+        m_hasPending.store(true);
+    }
+    m_wake.notify_one();
+}
+
+void DecodeWorker::start(uint64_t serial, double source, double rate, bool continuous) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.serial = serial;
+        m_pending.source = source;
+        m_pending.rate = rate;
+        m_pending.continuous = continuous;
+        m_hasPending.store(true);
+    }
+    m_wake.notify_one();
+}
+
+void DecodeWorker::run() {
+    for (;;) {
+        Command command;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, kRefillInterval, [this] { return m_quit || m_hasPending.load(); });
+            if (m_quit) return;
+            if (m_hasPending.load()) {
+                command = std::move(m_pending);
+                m_pending = Command{};
+                m_hasPending.store(false);
+            }
+        }
+        handle(command);
+        produce();
+    }
+}
+
+void DecodeWorker::handle(Command& command) {
+    if (command.newDecoder) {
+        m_source.setDecoder(std::move(command.decoder));
+        m_producing = false;
+    }
+    if (!command.serial) return;
+    m_serial = *command.serial;
+    double source = command.source;
+    if (command.continuous) {
+        const auto giveUp = std::chrono::steady_clock::now() + kAckTimeout;
+        while (m_shared.ackSerial.load(std::memory_order_acquire) < m_serial &&
+               std::chrono::steady_clock::now() < giveUp && !m_hasPending.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (m_shared.ackSerial.load(std::memory_order_acquire) >= m_serial)
+            source = m_shared.ackSource.load(std::memory_order_relaxed);
+    }
+    m_producing = m_source.hasDecoder() && m_source.restart(source, command.rate);
+    if (m_source.hasDecoder() && !m_producing) m_onFailure(m_serial, QStringLiteral("cannot be read at that place"));
+}
+
+void DecodeWorker::produce() {
+    while (m_producing && !m_hasPending.load(std::memory_order_relaxed)) {
+        Chunk* chunk = m_ring.writeSlot();
+        if (chunk == nullptr) return;  // a second ahead: look again later
+        QString error;
+        const TimedSource::Fill fill = m_source.fill(*chunk, &error);
+        chunk->serial = m_serial;
+        if (fill == TimedSource::Fill::Failed) {
+            m_producing = false;
+            m_onFailure(m_serial, error);
+            return;
+        }
+        m_ring.commitWrite();
+        if (fill == TimedSource::Fill::Last) {
+            m_producing = false;
+            m_shared.decodedLength.store(m_source.lengthSeconds(), std::memory_order_release);
+        }
+    }
+}
+
+}  // namespace syllabeat::media

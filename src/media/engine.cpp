@@ -1,0 +1,271 @@
+#include "media/engine.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <cmath>
+
+#include "media/engine_format.h"
+#include "media/null_output.h"
+#include "media/open_decoder.h"
+#include "media/sdl_output.h"
+#include "media/sound_font.h"
+#include "media/thread_role.h"
+
+namespace syllabeat::media {
+
+namespace {
+// About a second of audio ahead of the callback.
+constexpr int kRingChunks = (kSampleRate + Chunk::kFrames - 1) / Chunk::kFrames;
+}  // namespace
+
+AudioEngine::AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent, OutputFactory nullFactory)
+    : MediaPlayer(parent),
+      m_kind(kind),
+      m_soundFonts(soundFonts.isEmpty() ? defaultSoundFontCandidates() : std::move(soundFonts)),
+      m_nullFactory(nullFactory ? std::move(nullFactory) : [] { return std::make_unique<NullOutput>(); }),
+      m_ring(kRingChunks),
+      m_renderer(m_ring, m_clock, m_shared) {
+    m_worker = std::make_unique<DecodeWorker>(m_ring, m_shared, [this](uint64_t serial, const QString& text) {
+        QMetaObject::invokeMethod(
+            this, [this, serial, text] { onDecodeFailure(serial, text); }, Qt::QueuedConnection);
+    });
+    m_watch.setInterval(kWatchIntervalMs);
+    connect(&m_watch, &QTimer::timeout, this, &AudioEngine::watch);
+}
+
+AudioEngine::~AudioEngine() {
+    // In this order: the producer stops, the device closes (joining its thread), and only
+    // then do the ring and the clock go.
+    m_watch.stop();
+    m_worker.reset();
+    closeOutput();
+}
+
+Outcome AudioEngine::fail(const QString& text) {
+    emit message(text);
+    return Outcome::failure(text);
+}
+
+Outcome AudioEngine::openOutput() {
+    if (m_output) return Outcome::success();
+    if (m_kind != OutputKind::Null) {
+        auto sdl = std::make_unique<SdlOutput>();
+        QString why;
+        if (sdl->open(m_renderer, &why)) {
+            m_output = std::move(sdl);
+            m_outputName = QStringLiteral("sdl");
+            return Outcome::success();
+        }
+        if (m_kind == OutputKind::Sdl)
+            return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
+    }
+    m_output = m_nullFactory();
+    QString why;
+    if (!m_output->open(m_renderer, &why)) {
+        m_output.reset();
+        return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
+    }
+    m_outputName = QStringLiteral("null");
+    if (m_kind == OutputKind::Automatic && !m_saidNoDevice) {
+        m_saidNoDevice = true;
+        return Outcome::failure(QStringLiteral("No sound device: playing silently"));  // said, not failed
+    }
+    return Outcome::success();
+}
+
+void AudioEngine::closeOutput() {
+    if (!m_output) return;
+    m_output->close();
+    m_output.reset();
+    m_renderer.releaseThread();
+    m_outputName.clear();
+}
+
+Outcome AudioEngine::setFile(const QString& path) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    m_shared.running.store(false, std::memory_order_release);
+    setState(kStopped);
+
+    OpenedDecoder opened = openDecoder(path, m_soundFonts);
+    if (!opened.decoder) {
+        m_file.clear();
+        m_lastFailure = opened.error;
+        m_worker->setDecoder(nullptr);
+        m_duration = 0.0;
+        m_held = 0.0;
+        m_preparedAt = -1.0;
+        emit durationChanged(0.0);
+        return fail(opened.error);
+    }
+    // The device opens here, not at play: a new stream can take PulseAudio 1.5-2 s.
+    const Outcome output = openOutput();
+    if (!output.ok() && !m_output) {
+        m_file.clear();
+        m_lastFailure = output.error;
+        m_worker->setDecoder(nullptr);
+        m_duration = 0.0;
+        emit durationChanged(0.0);
+        return fail(output.error);
+    }
+    m_duration = opened.decoder->durationSeconds();
+    m_shared.decodedLength.store(-1.0);
+    m_worker->setDecoder(std::move(opened.decoder));
+    m_file = path;
+    m_lastFailure.clear();
+    m_held = 0.0;
+    startAt(0.0);  // the first second is decoded before play is pressed
+    emit durationChanged(m_duration);
+    if (!output.ok()) emit message(output.error);  // playing silently, said once
+    return Outcome::success();
+}
+
+void AudioEngine::startAt(double seconds) {
+    ++m_serial;
+    m_shared.anchorSource.store(seconds, std::memory_order_relaxed);
+    m_shared.wantedContinuous.store(false, std::memory_order_relaxed);
+    m_shared.wantedSerial.store(m_serial, std::memory_order_release);
+    m_worker->start(m_serial, seconds, m_rate, false);
+    m_validFrom = m_serial;
+    m_anchor = seconds;
+    m_floor = seconds;
+    m_preparedAt = seconds;
+    m_preparedRate = m_rate;
+}
+
+double AudioEngine::heardPosition() const {
+    const int64_t latency = m_output ? m_output->latencyFrames() : 0;
+    const HeardClock::Reading reading = m_clock.read(steadyNowNs(), latency, kSampleRate);
+    double value = (!reading.valid || reading.serial < m_validFrom) ? m_anchor : reading.source;
+    value = std::max(value, m_floor);
+    m_floor = value;
+    return value;
+}
+
+double AudioEngine::position() const {
+    SYLLABEAT_ONLY_UI_THREAD();
+    return m_state == kPlaying ? heardPosition() : m_held;
+}
+
+void AudioEngine::setPosition(double seconds) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (m_file.isEmpty()) return;
+    const double target = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, m_duration);
+    if (m_state == kPlaying) {
+        startAt(target);
+        return;
+    }
+    m_held = target;
+}
+
+void AudioEngine::seek(double seconds) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (m_file.isEmpty()) return;
+    const double old = position();
+    setPosition(seconds);
+    emit positionChange(old, position());
+}
+
+void AudioEngine::setRate(double rate) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (!std::isfinite(rate)) return;
+    rate = std::clamp(rate, kMinRate, kMaxRate);
+    if (rate == m_rate) return;
+    const double fallback = position();
+    m_rate = rate;
+    if (m_state != kPlaying || m_file.isEmpty()) return;  // the next start takes it up
+    // Pick up exactly where the callback stops handing audio at the old speed: no jump in
+    // what is heard, nor in the clock.
+    ++m_serial;
+    m_shared.wantedContinuous.store(true, std::memory_order_relaxed);
+    m_shared.wantedSerial.store(m_serial, std::memory_order_release);
+    m_worker->start(m_serial, fallback, m_rate, true);
+    m_preparedAt = -1.0;
+}
+
+Outcome AudioEngine::play() {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (m_file.isEmpty())
+        return fail(m_lastFailure.isEmpty() ? QStringLiteral("There is no audio file to play") : m_lastFailure);
+    if (m_state == kPlaying) return Outcome::success();
+    if (!m_output) {  // the device went away earlier
+        const Outcome output = openOutput();
+        if (!m_output) return fail(output.error);
+        if (!output.ok()) emit message(output.error);
+    }
+    // A file played to its end starts again from its beginning.
+    if (m_state == kStopped && m_held >= m_duration - 1e-3) m_held = 0.0;
+    if (m_preparedAt != m_held || m_preparedRate != m_rate) startAt(m_held);
+    m_floor = m_anchor;
+    m_shared.running.store(true, std::memory_order_release);
+    m_preparedAt = -1.0;  // the prepared audio is being played now
+    setState(kPlaying);
+    return Outcome::success();
+}
+
+void AudioEngine::pause() {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (m_state != kPlaying) return;
+    m_held = heardPosition();
+    m_shared.running.store(false, std::memory_order_release);
+    startAt(m_held);  // ready to resume exactly here
+    setState(kPaused);
+}
+
+void AudioEngine::stop() {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (m_state == kStopped) return;
+    if (m_state == kPlaying) {
+        m_held = heardPosition();
+        m_preparedAt = -1.0;
+    }
+    m_shared.running.store(false, std::memory_order_release);
+    setState(kStopped);
+}
+
+void AudioEngine::setState(int state) {
+    if (state == kPlaying)
+        m_watch.start();
+    else
+        m_watch.stop();
+    if (m_state == state) return;
+    m_state = state;
+    emit playStateChanged(state);
+}
+
+void AudioEngine::watch() {
+    if (m_state != kPlaying) return;
+    if (m_output && m_output->lost()) {
+        stopWithMessage(QStringLiteral("The sound device went away: playback stopped"));
+        closeOutput();
+        return;
+    }
+    if (const double decoded = m_shared.decodedLength.load(std::memory_order_acquire);
+        decoded >= 0.0 && std::fabs(decoded - m_duration) > 1e-6) {
+        m_duration = decoded;
+        emit durationChanged(m_duration);
+    }
+    if (m_shared.endSerial.load(std::memory_order_acquire) != m_serial) return;
+    const int64_t latency = m_output ? m_output->latencyFrames() : 0;
+    const HeardClock::Reading reading = m_clock.read(steadyNowNs(), latency, kSampleRate);
+    if (reading.heardFrame < m_shared.endFrame.load(std::memory_order_relaxed)) return;
+    // The last frame has been heard: the position stays at the end.
+    m_held = std::max(m_floor, m_shared.endSource.load(std::memory_order_relaxed));
+    m_shared.running.store(false, std::memory_order_release);
+    m_preparedAt = -1.0;
+    setState(kStopped);
+}
+
+void AudioEngine::stopWithMessage(const QString& text) {
+    if (m_state == kPlaying) m_held = heardPosition();
+    m_shared.running.store(false, std::memory_order_release);
+    m_preparedAt = -1.0;
+    setState(kStopped);
+    emit message(text);
+}
+
+void AudioEngine::onDecodeFailure(quint64 serial, const QString& text) {
+    if (serial < m_validFrom || m_file.isEmpty()) return;  // about audio no longer wanted
+    stopWithMessage(QStringLiteral("%1 %2: playback stopped").arg(m_file, text));
+}
+
+}  // namespace syllabeat::media

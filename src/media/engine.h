@@ -1,0 +1,95 @@
+#pragma once
+// The engine: the interface's operations on the UI thread, a decode thread that keeps a
+// ring a second ahead, and an output whose callback plays the ring and times the clock.
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "media/audio_engine.h"
+#include "media/chunk_ring.h"
+#include "media/decode_worker.h"
+#include "media/heard_clock.h"
+#include "media/media_player.h"
+#include "media/output.h"
+#include "media/playback_shared.h"
+#include "media/renderer.h"
+
+namespace syllabeat::media {
+
+class AudioEngine final : public MediaPlayer {
+    Q_OBJECT
+public:
+    // Makes the output the engine plays through; null with a message when none opens.
+    using OutputFactory = std::function<std::unique_ptr<Output>()>;
+
+    static constexpr double kMinRate = 0.1;
+    static constexpr double kMaxRate = 2.2;
+    // How often, while playing, the engine looks for the end of the file and a lost device.
+    static constexpr int kWatchIntervalMs = 20;
+
+    AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent = nullptr,
+                OutputFactory nullFactory = {});
+    ~AudioEngine() override;
+
+    Outcome setFile(const QString& path) override;
+    QString file() const override { return m_file; }
+    double position() const override;
+    void setPosition(double seconds) override;
+    void setRate(double rate) override;
+    double rate() const override { return m_rate; }
+    int playState() const override { return m_state; }
+    Outcome play() override;
+    void pause() override;
+    void stop() override;
+    double duration() const override { return m_duration; }
+    void seek(double seconds) override;
+
+    // The output now in use: "sdl", "null" or "" before the first file.
+    QString outputName() const { return m_outputName; }
+
+private:
+    Outcome openOutput();
+    void closeOutput();
+    void startAt(double seconds);
+    void setState(int state);
+    void watch();
+    void stopWithMessage(const QString& text);
+    void onDecodeFailure(quint64 serial, const QString& text);
+    double heardPosition() const;
+    Outcome fail(const QString& text);
+
+    OutputKind m_kind;
+    QStringList m_soundFonts;
+    OutputFactory m_nullFactory;
+
+    // Shared with the decode thread and the callback; they outlive both.
+    PlaybackShared m_shared;
+    ChunkRing m_ring;
+    HeardClock m_clock;
+    Renderer m_renderer;
+    std::unique_ptr<Output> m_output;
+    std::unique_ptr<DecodeWorker> m_worker;
+    QString m_outputName;
+    bool m_saidNoDevice = false;
+
+    QString m_file;
+    QString m_lastFailure;  // why the last set file failed, for a play that follows
+    double m_duration = 0.0;
+    int m_state = kStopped;
+    double m_rate = 1.0;
+    double m_held = 0.0;  // the position while not playing
+
+    uint64_t m_serial = 0;     // the latest start
+    uint64_t m_validFrom = 0;  // audio of older starts no longer counts for the position
+    double m_anchor = 0.0;     // where the latest non-continuous start begins
+    double m_preparedAt = -1.0;
+    double m_preparedRate = 1.0;
+    mutable double m_floor = 0.0;  // keeps the position monotonic while playing
+
+    QTimer m_watch;
+};
+
+}  // namespace syllabeat::media

@@ -1,0 +1,78 @@
+#include "media/stretcher.h"
+
+#include <soundtouch/SoundTouch.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "media/engine_format.h"
+
+namespace syllabeat::media {
+
+namespace {
+
+// Fixed processing windows instead of SoundTouch's automatic ones: each output sequence
+// copies its input at 1x and then jumps, so what is heard strays from a straight line by up
+// to about half a sequence times |rate - 1|. 30 ms sequences keep that within a few
+// milliseconds and still sound clean on voice and music.
+constexpr int kSequenceMs = 30;
+constexpr int kSeekWindowMs = 12;
+constexpr int kOverlapMs = 8;
+
+// Where, with these windows, a click in the source comes out: source time of output frame
+// n is n * rate / 44100 + shift. Medians over ~90 clicks per speed through SoundTouch 2.3.2
+// (the clock benchmark in bench/media measures the result end to end).
+constexpr std::array<std::pair<double, double>, 22> kShiftMs = {{
+    {0.1, 8.17},  {0.2, 11.20}, {0.3, 9.10},  {0.4, 9.42},  {0.5, 8.04},   {0.6, 7.05},
+    {0.7, 5.71},  {0.8, 3.61},  {0.9, 1.80},  {1.0, 0.0},   {1.1, -1.71},  {1.2, -3.24},
+    {1.3, -4.62}, {1.4, -4.96}, {1.5, -5.20}, {1.6, -5.39}, {1.7, -6.43},  {1.8, -7.85},
+    {1.9, -10.19}, {2.0, -10.14}, {2.1, -10.58}, {2.2, -11.98},
+}};
+
+}  // namespace
+
+Stretcher::Stretcher() : m_touch(std::make_unique<soundtouch::SoundTouch>()) {
+    m_touch->setSampleRate(kSampleRate);
+    m_touch->setChannels(kChannels);
+}
+
+Stretcher::~Stretcher() = default;
+
+double Stretcher::shiftSeconds(double rate) {
+    if (rate <= kShiftMs.front().first) return kShiftMs.front().second / 1000.0;
+    if (rate >= kShiftMs.back().first) return kShiftMs.back().second / 1000.0;
+    auto upper = std::upper_bound(kShiftMs.begin(), kShiftMs.end(), rate,
+                                  [](double r, const auto& entry) { return r < entry.first; });
+    const auto& [r1, s1] = *upper;
+    const auto& [r0, s0] = *std::prev(upper);
+    return (s0 + (s1 - s0) * (rate - r0) / (r1 - r0)) / 1000.0;
+}
+
+void Stretcher::reset(double rate) {
+    m_touch->clear();
+    m_rate = rate;
+    m_touch->setTempo(rate);
+    m_touch->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
+    m_touch->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
+    m_touch->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
+    m_shift = shiftSeconds(rate);
+}
+
+void Stretcher::put(const float* frames, int count) {
+    if (count > 0) m_touch->putSamples(frames, static_cast<unsigned>(count));
+}
+
+void Stretcher::finish() { m_touch->flush(); }
+
+int Stretcher::available() const { return static_cast<int>(m_touch->numSamples()); }
+
+int Stretcher::receive(float* out, int maxFrames) {
+    return static_cast<int>(m_touch->receiveSamples(out, static_cast<unsigned>(maxFrames)));
+}
+
+double Stretcher::sourceOfOutput(int64_t index) const {
+    return static_cast<double>(index) * m_rate / kSampleRate + m_shift;
+}
+
+}  // namespace syllabeat::media

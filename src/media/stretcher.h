@@ -1,0 +1,43 @@
+#pragma once
+// SoundTouch for speeds other than 1.0 (pitch kept), with the map from its output back to
+// source time that the clock needs: SoundTouch delays and shifts what is heard by an amount
+// that depends on the speed.
+
+#include <cstdint>
+#include <memory>
+
+namespace soundtouch {
+class SoundTouch;
+}
+
+namespace syllabeat::media {
+
+class Stretcher {
+public:
+    Stretcher();
+    ~Stretcher();
+    Stretcher(const Stretcher&) = delete;
+    Stretcher& operator=(const Stretcher&) = delete;
+
+    // Empties the pipeline and sets the speed (source seconds per output second).
+    void reset(double rate);
+    void put(const float* frames, int count);
+    // No more input: what is still inside comes out.
+    void finish();
+    int available() const;
+    int receive(float* out, int maxFrames);
+
+    // Source seconds, counted from the last reset, that output frame `index` (counted from
+    // the last reset) holds.
+    double sourceOfOutput(int64_t index) const;
+
+    // The shift measured for a speed (seconds, interpolated), exposed for the tests.
+    static double shiftSeconds(double rate);
+
+private:
+    std::unique_ptr<soundtouch::SoundTouch> m_touch;
+    double m_rate = 1.0;
+    double m_shift = 0.0;
+};
+
+}  // namespace syllabeat::media

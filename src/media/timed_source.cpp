@@ -1,0 +1,100 @@
+#include "media/timed_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/engine_format.h"
+
+namespace syllabeat::media {
+
+namespace {
+constexpr int kStretchInputFrames = 1024;
+}
+
+void TimedSource::setDecoder(std::unique_ptr<Decoder> decoder) {
+    m_decoder = std::move(decoder);
+    m_ended = true;
+}
+
+bool TimedSource::restart(double sourceSeconds, double rate) {
+    if (!m_decoder) return false;
+    const double start = std::clamp(sourceSeconds, 0.0, m_decoder->durationSeconds());
+    m_rate = rate;
+    if (m_decoder->appliesRateItself()) m_decoder->setRate(rate);
+    if (!m_decoder->seek(start)) return false;
+    // SoundTouch adds ~0.1 s of delay even at 1.0; at normal speed it stays out of the way.
+    m_stretching = !m_decoder->appliesRateItself() && rate != 1.0;
+    if (m_stretching) m_stretcher.reset(rate);
+    m_source = start;
+    m_anchor = start;
+    m_stretchedOut = 0;
+    m_inputEnded = false;
+    m_ended = false;
+    return true;
+}
+
+TimedSource::Fill TimedSource::fill(Chunk& chunk, QString* error) {
+    chunk.frames = 0;
+    chunk.last = false;
+    if (!m_decoder || m_ended) {
+        chunk.sourceStart = m_source;
+        chunk.sourcePerFrame = 0.0;
+        chunk.last = true;
+        return Fill::Last;
+    }
+    return m_stretching ? fillStretched(chunk, error) : fillDirect(chunk, error);
+}
+
+TimedSource::Fill TimedSource::fillDirect(Chunk& chunk, QString* error) {
+    const double perFrame = (m_decoder->appliesRateItself() ? m_rate : 1.0) / kSampleRate;
+    const ReadResult result = m_decoder->read(chunk.samples.data(), Chunk::kFrames);
+    chunk.sourceStart = m_source;
+    chunk.sourcePerFrame = perFrame;
+    chunk.frames = result.frames;
+    m_source += result.frames * perFrame;
+    if (result.status == ReadResult::Status::Failed) {
+        *error = result.error;
+        return Fill::Failed;
+    }
+    if (result.status == ReadResult::Status::End) {
+        chunk.last = true;
+        m_ended = true;
+        return Fill::Last;
+    }
+    return Fill::Ok;
+}
+
+TimedSource::Fill TimedSource::fillStretched(Chunk& chunk, QString* error) {
+    m_input.resize(static_cast<size_t>(kStretchInputFrames) * kChannels);
+    while (m_stretcher.available() < Chunk::kFrames && !m_inputEnded) {
+        const ReadResult result = m_decoder->read(m_input.data(), kStretchInputFrames);
+        m_stretcher.put(m_input.data(), result.frames);
+        if (result.status == ReadResult::Status::Failed) {
+            *error = result.error;
+            return Fill::Failed;
+        }
+        if (result.status == ReadResult::Status::End) {
+            m_stretcher.finish();
+            m_inputEnded = true;
+        }
+    }
+    int frames = m_stretcher.receive(chunk.samples.data(), Chunk::kFrames);
+    chunk.sourceStart = m_anchor + m_stretcher.sourceOfOutput(m_stretchedOut);
+    chunk.sourcePerFrame = m_rate / kSampleRate;
+    m_stretchedOut += frames;
+    if (m_inputEnded) {
+        // SoundTouch pads its last output with silence; the file ends where the source does.
+        const double end = m_decoder->durationSeconds();
+        const double left = (end - chunk.sourceStart) / chunk.sourcePerFrame;
+        const int allowed = static_cast<int>(std::clamp(std::ceil(left - 1e-6), 0.0, static_cast<double>(frames)));
+        if (allowed < frames || m_stretcher.available() == 0) {
+            frames = allowed;
+            chunk.last = true;
+            m_ended = true;
+        }
+    }
+    chunk.frames = frames;
+    return chunk.last ? Fill::Last : Fill::Ok;
+}
+
+}  // namespace syllabeat::media

@@ -1,0 +1,44 @@
+#pragma once
+// The decode thread's side of a start: the decoder, stretched when the speed is not 1.0,
+// cut into chunks that each carry the source time of their first frame.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "media/chunk_ring.h"
+#include "media/decoder.h"
+#include "media/stretcher.h"
+
+namespace syllabeat::media {
+
+class TimedSource {
+public:
+    enum class Fill { Ok, Last, Failed };
+
+    void setDecoder(std::unique_ptr<Decoder> decoder);
+    bool hasDecoder() const { return m_decoder != nullptr; }
+
+    // The next chunk starts at this source time and plays at this speed.
+    bool restart(double sourceSeconds, double rate);
+    Fill fill(Chunk& chunk, QString* error);
+
+    double lengthSeconds() const { return m_decoder ? m_decoder->durationSeconds() : 0.0; }
+
+private:
+    Fill fillDirect(Chunk& chunk, QString* error);
+    Fill fillStretched(Chunk& chunk, QString* error);
+
+    std::unique_ptr<Decoder> m_decoder;
+    Stretcher m_stretcher;
+    bool m_stretching = false;
+    double m_rate = 1.0;
+    double m_source = 0.0;       // direct: source time of the next frame
+    double m_anchor = 0.0;       // stretched: source time of the restart
+    int64_t m_stretchedOut = 0;  // stretched: frames received since the restart
+    bool m_inputEnded = false;
+    bool m_ended = false;
+    std::vector<float> m_input;
+};
+
+}  // namespace syllabeat::media
