@@ -1,0 +1,23 @@
+#pragma once
+// Internal: one importer and one exporter per format. Importers throw ImportFailure to stop
+// and add to the warnings what they mend or leave out.
+
+#include <string>
+#include <string_view>
+
+#include "import_support.h"
+#include "interchange/song.h"
+
+namespace syllabeat::interchange::detail {
+
+Song importLrc(std::string_view text, Warnings& warnings);
+Song importUltraStar(std::string_view text, Warnings& warnings);
+Song importMidi(std::string_view bytes, Warnings& warnings);
+Song importJson(std::string_view text, Warnings& warnings);
+Song importSbt(std::string_view bytes, Warnings& warnings);
+
+Result<std::string> exportLrc(const Song& song, bool enhanced);
+Result<std::string> exportUltraStar(const Song& song);
+Result<std::string> exportAss(const Song& song);
+
+}  // namespace syllabeat::interchange::detail

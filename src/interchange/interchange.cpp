@@ -1,0 +1,114 @@
+#include "interchange.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "formats.h"
+#include "interchange/json_format.h"
+#include "lyrics/file_names.h"
+
+namespace syllabeat::interchange {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+Result<std::string> readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error{"Cannot open \"" + path + "\": " + std::strerror(errno) + "."};
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxImportBytes) {
+            return Error{"\"" + path + "\" is larger than " + std::to_string(kMaxImportBytes >> 20) +
+                         " MB; it is not a lyrics or karaoke file this program can import."};
+        }
+    }
+    if (in.bad()) {
+        return Error{"Cannot read \"" + path + "\"."};
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Result<Song> importText(std::string_view bytes, Format format)
+{
+    detail::Warnings warnings;
+    Song song;
+    try {
+        switch (format) {
+        case Format::Sbt: song = detail::importSbt(bytes, warnings); break;
+        case Format::Lrc:
+        case Format::EnhancedLrc: song = detail::importLrc(bytes, warnings); break;
+        case Format::UltraStar: song = detail::importUltraStar(bytes, warnings); break;
+        case Format::Midi: song = detail::importMidi(bytes, warnings); break;
+        case Format::Json: song = detail::importJson(bytes, warnings); break;
+        case Format::Ass: return Error{"ASS files can be exported but not imported."};
+        case Format::Unknown: return Error{"The file's format is not known; name it (lrc, elrc, ultrastar, midi, json)."};
+        }
+    } catch (const detail::ImportFailure& failure) {
+        return Error{failure.message};
+    }
+    if (song.syllables.size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
+        warnings.add("The file holds " + std::to_string(song.syllables.size()) + " syllables; a lyrics file holds at most " +
+                     std::to_string(lyrics::kMaxRecords) + ", so the first " + std::to_string(lyrics::kMaxRecords) +
+                     " were kept.");
+        song.syllables.resize(static_cast<std::size_t>(lyrics::kMaxRecords));
+    }
+    std::vector<std::string> found = warnings.take();
+    song.warnings.insert(song.warnings.end(), found.begin(), found.end());
+    return song;
+}
+
+Result<Song> importFile(const std::string& path, Format format)
+{
+    const std::string name = lyrics::ResolveExistingName(path);
+    if (format == Format::Unknown) {
+        format = formatFromExtension(name);
+    }
+    Result<std::string> bytes = readWholeFile(name);
+    if (!bytes) {
+        return Error{bytes.error()};
+    }
+    Result<Song> song = importText(bytes.value(), format);
+    if (!song) {
+        return song;
+    }
+    Song result = std::move(song).value();
+    if (format == Format::Midi) {
+        result.audio = name;
+        result.header.Tag = tagForAudio(name);
+    } else if (format == Format::Sbt) {
+        result.audio = lyrics::AudioFileFromTag(name, result.header.Tag);
+    } else if (format == Format::UltraStar && !result.audio.empty() && result.audio.front() != '/') {
+        result.audio = folderOf(name) + result.audio;
+    }
+    return result;
+}
+
+Result<std::string> exportText(const Song& song, Format format)
+{
+    switch (format) {
+    case Format::Lrc: return detail::exportLrc(song, false);
+    case Format::EnhancedLrc: return detail::exportLrc(song, true);
+    case Format::UltraStar: return detail::exportUltraStar(song);
+    case Format::Ass: return detail::exportAss(song);
+    case Format::Json: return songToJson(song) + "\n";
+    case Format::Sbt: return Error{"A lyrics file is written by the lyrics writer (writeSongAsLyricsFile), not exported as text."};
+    case Format::Midi: return Error{"Songs cannot be exported to MIDI."};
+    case Format::Unknown: break;
+    }
+    return Error{"The format to export to is not known; name it (lrc, elrc, ultrastar, ass, json)."};
+}
+
+}  // namespace syllabeat::interchange

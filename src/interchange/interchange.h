@@ -1,0 +1,34 @@
+#pragma once
+// Importing songs from other karaoke tools' files and exporting them to those files.
+//
+// Imports turn UTF-8 text into the lyrics file's Windows-1252 bytes and stop, returning
+// nothing, at the first character the code page cannot hold (the message names it and
+// where it stood). Garbled parts that can be left out are left out and reported in
+// Song::warnings. Exports are UTF-8 text.
+
+#include <string>
+#include <string_view>
+
+#include "interchange/format.h"
+#include "interchange/song.h"
+
+namespace syllabeat::interchange {
+
+// At most this many bytes are read from a file to import.
+constexpr std::size_t kMaxImportBytes = 64u << 20;
+
+// A song from the bytes of a file in the given format. More than 10000 syllables: the first
+// 10000 are kept and a warning says so. The audio reference is kept as the file writes it.
+Result<Song> importText(std::string_view bytes, Format format);
+
+// Reads the file (with the case matching of the lyrics core) and imports it; Unknown takes
+// the format from the extension. A relative audio reference (UltraStar's #MP3) is taken
+// relative to the file's folder; a MIDI file is its own audio file.
+Result<Song> importFile(const std::string& path, Format format = Format::Unknown);
+
+// The song as a file of the given format (UTF-8). The timed formats need every syllable
+// timed, at 0 ms or later, and times that never go backwards; the message names the first
+// syllable that is not.
+Result<std::string> exportText(const Song& song, Format format);
+
+}  // namespace syllabeat::interchange

@@ -1,0 +1,151 @@
+#include "json_format.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "formats.h"
+#include "lyrics/code_page.h"
+
+namespace syllabeat::interchange {
+
+namespace {
+
+using nlohmann::json;
+
+json timeJson(const lyrics::SlotValue& time)
+{
+    if (time.isEmpty()) {
+        return nullptr;
+    }
+    if (time.isText()) {
+        return lyrics::ToUtf8(time.text());
+    }
+    const double value = time.number();
+    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    if (std::trunc(value) == value && std::fabs(value) < kExactIntegers) {
+        return static_cast<std::int64_t>(value);
+    }
+    return value;
+}
+
+struct ShapeError {
+    std::string message;
+};
+
+std::string stringField(const json& object, const char* key, const std::string& where)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return {};
+    }
+    if (!it->is_string()) {
+        throw ShapeError{where + "\"" + key + "\" must be a string."};
+    }
+    return it->get<std::string>();
+}
+
+std::string bytes(const std::string& utf8, const std::string& where)
+{
+    lyrics::Result<std::string> converted = lyrics::FromUtf8(utf8);
+    if (!converted) {
+        throw ShapeError{where + ": " + converted.error() + " Nothing was imported."};
+    }
+    return std::move(converted).value();
+}
+
+}  // namespace
+
+std::string songToJson(const Song& song, bool endedBeforeSongname)
+{
+    json records = json::array();
+    for (const Syllable& syllable : song.syllables) {
+        records.push_back({{"text", lyrics::ToUtf8(syllable.text)}, {"time", timeJson(syllable.time)}});
+    }
+    const json document = {
+        {"tag", lyrics::ToUtf8(song.header.Tag)},
+        {"songname", lyrics::ToUtf8(song.header.Songname)},
+        {"cyear", lyrics::ToUtf8(song.header.CYear)},
+        {"author", lyrics::ToUtf8(song.header.Author)},
+        {"writer", lyrics::ToUtf8(song.header.Writer)},
+        {"endedBeforeSongname", endedBeforeSongname},
+        {"audio", song.audio},
+        {"records", std::move(records)},
+    };
+    // A file name that is not UTF-8 is the only text that can be malformed here.
+    return document.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+Result<Song> songFromJson(std::string_view text)
+{
+    const json document = json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded()) {
+        return Error{"The file is not valid JSON."};
+    }
+    try {
+        if (!document.is_object()) {
+            throw ShapeError{"The JSON document must be an object."};
+        }
+        Song song;
+        song.header.Tag = bytes(stringField(document, "tag", ""), "tag");
+        if (const auto it = document.find("neutral"); it != document.end() && !it->is_null()) {
+            if (!it->is_boolean()) {
+                throw ShapeError{"\"neutral\" must be true or false."};
+            }
+            if (it->get<bool>()) {
+                song.header.Tag = std::string(lyrics::kNeutralTag);
+            }
+        }
+        song.header.Songname = bytes(stringField(document, "songname", ""), "songname");
+        song.header.CYear = bytes(stringField(document, "cyear", ""), "cyear");
+        song.header.Author = bytes(stringField(document, "author", ""), "author");
+        song.header.Writer = bytes(stringField(document, "writer", ""), "writer");
+        song.audio = stringField(document, "audio", "");
+        if (song.header.Tag.empty()) {
+            song.header.Tag = tagForAudio(song.audio);
+        }
+        const auto records = document.find("records");
+        if (records != document.end() && !records->is_null()) {
+            if (!records->is_array()) {
+                throw ShapeError{"\"records\" must be an array."};
+            }
+            std::size_t k = 0;
+            for (const json& record : *records) {
+                ++k;
+                const std::string where = "Record " + std::to_string(k);
+                if (!record.is_object()) {
+                    throw ShapeError{where + " must be an object."};
+                }
+                Syllable syllable;
+                syllable.text = bytes(stringField(record, "text", where + ": "), where + " text");
+                if (const auto time = record.find("time"); time != record.end() && !time->is_null()) {
+                    if (time->is_number()) {
+                        syllable.time = lyrics::SlotValue::Number(time->get<double>());
+                    } else if (time->is_string()) {
+                        syllable.time = lyrics::SlotValue::Text(bytes(time->get<std::string>(), where + " time"));
+                    } else {
+                        throw ShapeError{where + ": \"time\" must be a number, a string or null."};
+                    }
+                }
+                song.syllables.push_back(std::move(syllable));
+            }
+        }
+        return song;
+    } catch (const ShapeError& e) {
+        return Error{e.message};
+    }
+}
+
+namespace detail {
+
+Song importJson(std::string_view text, Warnings&)
+{
+    Result<Song> song = songFromJson(text);
+    if (!song) {
+        throw ImportFailure{song.error()};
+    }
+    return std::move(song).value();
+}
+
+}  // namespace detail
+
+}  // namespace syllabeat::interchange

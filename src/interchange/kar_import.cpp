@@ -1,0 +1,156 @@
+// Karaoke MIDI: the syllables are text events (Soft Karaoke's .kar, "\" starting a
+// paragraph, "/" a line, "@" header events such as @T title lines) or lyric events; their
+// times come from the tempo map of all tracks together. The lyrics are taken from the one
+// track that holds most of them, so that instrument names and notes in other tracks do not
+// become syllables.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "formats.h"
+#include "midi_file.h"
+#include "syllable_builder.h"
+
+namespace syllabeat::interchange::detail {
+
+namespace {
+
+constexpr std::uint8_t kText = 0x01;
+constexpr std::uint8_t kTrackName = 0x03;
+constexpr std::uint8_t kLyric = 0x05;
+
+bool isHeader(const MidiTextEvent& e)
+{
+    return e.type == kText && !e.bytes.empty() && e.bytes[0] == '@';
+}
+
+bool startsWithMark(const MidiTextEvent& e)
+{
+    return !e.bytes.empty() && (e.bytes[0] == '/' || e.bytes[0] == '\\');
+}
+
+// The track with most events of the type (the first such track on a tie); 0 when none.
+int busiestTrack(const std::vector<MidiTextEvent>& texts, std::uint8_t type, std::map<int, int>& counts)
+{
+    for (const MidiTextEvent& e : texts) {
+        if (e.type == type && !isHeader(e)) {
+            ++counts[e.track];
+        }
+    }
+    int best = 0;
+    int bestCount = 0;
+    for (const auto& [track, count] : counts) {
+        if (count > bestCount) {
+            best = track;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+std::string where(const MidiTextEvent& e, double ms)
+{
+    return "Track " + std::to_string(e.track) + " at " + describeTime(ms);
+}
+
+}  // namespace
+
+Song importMidi(std::string_view bytes, Warnings& warnings)
+{
+    std::uint16_t division = 0;
+    MidiContents midi = readMidiFile(bytes, warnings, division);
+    const MidiClock clock(division, midi.tempos);
+    std::stable_sort(midi.texts.begin(), midi.texts.end(), [](const MidiTextEvent& a, const MidiTextEvent& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
+
+    const bool karaoke = std::any_of(midi.texts.begin(), midi.texts.end(), [](const MidiTextEvent& e) {
+        return e.type == kText && (isHeader(e) || startsWithMark(e));
+    });
+    std::map<int, int> textCounts;
+    std::map<int, int> lyricCounts;
+    const int textTrack = busiestTrack(midi.texts, kText, textCounts);
+    const int lyricTrack = busiestTrack(midi.texts, kLyric, lyricCounts);
+    // Soft Karaoke files sing from text events; others from lyric events where they have any.
+    const bool useText = karaoke ? textTrack != 0 || lyricTrack == 0 : lyricTrack == 0;
+    const std::uint8_t type = useText ? kText : kLyric;
+    const int track = useText ? textTrack : lyricTrack;
+    if (track == 0) {
+        throw ImportFailure{"The MIDI file has no lyrics: it holds no text or lyric events with syllables."};
+    }
+    for (const auto& [other, count] : useText ? textCounts : lyricCounts) {
+        if (other != track) {
+            warnings.add("Track " + std::to_string(other) + " also has " + std::to_string(count) + " " +
+                         (useText ? "text" : "lyric") + " events; they were left out, the syllables are track " +
+                         std::to_string(track) + "'s.");
+        }
+    }
+
+    // Old karaoke files are 8-bit; newer ones may be UTF-8.
+    std::string all;
+    for (const MidiTextEvent& e : midi.texts) {
+        all += e.bytes;
+    }
+    const TextDecoder decoder(hasNonAscii(all) && isValidUtf8(all));
+
+    Song song;
+    int titles = 0;
+    std::string sequenceName;
+    SyllableBuilder builder;
+    for (const MidiTextEvent& e : midi.texts) {
+        const double ms = std::round(clock.msAt(e.tick));
+        if (isHeader(e)) {
+            if (e.bytes.size() >= 2 && e.bytes[1] == 'T') {
+                std::string text = decoder.bytes(std::string_view(e.bytes).substr(2), where(e, ms));
+                std::string* field = titles == 0   ? &song.header.Songname
+                                     : titles == 1 ? &song.header.Author
+                                     : titles == 2 ? &song.header.CYear
+                                                   : nullptr;
+                if (field != nullptr) {
+                    *field = std::string(trimSpaces(text));
+                }
+                ++titles;
+            }
+            continue;
+        }
+        if (e.type == kTrackName && e.track == 1 && sequenceName.empty()) {
+            sequenceName = decoder.bytes(trimSpaces(e.bytes), where(e, ms));
+            continue;
+        }
+        if (e.type != type || e.track != track) {
+            continue;
+        }
+        std::string_view text = e.bytes;
+        while (!text.empty() && (text[0] == '/' || text[0] == '\\')) {
+            if (text[0] == '\\') {
+                builder.paragraphBreak();
+            } else {
+                builder.lineBreak();
+            }
+            text.remove_prefix(1);
+        }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+                if (i > start) {
+                    builder.add(decoder.bytes(text.substr(start, i - start), where(e, ms)), ms);
+                }
+                if (i < text.size()) {
+                    builder.lineBreak();
+                }
+                start = i + 1;
+            }
+        }
+    }
+    if (builder.empty()) {
+        throw ImportFailure{"The MIDI file has no lyrics: its text and lyric events hold no syllables."};
+    }
+    if (titles == 0) {
+        song.header.Songname = sequenceName;
+    }
+    song.header.Tag = "MID";
+    song.syllables = builder.finish();
+    return song;
+}
+
+}  // namespace syllabeat::interchange::detail

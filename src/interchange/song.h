@@ -1,0 +1,63 @@
+#pragma once
+// A song as the interchange formats see it: the lyrics file's header, the audio file it
+// belongs to and its syllables in sung order. Texts are the lyrics file's 8-bit code-page
+// bytes, so a Song maps one to one onto a syllable table.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lyrics/lyrics_file.h"
+#include "lyrics/result.h"
+#include "lyrics/slot_value.h"
+#include "lyrics/syllable_table.h"
+
+namespace syllabeat::interchange {
+
+using lyrics::Error;
+using lyrics::Result;
+
+struct Syllable {
+    std::string text;        // 8-bit bytes; a line that ends after it puts CR LF at its end
+    lyrics::SlotValue time;  // milliseconds as a number; a text or empty cell as a table holds it
+    bool operator==(const Syllable&) const = default;
+};
+
+struct Song {
+    lyrics::LyricsHeader header;      // Tag, Songname, CYear, Author, Writer (8-bit bytes)
+    std::string audio;                // the audio file it belongs to (UTF-8 path), may be empty
+    std::vector<Syllable> syllables;  // in sung order
+    std::vector<std::string> warnings;  // UTF-8 sentences: what an import mended or left out
+};
+
+Syllable timedSyllable(std::string text, double timeMs);
+
+// The time in milliseconds: a number, or a text cell that parses as one; nothing for an
+// empty cell or a text that does not parse.
+std::optional<double> timeMs(const Syllable& syllable);
+
+// The tag a lyrics file for this audio file gets: its last three characters in upper case
+// ("" when there is no audio file or they cannot be held by the code page).
+std::string tagForAudio(const std::string& audioFileName);
+
+// Writes slots 1..N of the table (N = the syllables, at most 10000) and nothing else, as the
+// lyrics reader does; returns N.
+int fillTable(const Song& song, lyrics::Sylls& table);
+
+struct SongTable {
+    lyrics::LyricsHeader header;
+    std::unique_ptr<lyrics::Sylls> table;
+    int n = 0;
+};
+SongTable toTable(const Song& song);
+
+// Slots 1..n of the table as a song.
+Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& table, int n,
+                   std::string audio = {});
+
+// Writes the song as a lyrics file beside the audio file, as the editor's save does
+// (atomic; the tag from the audio file's name, or "SBT" when neutral).
+lyrics::WriteReport writeSongAsLyricsFile(const Song& song, const std::string& audioFileName, bool neutral);
+
+}  // namespace syllabeat::interchange

@@ -1,0 +1,29 @@
+#pragma once
+// Internal: builds a song's syllables from the pieces other formats time, in the lyrics
+// file's own conventions. A space between words belongs to the end of the syllable before
+// it (other formats often put it at the start of the next one); a line that ends puts CR LF
+// on its last syllable, without the spaces before it; a paragraph break leaves one empty
+// line; the song's last syllable ends its line.
+
+#include <string>
+#include <vector>
+
+#include "interchange/song.h"
+
+namespace syllabeat::interchange::detail {
+
+class SyllableBuilder {
+public:
+    // An 8-bit text without line ends, sung at timeMs. A text of spaces only adds none.
+    void add(std::string text, double timeMs);
+    void lineBreak();
+    void paragraphBreak();
+    bool empty() const { return m_syllables.empty(); }
+    std::vector<Syllable> finish();
+
+private:
+    std::vector<Syllable> m_syllables;
+    bool m_lineOpen = false;  // a syllable was added since the last line break
+};
+
+}  // namespace syllabeat::interchange::detail
