@@ -77,8 +77,10 @@ Result<std::string> FromUtf8(std::string_view utf8)
         }
         const std::optional<unsigned char> byte = ByteOf(decoded.codePoint);
         if (!byte) {
-            return Error{DescribeCharacter(decoded.codePoint) +
-                         " cannot be stored in a lyrics file (Windows-1252 code page)."};
+            std::string message = DescribeCharacter(decoded.codePoint) +
+                                  " cannot be stored in a lyrics file (Windows-1252 code page).";
+            message[0] = 'T';  // a sentence of its own
+            return Error{std::move(message)};
         }
         out.push_back(static_cast<char>(*byte));
         i += decoded.length;

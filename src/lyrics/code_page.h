@@ -19,9 +19,11 @@ std::optional<unsigned char> ByteOf(char32_t codePoint);
 // 8-bit text to UTF-8; never fails.
 std::string ToUtf8(std::string_view bytes);
 // UTF-8 to 8-bit text. Fails on malformed UTF-8 and on the first character the code page
-// cannot hold; the message names that character, e.g.: the character "日" (U+65E5).
+// cannot hold; the message names that character, e.g.: The character "日" (U+65E5) cannot
+// be stored in a lyrics file (Windows-1252 code page).
 Result<std::string> FromUtf8(std::string_view utf8);
-// How the refusal names one character, for callers that convert themselves.
+// How the refusal names one character, for callers that convert themselves:
+// the character "日" (U+65E5), or the character U+0011 for a control character.
 std::string DescribeCharacter(char32_t codePoint);
 
 // Letter case within the code page (ASCII and the Latin letters of 0x80..0xFF).

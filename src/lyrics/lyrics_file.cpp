@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "code_page.h"
 #include "file_names.h"
@@ -55,7 +56,12 @@ Result<std::string> ReadUpTo(int fd, const std::string& fileName, std::size_t li
         return Error{OpenFailure(fileName, errno)};
     }
     const std::size_t size = std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), limit);
-    std::string bytes(size, '\0');
+    std::string bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::exception&) {  // bad_alloc, length_error: never thrown past the core
+        return Error{"Cannot read the lyrics file \"" + fileName + "\": it is too large to be held in memory."};
+    }
     std::size_t have = 0;
     while (have < size) {
         const ssize_t got = ::read(fd, bytes.data() + have, size - have);

@@ -93,9 +93,13 @@ struct WriteReport {
 
 // Writes LyricsFileName(audioFileName) atomically: the whole file goes to a temporary file
 // in the same folder, is flushed and synced, then renamed over the target (an existing file
-// whose name differs only in case is replaced). On any failure the old file is untouched and
-// no temporary file is left. A field holding the separator refuses the whole save (nothing
-// is written). Texts are 8-bit code-page bytes.
+// whose name differs only in case is replaced; a symlink stays and its file is written; the
+// mode of an existing file is kept). On any failure the old file is untouched and no
+// temporary file is left; the failing step and every step after it are reported (open,
+// header, record k, close), so a failed open reports them all.
+// Refused before anything is opened, as one WriteStep::Refused failure: a header text, a
+// syllable text or a time text holding the separator, a tag (the end of the audio name) the
+// code page cannot hold, more than 10000 syllables. Texts are 8-bit code-page bytes.
 WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, std::string_view songname,
                             std::string_view cyear, std::string_view author, std::string_view writer,
                             const Sylls& table, int n);

@@ -166,8 +166,8 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
     if (!neutral) {
         Result<std::string> bytes = FromUtf8(LastChars(audioFileName, 3));
         if (!bytes) {
-            Refuse(report, "The tag, the end of the audio file name, holds a character that a lyrics file "
-                           "cannot store: " + bytes.error() + " Nothing was saved.");
+            Refuse(report, "The end of the audio file name cannot be the lyrics file's tag. " + bytes.error() +
+                               " Nothing was saved.");
             return report;
         }
         tag = UpperCase(*bytes);

@@ -19,8 +19,9 @@ using nlohmann::json;
 struct ShapeError {
     std::string message;
 };
-// A text the lyrics file cannot hold: exit 1, nothing is written.
-struct CodePageError {
+// A document that cannot become a lyrics file (a character the code page cannot hold, too
+// many records): exit 1, nothing is written.
+struct CannotSave {
     std::string message;
 };
 
@@ -40,7 +41,7 @@ std::string Bytes(const std::string& utf8, const std::string& where)
 {
     lyrics::Result<std::string> bytes = lyrics::FromUtf8(utf8);
     if (!bytes) {
-        throw CodePageError{where + ": " + bytes.error()};
+        throw CannotSave{where + ": " + bytes.error()};
     }
     return std::move(bytes).value();
 }
@@ -103,7 +104,7 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
                 throw ShapeError{"\"records\" must be an array"};
             }
             if (records->size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
-                throw CodePageError{"there are " + std::to_string(records->size()) +
+                throw CannotSave{"there are " + std::to_string(records->size()) +
                                     " records; a lyrics file holds at most " + std::to_string(lyrics::kMaxRecords)};
             }
             for (const json& record : *records) {
@@ -133,7 +134,7 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
     } catch (const ShapeError& e) {
         err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ".\n";
         return kExitUnreadable;
-    } catch (const CodePageError& e) {
+    } catch (const CannotSave& e) {
         err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ". Nothing was written.\n";
         return kExitFindings;
     }

@@ -68,9 +68,9 @@ TEST_P(FromUtf8RefusalTest, NamesWhatCannotBeHeld)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FromUtf8RefusalTest,
-    ::testing::Values(RefusalCase{"Sun \xE6\x97\xA5", "the character \"\xE6\x97\xA5\" (U+65E5)"},
+    ::testing::Values(RefusalCase{"Sun \xE6\x97\xA5", "The character \"\xE6\x97\xA5\" (U+65E5)"},
                       RefusalCase{"\xF0\x9F\x98\x80", "(U+1F600)"},
-                      RefusalCase{"a\xC2\x80", "the character U+0080"},  // a C1 control, no glyph
+                      RefusalCase{"a\xC2\x80", "The character U+0080 cannot"},  // a C1 control, no glyph
                       RefusalCase{"\xC3", "not valid UTF-8 (at byte 1)"},            // cut off
                       RefusalCase{"ab\xC0\xAF", "not valid UTF-8 (at byte 3)"},      // overlong
                       RefusalCase{"\xED\xA0\x80", "not valid UTF-8"},                // a surrogate
