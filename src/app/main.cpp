@@ -1,5 +1,6 @@
 // Syllabeat: the player window on the file named on the command line.
 #include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "media/audio_engine.h"

@@ -9,6 +9,18 @@
 
 namespace syllabeat::ui {
 
+namespace {
+
+AccessibilityUpdate g_accessibilityUpdate = &QAccessible::updateAccessibility;
+
+}  // namespace
+
+AccessibilityUpdate setAccessibilityUpdate(AccessibilityUpdate update) {
+    const AccessibilityUpdate previous = g_accessibilityUpdate;
+    g_accessibilityUpdate = update != nullptr ? update : &QAccessible::updateAccessibility;
+    return previous;
+}
+
 std::vector<int> lyricsOffsetTable(std::string_view bytes) {
     std::vector<int> positions(bytes.size() + 1);
     int position = 0;
@@ -78,9 +90,9 @@ void LyricsBox::notifyAccessibility(int anchor, int position) {
     // A screen reader follows the sung syllable through these two events.
     QAccessibleTextSelectionEvent selection(this, anchor, position);
     selection.setCursorPosition(position);
-    QAccessible::updateAccessibility(&selection);
+    g_accessibilityUpdate(&selection);
     QAccessibleTextCursorEvent cursor(this, position);
-    QAccessible::updateAccessibility(&cursor);
+    g_accessibilityUpdate(&cursor);
 }
 
 void LyricsBox::setBackgroundColor(const QColor& color) {

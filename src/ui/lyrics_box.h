@@ -5,6 +5,8 @@
 // position, so a table built once per text maps each offset to its document position.
 
 #include <QPlainTextEdit>
+
+class QAccessibleEvent;
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,12 @@ private:
     long m_selectionStart = 0;
     long m_selectionLength = 0;
 };
+
+// Where the box sends the events that tell a screen reader of its selection
+// (QAccessible::updateAccessibility unless replaced; the platform drops them while no
+// assistive technology listens). Returns the one it replaces.
+using AccessibilityUpdate = void (*)(QAccessibleEvent*);
+AccessibilityUpdate setAccessibilityUpdate(AccessibilityUpdate update);
 
 // The document position of every offset 0..size of the text: a CR directly followed by LF
 // takes one position for both.

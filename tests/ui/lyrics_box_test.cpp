@@ -115,6 +115,7 @@ TEST_F(LyricsBoxTest, ShowsItsSelectionOnlyWithTheFocus) {
 std::vector<std::pair<int, int>> g_selections;
 std::vector<int> g_cursors;
 void recordAccessibility(QAccessibleEvent* event) {
+    EXPECT_NE(event->accessibleInterface(), nullptr);
     if (event->type() == QAccessible::TextSelectionChanged) {
         auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
         g_selections.emplace_back(e->selectionStart(), e->selectionEnd());
@@ -127,17 +128,14 @@ TEST_F(LyricsBoxTest, ReportsEachSelectionToTheAccessibilityFramework) {
     box.setLyricsText("la\r\nli lo");
     g_selections.clear();
     g_cursors.clear();
-    // As when a screen reader is running.
-    QAccessible::setActive(true);
-    QAccessible::installUpdateHandler(recordAccessibility);
+    const AccessibilityUpdate previous = setAccessibilityUpdate(recordAccessibility);
     QSignalSpy spy(&box, &LyricsBox::selectionSet);
     box.setSelectionStart(4);
     box.setSelectionLength(3);
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
+    setAccessibilityUpdate(previous);
     // In document positions: the CR LF is one.
-    EXPECT_NE(std::find(g_selections.begin(), g_selections.end(), std::pair(3, 6)), g_selections.end());
-    EXPECT_NE(std::find(g_cursors.begin(), g_cursors.end(), 6), g_cursors.end());
+    EXPECT_EQ(g_selections, (std::vector<std::pair<int, int>>{{3, 3}, {3, 6}}));
+    EXPECT_EQ(g_cursors, (std::vector<int>{3, 6}));
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).toLongLong(), 4);
     EXPECT_EQ(spy.at(1).at(1).toLongLong(), 3);
