@@ -80,8 +80,10 @@ bool MidiDecoder::startPlayerAt(int64_t tick) {
     const QByteArray& smf = m_map.smf();
     if (fluid_player_add_mem(m_player, smf.constData(), static_cast<size_t>(smf.size())) != FLUID_OK) return false;
     fluid_player_set_tempo(m_player, FLUID_PLAYER_TEMPO_INTERNAL, m_rate);
-    if (fluid_player_play(m_player) != FLUID_OK) return false;
+    // Seek while the player is still READY: once playing, it refuses ticks beyond a length
+    // it learns only when the first block is rendered.
     if (tick > 0 && fluid_player_seek(m_player, static_cast<int>(tick)) != FLUID_OK) return false;
+    if (fluid_player_play(m_player) != FLUID_OK) return false;
     m_position = m_map.secondsAt(tick);
     return true;
 }

@@ -59,8 +59,10 @@ TEST_P(DecoderFormat, OpensWithItsLengthAndDecodesItAll) {
     EXPECT_NEAR(decoder->durationSeconds(), framesToSeconds(decoded), 1.0 / kSampleRate);
 }
 
-TEST_P(DecoderFormat, SeekLandsOnTheSampleThatLinearDecodingReaches) {
-    if (GetParam().midi) GTEST_SKIP() << "a synthesiser's voices depend on what sounded before";
+// Sampled formats only: a synthesiser's voices depend on what sounded before the seek.
+class DecoderSeek : public DecoderFormat {};
+
+TEST_P(DecoderSeek, LandsOnTheSampleThatLinearDecodingReaches) {
     auto linear = open();
     auto seeking = open();
     ASSERT_TRUE(linear && seeking);
@@ -93,6 +95,8 @@ TEST_P(DecoderFormat, SeekLandsOnTheSampleThatLinearDecodingReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecoderFormat, ::testing::ValuesIn(testing::formatCases()),
+                         [](const auto& param) { return testing::caseName(param.param.file); });
+INSTANTIATE_TEST_SUITE_P(Formats, DecoderSeek, ::testing::ValuesIn(testing::sampledCases()),
                          [](const auto& param) { return testing::caseName(param.param.file); });
 
 }  // namespace
@@ -129,16 +133,16 @@ TEST_P(DecoderAlignment, StartsWhereTheMasterStarts) {
     EXPECT_LE(std::abs(bestLag), 1) << GetParam().file << " is shifted by " << bestLag << " frames";
 }
 
-std::vector<testing::FormatCase> sampledCases() {
+std::vector<testing::FormatCase> alignedCases() {
     std::vector<testing::FormatCase> cases;
     // WMA is left out: FFmpeg's WMA encoder, which made the fixtures, drops its first 1165
     // samples and ASF has no field that says so; its timestamps are checked by the seek test.
-    for (const auto& c : testing::formatCases())
-        if (!c.midi && std::string_view(c.file).find(".wma") == std::string_view::npos) cases.push_back(c);
+    for (const auto& c : testing::sampledCases())
+        if (std::string_view(c.file).find(".wma") == std::string_view::npos) cases.push_back(c);
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecoderAlignment, ::testing::ValuesIn(sampledCases()),
+INSTANTIATE_TEST_SUITE_P(Formats, DecoderAlignment, ::testing::ValuesIn(alignedCases()),
                          [](const auto& param) { return testing::caseName(param.param.file); });
 
 }  // namespace

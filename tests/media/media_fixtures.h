@@ -2,6 +2,9 @@
 // The committed audio fixtures (scripts/make-media-fixtures.sh), one per format case.
 
 #include <QString>
+#include <cctype>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace syllabeat::media::testing {
@@ -12,6 +15,9 @@ struct FormatCase {
     bool midi;
 };
 
+// Names the case in test listings by its file, not by its bytes.
+inline void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.file; }
+
 inline const std::vector<FormatCase>& formatCases() {
     static const std::vector<FormatCase> cases = {
         {"cbr.mp3", 3.0, false},       {"vbr.mp3", 3.0, false},      {"pcm16.wav", 3.0, false},
@@ -21,6 +27,13 @@ inline const std::vector<FormatCase>& formatCases() {
         {"alaw.au", 3.0, false},       {"wav_named.mp3", 3.0, false}, {"type0.mid", 2.333, true},
         {"type1.mid", 6.4, true},      {"karaoke.kar", 2.4, true},
     };
+    return cases;
+}
+
+inline std::vector<FormatCase> sampledCases() {
+    std::vector<FormatCase> cases;
+    for (const auto& c : formatCases())
+        if (!c.midi) cases.push_back(c);
     return cases;
 }
 

@@ -1,0 +1,152 @@
+// The real engine on the null output, once per format: it opens, plays with a growing
+// position, pauses and resumes in place, stops, changes speed, seeks, and ends.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "engine_harness.h"
+#include "media_fixtures.h"
+
+namespace syllabeat::media {
+namespace {
+
+using testing::FormatCase;
+using testing::measureGrowth;
+using testing::waitUntil;
+
+class EnginePlayback : public ::testing::TestWithParam<FormatCase> {
+protected:
+    void SetUp() override {
+        const Outcome opened = engine.setFile(testing::fixturePath(GetParam().file));
+        ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+    }
+    AudioEngine engine{OutputKind::Null, {}};
+};
+
+TEST_P(EnginePlayback, PlaysPausesResumesInPlaceAndStops) {
+    QSignalSpy states(&engine, &MediaPlayer::playStateChanged);
+    EXPECT_EQ(engine.playState(), kStopped);
+    EXPECT_EQ(engine.position(), 0.0);
+    EXPECT_NEAR(engine.duration(), GetParam().lengthSeconds, 0.06);
+
+    ASSERT_TRUE(engine.play().ok());
+    EXPECT_EQ(engine.playState(), kPlaying);
+    ASSERT_EQ(states.count(), 1);
+    EXPECT_EQ(states.takeFirst().at(0).toInt(), kPlaying);
+
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.2; }));
+    const double before = engine.position();
+    QTest::qWait(100);
+    EXPECT_GT(engine.position(), before);
+
+    engine.pause();
+    EXPECT_EQ(engine.playState(), kPaused);
+    const double pausedAt = engine.position();
+    QTest::qWait(150);
+    EXPECT_EQ(engine.position(), pausedAt) << "the position moved while paused";
+
+    ASSERT_TRUE(engine.play().ok());
+    EXPECT_EQ(engine.position(), pausedAt) << "resuming jumped";
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > pausedAt + 0.1; }));
+    EXPECT_LT(engine.position(), pausedAt + 1.0);
+
+    engine.stop();
+    EXPECT_EQ(engine.playState(), kStopped);
+    const double stoppedAt = engine.position();
+    QTest::qWait(100);
+    EXPECT_EQ(engine.position(), stoppedAt);
+    ASSERT_EQ(states.count(), 3);  // paused, playing, stopped
+    EXPECT_EQ(states.at(2).at(0).toInt(), kStopped);
+}
+
+TEST_P(EnginePlayback, RateChangesHowFastThePositionGrows) {
+    engine.setRate(0.5);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.05; }));
+    const double slow = measureGrowth(engine, 400);
+    engine.setRate(2.0);
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.5; }));
+    const double fast = measureGrowth(engine, 300);
+    EXPECT_GT(slow, 0.3);
+    EXPECT_LT(slow, 0.7);
+    EXPECT_GT(fast, 1.4);
+    EXPECT_LT(fast, 2.6);
+}
+
+TEST_P(EnginePlayback, RateChangeWhilePlayingDoesNotJump) {
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.3; }));
+    const double before = engine.position();
+    engine.setRate(2.2);
+    const double after = engine.position();
+    EXPECT_GE(after, before);
+    EXPECT_LT(after - before, 0.03);
+    double last = after;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(10);
+        const double now = engine.position();
+        ASSERT_GE(now, last) << "the clock went back after a rate change";
+        last = now;
+    }
+}
+
+TEST_P(EnginePlayback, SeekLandsWhereAskedAndRaisesTheEventOnce) {
+    QSignalSpy jumps(&engine, &MediaPlayer::positionChange);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.1; }));
+    const double target = GetParam().lengthSeconds / 2;
+    engine.seek(target);
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_NEAR(jumps.at(0).at(1).toDouble(), target, 1e-9);
+    EXPECT_GT(jumps.at(0).at(0).toDouble(), 0.05);
+    EXPECT_NEAR(engine.position(), target, 0.02);
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > target + 0.1; }));
+    EXPECT_LT(engine.position(), target + 1.0);
+
+    // While paused the position is exactly the one asked for, and stays so.
+    engine.pause();
+    engine.seek(0.5);
+    EXPECT_EQ(engine.position(), 0.5);
+    EXPECT_EQ(engine.playState(), kPaused);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.55; }));
+    EXPECT_EQ(jumps.count(), 2);
+}
+
+TEST_P(EnginePlayback, EndOfFileStopsAndStaysAtTheEnd) {
+    QSignalSpy states(&engine, &MediaPlayer::playStateChanged);
+    engine.setPosition(std::max(0.0, engine.duration() - 0.3));
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 4000));
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_EQ(states.at(1).at(0).toInt(), kStopped);
+    EXPECT_NEAR(engine.position(), engine.duration(), 0.01);
+    EXPECT_NEAR(engine.duration(), GetParam().lengthSeconds, 0.06);
+    const double end = engine.position();
+    QTest::qWait(60);
+    EXPECT_EQ(engine.position(), end);
+    // Played to its end, the file plays again from its beginning.
+    ASSERT_TRUE(engine.play().ok());
+    EXPECT_LT(engine.position(), 0.05);
+}
+
+TEST_P(EnginePlayback, WriteOfZeroAfterStopRaisesNothingAndRewinds) {
+    QSignalSpy jumps(&engine, &MediaPlayer::positionChange);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.3; }));
+    engine.stop();
+    engine.setPosition(0.0);
+    EXPECT_EQ(engine.position(), 0.0);
+    EXPECT_EQ(jumps.count(), 0);
+    ASSERT_TRUE(engine.play().ok());
+    EXPECT_LT(engine.position(), 0.05);
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.05; }));
+    EXPECT_EQ(jumps.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EnginePlayback, ::testing::ValuesIn(testing::formatCases()),
+                         [](const auto& param) { return testing::caseName(param.param.file); });
+
+}  // namespace
+}  // namespace syllabeat::media
