@@ -15,7 +15,7 @@ std::string FormatTimeField(const SlotValue& time)
 {
     if (time.isNumber()) {
         const std::string digits = AsText(time);
-        return digits.front() == '-' ? digits + " " : " " + digits + " ";
+        return !digits.empty() && digits.front() == '-' ? digits + " " : " " + digits + " ";
     }
     return AsText(time);  // a text as it stands, empty as nothing
 }

@@ -273,7 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"record 2 text", "U+65E5"}},
         RefusedCase{"RecordTime", {{{"text", "ok"}, {"time", "\xE2\x82\xAD"}}}, "", {"record 1 time", "U+20AD"}},
         RefusedCase{"Header", nlohmann::json::array(), "author", {"author", "U+65E5"}},
-        RefusedCase{"Separator", {{{"text", "a\x11" "b"}, {"time", 1}}}, "", {"Syllable 1", "U+0011"}}),
+        RefusedCase{"Separator", {{{"text", "a\x11" "b"}, {"time", 1}}}, "", {"Syllable 1", "U+0011"}},
+        RefusedCase{"MoreThan10000Records", nlohmann::json(std::vector<nlohmann::json>(10001, {{"text", "a"}})), "",
+                    {"10001 records", "at most 10000"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct BadJsonCase {
