@@ -1,5 +1,6 @@
 #pragma once
-// Internal UTF-8 helpers of the core (not part of its public face).
+// Strict UTF-8 decoding and encoding, for the core and for code that converts names and
+// texts at its edge.
 
 #include <cstddef>
 #include <string>
