@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "media/engine_format.h"
+#include "media/wav_declared_length.h"
 
 namespace syllabeat::media {
 
@@ -217,6 +218,8 @@ FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
         declared = stream->duration * av_q2d(stream->time_base);
     else if (m_ctx->duration != AV_NOPTS_VALUE && m_ctx->duration > 0)
         declared = static_cast<double>(m_ctx->duration) / AV_TIME_BASE;
+    if (std::strcmp(m_format->name, "wav") == 0)
+        declared = std::max(declared, wavDeclaredSeconds(QString::fromUtf8(m_path)));
     const double measured = framesToSeconds(m_lengthFrames);
     if (declared > 0.0 && declared - measured > std::max(kMissingToleranceSeconds, 0.02 * declared)) {
         *detail = QStringLiteral("is incomplete: it holds %1 s of the %2 s its header declares")

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace syllabeat::media::testing {
 
 struct FormatCase {

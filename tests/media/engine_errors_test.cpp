@@ -1,0 +1,140 @@
+// Files that cannot be played, files that change while playing, and no file at all: a
+// message the user can read, a stopped state, never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine_harness.h"
+#include "media_fixtures.h"
+
+namespace syllabeat::media {
+namespace {
+
+using testing::fixturePath;
+using testing::waitUntil;
+
+struct BadFile {
+    const char* name;
+    const char* file;  // in the fixtures folder
+    const char* message;  // %1 is the full path
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class SetFileFails : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SetFileFails, WithItsMessageAndThenPlayFailsToo) {
+    AudioEngine engine(OutputKind::Null, {});
+    QSignalSpy messages(&engine, &MediaPlayer::message);
+    const QString path = fixturePath(GetParam().file);
+    const QString expected = QString::fromUtf8(GetParam().message).arg(path);
+
+    const Outcome opened = engine.setFile(path);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error, expected);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), expected);
+    EXPECT_EQ(engine.file(), QString());
+    EXPECT_EQ(engine.duration(), 0.0);
+
+    const Outcome played = engine.play();
+    EXPECT_FALSE(played.ok());
+    EXPECT_EQ(played.error, expected);
+    EXPECT_EQ(engine.playState(), kStopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetFileFails,
+    ::testing::Values(BadFile{"missing", "no_such_song.mp3", "cannot open %1: no such file"},
+                      BadFile{"empty", "empty.mp3", "%1 is not an audio file this program can play"},
+                      BadFile{"words", "words.mp3", "%1 is not an audio file this program can play"},
+                      BadFile{"header_cut", "header_cut.wav", "%1 is not an audio file this program can play"},
+                      BadFile{"data_cut", "data_cut.wav",
+                              "%1 is incomplete: it holds 0.3 s of the 3.0 s its header declares"},
+                      BadFile{"folder", "", "cannot open %1: it is a folder"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SetFile, FailingAfterAGoodFileLeavesNothingToPlay) {
+    AudioEngine engine(OutputKind::Null, {});
+    ASSERT_TRUE(engine.setFile(fixturePath("pcm16.wav")).ok());
+    const QString missing = fixturePath("gone.wav");
+    EXPECT_FALSE(engine.setFile(missing).ok());
+    const Outcome played = engine.play();
+    EXPECT_FALSE(played.ok()) << "the earlier file played";
+    EXPECT_EQ(played.error, QStringLiteral("cannot open %1: no such file").arg(missing));
+}
+
+TEST(SetFile, DoesNotStartPlaybackAndStopsWhatPlays) {
+    AudioEngine engine(OutputKind::Null, {});
+    QSignalSpy states(&engine, &MediaPlayer::playStateChanged);
+    ASSERT_TRUE(engine.setFile(fixturePath("pcm16.wav")).ok());
+    EXPECT_EQ(engine.playState(), kStopped);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.2; }));
+    ASSERT_TRUE(engine.setFile(fixturePath("cbr.mp3")).ok());
+    EXPECT_EQ(engine.playState(), kStopped);
+    EXPECT_EQ(engine.position(), 0.0);
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_EQ(states.at(1).at(0).toInt(), kStopped);
+}
+
+TEST(Play, WithNoFileFailsWithAMessage) {
+    AudioEngine engine(OutputKind::Null, {});
+    QSignalSpy messages(&engine, &MediaPlayer::message);
+    const Outcome played = engine.play();
+    EXPECT_FALSE(played.ok());
+    EXPECT_EQ(played.error, QStringLiteral("There is no audio file to play"));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(engine.playState(), kStopped);
+}
+
+TEST(SoundFont, MissingOneNamesThePackage) {
+    AudioEngine engine(OutputKind::Null, {QStringLiteral("/nonexistent/none.sf2")});
+    const QString path = fixturePath("type1.mid");
+    const Outcome opened = engine.setFile(path);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error, QStringLiteral("%1 is a MIDI file, and no General MIDI sound font is installed to "
+                                           "play it: install the package timgm6mb-soundfont")
+                                .arg(path));
+}
+
+class ChangingFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("song.wav"));
+        ASSERT_TRUE(QFile::copy(fixturePath("pcm16.wav"), path));
+        ASSERT_TRUE(engine.setFile(path).ok());
+        ASSERT_TRUE(engine.play().ok());
+        ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.2; }));
+    }
+    QTemporaryDir dir;
+    QString path;
+    AudioEngine engine{OutputKind::Null, {}};
+};
+
+TEST_F(ChangingFile, CutShortWhilePlayingStopsWithAMessage) {
+    QSignalSpy messages(&engine, &MediaPlayer::message);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(100000));  // about 0.57 s of the 3 s are left
+    ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 5000));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(),
+              QStringLiteral("%1 ended early: the file changed while it was playing: playback stopped").arg(path));
+}
+
+TEST_F(ChangingFile, RemovedWhilePlayingPlaysOnFromWhatIsOpen) {
+    // On Linux an open file stays readable after it is removed; the song plays to its end.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 6000));
+    EXPECT_NEAR(engine.position(), 3.0, 0.01);
+    // Set again, it is gone.
+    EXPECT_EQ(engine.setFile(path).error, QStringLiteral("cannot open %1: no such file").arg(path));
+}
+
+}  // namespace
+}  // namespace syllabeat::media
