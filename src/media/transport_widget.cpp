@@ -70,6 +70,7 @@ TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
     column->addWidget(m_message);
 
     m_refresh = new QTimer(this);
+    m_refresh->setObjectName(QStringLiteral("refreshTimer"));
     m_refresh->setInterval(kRefreshIntervalMs);
     connect(m_refresh, &QTimer::timeout, this, &TransportWidget::refresh);
 

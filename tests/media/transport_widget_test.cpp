@@ -1,0 +1,139 @@
+// The component's own controls against a media player whose clock the test sets.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+#include "fake_media_player.h"
+#include "media/clock_text.h"
+#include "media/transport_widget.h"
+
+namespace syllabeat::media {
+namespace {
+
+using syllabeat::testing::FakeMediaPlayer;
+
+struct ClockCase {
+    double seconds;
+    const char* text;
+};
+
+TEST(ClockText, ShowsMinutesAndTwoDigitSeconds) {
+    const ClockCase cases[] = {
+        {0.0, "0:00"},   {0.999, "0:00"},  {59.99, "0:59"},  {60.0, "1:00"},  {65.4, "1:05"},
+        {3599.0, "59:59"}, {3600.0, "60:00"}, {-3.0, "0:00"}, {std::numeric_limits<double>::quiet_NaN(), "0:00"},
+    };
+    for (const ClockCase& c : cases) EXPECT_EQ(clockText(c.seconds).toStdString(), c.text) << c.seconds;
+}
+
+class Transport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        player.setDuration(200.0);
+        widget.resize(421, 45);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        slider = widget.findChild<QSlider*>(QStringLiteral("sliPosition"));
+        elapsed = widget.findChild<QLabel*>(QStringLiteral("lblElapsed"));
+        total = widget.findChild<QLabel*>(QStringLiteral("lblTotal"));
+        line = widget.findChild<QLabel*>(QStringLiteral("lblMessage"));
+        timer = widget.findChild<QTimer*>(QStringLiteral("refreshTimer"));
+        ASSERT_TRUE(slider && elapsed && total && line && timer);
+    }
+    // Where on the slider a value lies, in its own coordinates.
+    QPoint pointFor(double fraction) const {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+        return {groove.x() + static_cast<int>(std::lround(fraction * groove.width())), slider->height() / 2};
+    }
+    FakeMediaPlayer player;
+    TransportWidget widget{player};
+    QSlider* slider = nullptr;
+    QLabel* elapsed = nullptr;
+    QLabel* total = nullptr;
+    QLabel* line = nullptr;
+    QTimer* timer = nullptr;
+};
+
+TEST_F(Transport, FollowsPlaybackOnlyWhilePlaying) {
+    EXPECT_FALSE(timer->isActive());
+    player.setState(kPlaying);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GE(timer->interval(), 100);
+    EXPECT_LE(timer->interval(), 250);
+    player.setClock(65.4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed->text() == QStringLiteral("1:05"); }, 1000));
+    EXPECT_EQ(total->text(), QStringLiteral("3:20"));
+    EXPECT_EQ(slider->value(), 65400);
+    player.setState(kPaused);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(Transport, ShowsTheRewindThatFollowsAStop) {
+    player.setState(kPlaying);
+    player.setClock(42.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed->text() == QStringLiteral("0:42"); }, 1000));
+    // The program's Stop: stop, then write 0.0, which raises nothing.
+    player.stop();
+    player.setPosition(0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed->text() == QStringLiteral("0:00"); }, 1000));
+}
+
+TEST_F(Transport, AClickInTheGrooveSeeksThereOnce) {
+    player.setState(kPlaying);
+    QTest::qWait(10);
+    QSignalSpy requests(&widget, &TransportWidget::seekRequested);
+    QSignalSpy jumps(&player, &MediaPlayer::positionChange);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, pointFor(0.75));
+    ASSERT_EQ(requests.count(), 1);
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_NEAR(requests.at(0).at(0).toDouble(), 150.0, 6.0);
+    EXPECT_NEAR(player.position(), requests.at(0).at(0).toDouble(), 1e-9);
+}
+
+TEST_F(Transport, ADragSeeksOnceOnRelease) {
+    player.setClock(20.0);
+    player.setState(kPlaying);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() == 20000; }, 1000));
+    QSignalSpy jumps(&player, &MediaPlayer::positionChange);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, pointFor(0.1));
+    QTest::mouseMove(slider, pointFor(0.3));
+    QTest::mouseMove(slider, pointFor(0.5));
+    EXPECT_EQ(jumps.count(), 0) << "seeked before the release";
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, pointFor(0.5));
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_NEAR(jumps.at(0).at(1).toDouble(), 100.0, 6.0);
+}
+
+TEST_F(Transport, TheMessageLineShowsWhatTheEngineSays) {
+    const QString text = QStringLiteral("cannot open /songs/a very long folder name/and a long file name.mp3: no such file");
+    emit player.message(text);
+    EXPECT_EQ(widget.messageText(), text);
+    EXPECT_EQ(line->toolTip(), text);
+    EXPECT_FALSE(line->text().isEmpty());
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+    // A file that opens clears the old complaint.
+    emit player.durationChanged(12.0);
+    EXPECT_TRUE(widget.messageText().isEmpty());
+}
+
+TEST_F(Transport, FitsItsAreaAndNamesItsParts) {
+    EXPECT_LE(widget.minimumSizeHint().height(), 45);
+    EXPECT_LE(widget.minimumSizeHint().width(), 421);
+    for (QWidget* part : {static_cast<QWidget*>(slider), static_cast<QWidget*>(elapsed), static_cast<QWidget*>(total),
+                          static_cast<QWidget*>(line)}) {
+        EXPECT_TRUE(widget.rect().contains(part->geometry())) << part->objectName().toStdString();
+        EXPECT_FALSE(part->accessibleName().isEmpty()) << part->objectName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace syllabeat::media
