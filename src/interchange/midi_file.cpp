@@ -159,6 +159,14 @@ MidiContents readMidiFile(std::string_view bytes, Warnings& warnings, std::uint1
         }
         at += take;
     }
+    if (at < bytes.size()) {
+        warnings.add("The file ends inside a chunk header; it is cut off.");
+    }
+    const int declared = be16(bytes, 10);
+    if (contents.tracks < declared) {
+        warnings.add("The header announces " + std::to_string(declared) + " tracks but the file holds " +
+                     std::to_string(contents.tracks) + "; it may be cut off.");
+    }
     std::stable_sort(contents.tempos.begin(), contents.tempos.end(),
                      [](const MidiTempo& a, const MidiTempo& b) { return a.tick < b.tick; });
     return contents;
