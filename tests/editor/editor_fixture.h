@@ -37,6 +37,8 @@ public:
     lyrics::SlotValue timeOf(int slot) const;
 
     FakeMediaPlayer player;
+    // When set, windows opened from now on play through this one instead of `player`.
+    media::MediaPlayer* windowPlayer = nullptr;
     ScriptedMessageBoxes boxes;
     ScriptedFileDialogs dialogs;
     editor::EditorState state;

@@ -8,6 +8,11 @@
 #include <QTest>
 
 #include "editor_fixture.h"
+#include "media/audio_engine.h"
+#include "recording_player.h"
+
+#include <cmath>
+#include <functional>
 
 namespace syllabeat::testing {
 namespace {
@@ -49,10 +54,11 @@ public:
         editor.player.failSetFileWith.clear();
         editor.player.failPlayWith.clear();
         editor.open();
-        window().txtFile->setText(QStringLiteral("/songs/song.mp3"));
+        window().txtFile->setText(audioFile);
         add({"one", "two", "three"});
         editor.player.clearCalls();
     }
+    QString audioFile = QStringLiteral("/songs/song.mp3");
     editor::frmCreate& window() { return editor.window(); }
     void add(std::initializer_list<const char*> syllables) {
         for (const char* s : syllables) {
@@ -81,89 +87,131 @@ public:
         return titles;
     }
     EditorFixture editor;
+    double before = 0.0;
 };
 
-// The table of states, events and conditions, row by row.
+// The table of states, events and conditions, row by row, on the real engine (null output).
+class TimingPassTable;
+
 struct StateRow {
     const char* name;
     PassState from;
-    std::function<void(TimingPass&)> condition;  // run in `from`, before the event
-    bool next;                                   // the event: NEXT SYLLABLE, else START
-    std::optional<MessageAnswer> answer;         // the confirmation's or the end question's
+    std::function<void(TimingPassTable&)> condition;  // run in `from`, before the event
+    bool next;                                        // the event: NEXT SYLLABLE, else START
+    std::optional<MessageAnswer> answer;              // the confirmation's or the end question's
     PassState to;
     QStringList titles;  // messages shown by the event, in order
     bool stops;
-    bool hands;  // playback started
+    bool plays;                                    // playback started by the event
+    std::function<void(TimingPassTable&)> check;  // anything else the row promises
 };
 
 class TimingPassTable : public TimingPass {
 public:
+    static media::EngineOptions nullOutput() {
+        media::EngineOptions options;
+        options.output = media::OutputKind::Null;
+        return options;
+    }
+    TimingPassTable() : engine(media::createAudioEngine(nullOutput())), recorder(*engine) {
+        audioFile = QStringLiteral(SYLLABEAT_FIXTURES "/media/pcm16.wav");
+        editor.windowPlayer = &recorder;
+    }
     void reach(PassState state) {
         if (state == PassState::Ready) return;
         start();
         if (state == PassState::Finished) window().cmdStart->click();
-        editor.boxes.clear();
-        editor.player.clearCalls();
     }
     void run(const StateRow& row) {
         SCOPED_TRACE(row.name);
+        engine->stop();
+        reopen();
         reach(row.from);
         if (row.condition) row.condition(*this);
         editor.boxes.clear();
-        editor.player.clearCalls();
+        recorder.clearCalls();
         if (row.answer) editor.boxes.queue(*row.answer);
         (row.next ? window().cmdNext : window().cmdStart)->click();
         expectLook(row.to);
         EXPECT_EQ(titlesAsked(), row.titles);
-        EXPECT_EQ(editor.player.calls().contains(QStringLiteral("stop")), row.stops) << editor.player.calls().join(", ").toStdString();
+        EXPECT_EQ(recorder.calls().contains(QStringLiteral("stop")), row.stops) << recorder.calls().join(", ").toStdString();
         // A confirmed start hands the file over, whether or not that works.
         const bool confirmed = !row.next && row.answer == MessageAnswer::Ok;
-        EXPECT_EQ(editor.player.calls().contains(QStringLiteral("setFile /songs/song.mp3")), confirmed);
-        EXPECT_EQ(editor.player.calls().contains(QStringLiteral("play")), row.hands);
+        EXPECT_EQ(recorder.calls().contains(QStringLiteral("setFile ") + window().txtFile->text()), confirmed);
+        EXPECT_EQ(recorder.calls().contains(QStringLiteral("play")), row.plays);
+        EXPECT_EQ(engine->playState() == media::kPlaying, row.to == PassState::Running && !row.stops);
+        if (row.check) row.check(*this);
     }
+    std::unique_ptr<media::MediaPlayer> engine;
+    RecordingPlayer recorder;
 };
 
 const QString kStart = QStringLiteral("Start making karaoke of it!");
 const QString kError = QStringLiteral("Couldn't start!");
 const QString kEnd = QStringLiteral("Reached end of entered syllables");
 
-const auto emptyFileBox = [](TimingPass& t) { t.window().txtFile->clear(); };
-const auto emptyList = [](TimingPass& t) {
+const auto emptyFileBox = [](TimingPassTable& t) { t.window().txtFile->clear(); };
+const auto emptyList = [](TimingPassTable& t) {
     t.editor.boxes.queue(MessageAnswer::Yes);
     t.window().cmdClear->click();
 };
-const auto allTimed = [](TimingPass& t) {
+const auto missingFile = [](TimingPassTable& t) { t.window().txtFile->setText(QStringLiteral("/no/such/song.mp3")); };
+const auto allTimed = [](TimingPassTable& t) {
     for (int i = 0; i < 3; ++i) t.window().cmdNext->click();
+};
+// The press times the first syllable to the position the engine plays at.
+const auto playOnABit = [](TimingPassTable& t) {
+    QTest::qWait(200);
+    t.before = t.engine->position();
+};
+const auto firstTimedAtThePress = [](TimingPassTable& t) {
+    const double after = t.engine->position();
+    const SlotValue time = t.editor.timeOf(1);
+    ASSERT_TRUE(time.isNumber());
+    EXPECT_GT(t.before, 0.1);
+    EXPECT_GE(time.number(), std::floor(1000 * t.before));
+    EXPECT_LE(time.number(), std::floor(1000 * after));
+    EXPECT_EQ(t.editor.state.SylPos, 1);
+    EXPECT_EQ(t.window().lstSylls->item(0)->text(),
+              QStringLiteral("one\t\t%1 ms").arg(static_cast<qint64>(time.number())));
+};
+const auto countersReset = [](TimingPassTable& t) {
+    EXPECT_EQ(t.editor.state.SylPos, 0);
+    EXPECT_EQ(t.editor.state.songpos, 0.0);
+    EXPECT_EQ(t.window().selectedEntry(), 0);
+};
+const auto nothingTimed = [](TimingPassTable& t) {
+    EXPECT_EQ(t.editor.state.SylPos, 3);
+    EXPECT_EQ(t.window().selectedEntry(), 2);
 };
 
 TEST_F(TimingPassTable, EveryRowOfTheStateTable) {
     const StateRow rows[] = {
-        {"empty file box in Ready", PassState::Ready, emptyFileBox, false, {}, PassState::Ready, {}, false, false},
+        {"empty file box in Ready", PassState::Ready, emptyFileBox, false, {}, PassState::Ready, {}, false, false, {}},
         {"empty file box in Running: Done cannot finish", PassState::Running, emptyFileBox, false, {},
-         PassState::Running, {}, false, false},
-        {"empty list in Ready", PassState::Ready, emptyList, false, {}, PassState::Ready, {kError}, true, false},
-        {"empty list in Running", PassState::Running, emptyList, false, {}, PassState::Running, {kError}, true, false},
+         PassState::Running, {}, false, false, {}},
+        {"empty list in Ready", PassState::Ready, emptyList, false, {}, PassState::Ready, {kError}, true, false, {}},
+        {"empty list in Running", PassState::Running, emptyList, false, {}, PassState::Running, {kError}, true, false,
+         {}},
         {"confirmation cancelled in Ready", PassState::Ready, {}, false, MessageAnswer::Cancel, PassState::Ready,
-         {kStart}, false, false},
+         {kStart}, false, false, {}},
         {"confirmation cancelled in Finished", PassState::Finished, {}, false, MessageAnswer::Cancel,
-         PassState::Finished, {kStart}, false, false},
+         PassState::Finished, {kStart}, false, false, {}},
         {"confirmed in Ready", PassState::Ready, {}, false, MessageAnswer::Ok, PassState::Running, {kStart}, false,
-         true},
-        {"confirmed in Finished: restart", PassState::Finished, {}, false, MessageAnswer::Ok, PassState::Running,
-         {kStart}, false, true},
-        {"set file fails", PassState::Ready, [](TimingPass& t) { t.editor.player.failSetFileWith = "cannot open"; },
-         false, MessageAnswer::Ok, PassState::Ready, {kStart, kError}, true, false},
-        {"Done in Running", PassState::Running, {}, false, {}, PassState::Finished, {}, true, false},
-        {"press with syllables left", PassState::Running, {}, true, {}, PassState::Running, {}, false, false},
+         true, countersReset},
+        {"confirmed in Finished: restart", PassState::Finished, allTimed, false, MessageAnswer::Ok, PassState::Running,
+         {kStart}, false, true, countersReset},
+        {"set file fails", PassState::Ready, missingFile, false, MessageAnswer::Ok, PassState::Ready, {kStart, kError},
+         true, false, {}},
+        {"Done in Running", PassState::Running, {}, false, {}, PassState::Finished, {}, true, false, {}},
+        {"press with syllables left", PassState::Running, playOnABit, true, {}, PassState::Running, {}, false, false,
+         firstTimedAtThePress},
         {"press at the end, Yes", PassState::Running, allTimed, true, MessageAnswer::Yes, PassState::Running, {kEnd},
-         false, false},
+         false, false, nothingTimed},
         {"press at the end, No", PassState::Running, allTimed, true, MessageAnswer::No, PassState::Finished, {kEnd},
-         true, false},
+         true, false, nothingTimed},
     };
-    for (const StateRow& row : rows) {
-        reopen();
-        run(row);
-    }
+    for (const StateRow& row : rows) run(row);
 }
 
 TEST_F(TimingPass, TheStartShowsItsMessagesWordForWord) {
