@@ -1,0 +1,47 @@
+// libFuzzer target for the importers: every input goes through each of them. None may
+// crash, read out of bounds or leak; a refusal must say why; what the timed-format importers
+// give must export again (they only ever give timed syllables in order).
+//
+// Seeds: tests/fixtures/interchange/ (every file there is a usable input as it stands).
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "interchange/interchange.h"
+
+namespace {
+
+using syllabeat::interchange::exportText;
+using syllabeat::interchange::Format;
+using syllabeat::interchange::importText;
+
+constexpr Format kImports[] = {Format::Lrc, Format::UltraStar, Format::Midi, Format::Json, Format::Sbt};
+constexpr Format kExports[] = {Format::Lrc, Format::EnhancedLrc, Format::UltraStar, Format::Ass, Format::Json};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const Format from : kImports) {
+        const auto song = importText(bytes, from);
+        if (!song.ok()) {
+            if (song.error().empty()) {
+                __builtin_trap();
+            }
+            continue;
+        }
+        if (song->syllables.size() > 10000) {
+            __builtin_trap();
+        }
+        // JSON and lyrics files may hold any cell; the others are timed in order.
+        const bool timedInOrder = from != Format::Json && from != Format::Sbt;
+        for (const Format to : kExports) {
+            const auto text = exportText(*song, to);
+            if (timedInOrder && !text.ok()) {
+                __builtin_trap();
+            }
+        }
+    }
+    return 0;
+}
