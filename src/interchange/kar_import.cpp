@@ -96,7 +96,7 @@ Song importMidi(std::string_view bytes, Warnings& warnings)
     Song song;
     int titles = 0;
     std::string sequenceName;
-    SyllableBuilder builder;
+    SyllableBuilder builder(warnings);
     for (const MidiTextEvent& e : midi.texts) {
         const double ms = std::round(clock.msAt(e.tick));
         if (isHeader(e)) {

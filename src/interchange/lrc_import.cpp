@@ -20,7 +20,7 @@ struct Entry {
     std::size_t order = 0;
     int lineNumber = 0;
     bool blank = false;  // an empty line: a paragraph break
-    std::vector<Word> words;
+    std::size_t words = 0;  // index into the words of the lines, shared by repeated line tags
 };
 
 bool isDigit(char c)
@@ -83,7 +83,7 @@ public:
         }
         std::stable_sort(m_entries.begin(), m_entries.end(),
                          [](const Entry& a, const Entry& b) { return a.timeMs < b.timeMs; });
-        SyllableBuilder builder;
+        SyllableBuilder builder(m_warnings);
         long long previous = 0;
         bool clampedToZero = false;
         for (const Entry& entry : m_entries) {
@@ -91,7 +91,7 @@ public:
                 builder.paragraphBreak();
                 continue;
             }
-            for (const Word& word : entry.words) {
+            for (const Word& word : m_lineWords[entry.words]) {
                 long long ms = word.timeMs.value_or(entry.timeMs) - m_offsetMs;
                 if (ms < 0) {
                     ms = 0;
@@ -121,7 +121,7 @@ private:
         const std::string_view line = trimSpaces(raw);
         if (line.empty()) {
             if (m_lastTimed) {
-                m_entries.push_back(Entry{*m_lastTimed, m_entries.size(), lineNumber, true, {}});
+                m_entries.push_back(Entry{*m_lastTimed, m_entries.size(), lineNumber, true, 0});
             }
             return;
         }
@@ -170,8 +170,10 @@ private:
                            " has word times and more than one line time; only the first line time was used.");
             lineTimes.resize(1);
         }
+        const bool blank = words.empty();
+        m_lineWords.push_back(std::move(words));
         for (const long long t : lineTimes) {
-            m_entries.push_back(Entry{t, m_entries.size(), lineNumber, words.empty(), words});
+            m_entries.push_back(Entry{t, m_entries.size(), lineNumber, blank, m_lineWords.size() - 1});
         }
     }
 
@@ -240,6 +242,7 @@ private:
     Warnings& m_warnings;
     Song m_song;
     std::vector<Entry> m_entries;
+    std::vector<std::vector<Word>> m_lineWords;
     std::optional<long long> m_lastTimed;
     long long m_offsetMs = 0;
     bool m_outOfOrder = false;

@@ -4,6 +4,8 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
+constexpr std::size_t kMaxTextBytes = 64u << 20;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t';
@@ -20,6 +22,15 @@ void trimTrailingSpaces(std::string& text)
 
 void SyllableBuilder::add(std::string text, double timeMs)
 {
+    if (m_syllables.size() >= static_cast<std::size_t>(lyrics::kMaxRecords)) {
+        ++m_dropped;
+        return;
+    }
+    m_bytes += text.size();
+    if (m_bytes > kMaxTextBytes) {
+        throw ImportFailure{"The lyrics are longer than " + std::to_string(kMaxTextBytes >> 20) +
+                            " MB of text; this is not a song's lyrics."};
+    }
     std::size_t leading = 0;
     while (leading < text.size() && isSpace(text[leading])) {
         ++leading;
@@ -63,6 +74,11 @@ void SyllableBuilder::paragraphBreak()
 
 std::vector<Syllable> SyllableBuilder::finish()
 {
+    if (m_dropped > 0) {
+        m_warnings.add("The file holds " + std::to_string(m_syllables.size() + m_dropped) +
+                       " syllables; a lyrics file holds at most " + std::to_string(lyrics::kMaxRecords) +
+                       ", so the first " + std::to_string(lyrics::kMaxRecords) + " were kept.");
+    }
     lineBreak();
     if (!m_syllables.empty()) {
         // A paragraph break after the last line has nothing to separate.

@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "import_support.h"
 #include "interchange/song.h"
 
 namespace syllabeat::interchange::detail {
 
+// Keeps at most the syllables a lyrics file holds and says how many it left out, so that
+// no input, however repetitive, makes it hold more than that.
 class SyllableBuilder {
 public:
+    explicit SyllableBuilder(Warnings& warnings) : m_warnings(warnings) {}
+
     // An 8-bit text without line ends, sung at timeMs. A text of spaces only adds none.
     void add(std::string text, double timeMs);
     void lineBreak();
@@ -22,7 +27,10 @@ public:
     std::vector<Syllable> finish();
 
 private:
+    Warnings& m_warnings;
     std::vector<Syllable> m_syllables;
+    std::size_t m_dropped = 0;
+    std::size_t m_bytes = 0;
     bool m_lineOpen = false;  // a syllable was added since the last line break
 };
 

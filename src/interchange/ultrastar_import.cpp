@@ -83,7 +83,7 @@ std::string upper(std::string_view text)
 class UltraStarReader {
 public:
     UltraStarReader(std::string_view text, Warnings& warnings)
-        : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings), m_lines(splitLines(text))
+        : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings), m_lines(splitLines(text)), m_builder(warnings)
     {
     }
 

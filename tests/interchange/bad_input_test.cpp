@@ -106,6 +106,20 @@ TEST(ImportReports, KeepsTheFirstTenThousandSyllables)
     EXPECT_TRUE(testing::hasWarning(*song, "holds 10003 syllables; a lyrics file holds at most 10000"));
 }
 
+// One line with very many time tags must not make a copy of its text for each of them.
+TEST(ImportReports, ALineRepeatedPastTheLimitKeepsTenThousand)
+{
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        text += "[00:01.00]";
+    }
+    text += std::string(1000, 'x') + "\n";
+    const Result<Song> song = importText(text, Format::Lrc);
+    ASSERT_TRUE(song.ok()) << song.error();
+    EXPECT_EQ(song->syllables.size(), 10000u);
+    EXPECT_TRUE(testing::hasWarning(*song, "holds 30000 syllables"));
+}
+
 // Every prefix of a good file is a truncated file; each must import or be refused cleanly.
 TEST(ImportSurvives, EveryTruncationOfAKaraokeMidi)
 {
