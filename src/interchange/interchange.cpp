@@ -89,7 +89,7 @@ Result<Song> importFile(const std::string& path, Format format)
         result.audio = name;
         result.header.Tag = tagForAudio(name);
     } else if (format == Format::Sbt) {
-        result.audio = lyrics::AudioFileFromTag(name, result.header.Tag);
+        result.audio = lyrics::ResolveExistingName(lyrics::AudioFileFromTag(name, result.header.Tag));
     } else if (format == Format::UltraStar && !result.audio.empty() && result.audio.front() != '/') {
         result.audio = folderOf(name) + result.audio;
     }

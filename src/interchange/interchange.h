@@ -23,7 +23,8 @@ Result<Song> importText(std::string_view bytes, Format format);
 
 // Reads the file (with the case matching of the lyrics core) and imports it; Unknown takes
 // the format from the extension. A relative audio reference (UltraStar's #MP3) is taken
-// relative to the file's folder; a MIDI file is its own audio file.
+// relative to the file's folder; a MIDI file is its own audio file; a lyrics file names its
+// audio file by its tag (the existing file of that name without regard to case).
 Result<Song> importFile(const std::string& path, Format format = Format::Unknown);
 
 // The song as a file of the given format (UTF-8). The timed formats need every syllable

@@ -156,6 +156,8 @@ TEST(ImportFile, LyricsFileNamesItsAudioFileByTag)
     const Result<Song> song = importFile(dir.file("demo.sbt"));
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->audio, dir.file("demo.MP3"));
+    testing::writeBytes(dir.file("demo.mp3"), "");
+    EXPECT_EQ(importFile(dir.file("demo.sbt"))->audio, dir.file("demo.mp3"));
 }
 
 }  // namespace
