@@ -32,9 +32,13 @@ public:
     double take();
 
     // How long ago the window system stamped the event, when its timestamp is a reading of
-    // the monotonic clock in milliseconds (X11, Wayland) and not some other count (synthetic
-    // events); nothing otherwise.
-    static std::optional<std::uint32_t> eventAgeMs(std::uint32_t timestampMs, Clock::time_point now);
+    // the monotonic clock in whole milliseconds (X11, Wayland) and not some other count
+    // (synthetic events); nothing otherwise. The stamp rounds the moment down, so the event
+    // happened within the millisecond after it. Within a millisecond of the stamp it may not
+    // have waited at all: 0, which is right to the delivery's own latency in the usual case
+    // of an idle event loop. Later, it surely waited: the age is taken from the middle of
+    // the stamp's millisecond, good to half a millisecond.
+    static std::optional<double> eventAgeMs(std::uint32_t timestampMs, Clock::time_point now);
 
 private:
     struct Reading {

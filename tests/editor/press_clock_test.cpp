@@ -14,25 +14,33 @@ using Clock = PressClock::Clock;
 using std::chrono::milliseconds;
 
 TEST(EventAge, CountsOnlyTimestampsOnTheMonotonicClock) {
-    const Clock::time_point now{milliseconds(5'000'123)};
+    // 5,000,123.7 ms on the monotonic clock.
+    const Clock::time_point now{std::chrono::microseconds(5'000'123'700)};
     const struct {
         std::uint32_t timestamp;
-        std::optional<std::uint32_t> age;
+        std::optional<double> age;
     } cases[] = {
-        {5'000'123, 0u},
-        {5'000'118, 5u},
-        {5'000'123 - 2000, 2000u},
+X
+        {5'000'118, 5.2},
+        {5'000'123 - 2000, 2000.2},
         {5'000'123 - 2001, std::nullopt},  // older than any queued event: another clock
         {5'000'124, std::nullopt},         // from the future: another clock
         {0, std::nullopt},                 // no timestamp at all
         {17, std::nullopt},                // a synthetic event's own count
     };
-    for (const auto& c : cases) EXPECT_EQ(PressClock::eventAgeMs(c.timestamp, now), c.age) << c.timestamp;
+    for (const auto& c : cases) {
+        const std::optional<double> age = PressClock::eventAgeMs(c.timestamp, now);
+        ASSERT_EQ(age.has_value(), c.age.has_value()) << c.timestamp;
+        if (age) {
+            EXPECT_NEAR(*age, *c.age, 1e-6) << c.timestamp;
+        }
+    }
 }
 
-TEST(EventAge, FollowsTheCounterAcrossItsWrap) {
+TEST(EventAge, IsNeverBelowZeroAndFollowsTheCounterAcrossItsWrap) {
+    EXPECT_EQ(PressClock::eventAgeMs(7, Clock::time_point{std::chrono::microseconds(7'100)}), 0.0);
     const Clock::time_point now{milliseconds((std::uint64_t{1} << 32) + 3)};
-    EXPECT_EQ(PressClock::eventAgeMs(0xFFFFFFFEu, now), 5u);
+    EXPECT_NEAR(*PressClock::eventAgeMs(0xFFFFFFFEu, now), 4.5, 1e-6);
 }
 
 std::uint32_t monotonicMs(Clock::time_point at) {
@@ -73,15 +81,15 @@ TEST_F(PressClockTest, AQueuedEventIsDatedBackByItsAgeAndTheRate) {
         {40, 1.0, 1.960},
         {40, 0.5, 1.980},
         {40, 2.0, 1.920},
-        {1, 1.0, 2.0},  // an age of 1 may be none: the two clocks round separately
         {0, 1.0, 2.0},
     };
     for (const auto& c : cases) {
         player.setRate(c.rate);
         player.setClock(2.0);
         clock.capture(*enterPressStampedAt(monotonicMs(Clock::now()) - static_cast<std::uint32_t>(c.ageMs)));
-        // The clock read and ours may straddle a millisecond.
-        EXPECT_NEAR(clock.take(), c.expected, 0.0011 * c.rate) << c.ageMs << " ms at " << c.rate;
+        // The stamp is whole milliseconds: the estimate is good to half of one, plus the
+        // moments between our clock read and the capture.
+        EXPECT_NEAR(clock.take(), c.expected, 0.0006 * c.rate) << c.ageMs << " ms at " << c.rate;
     }
 }
 
