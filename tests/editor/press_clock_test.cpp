@@ -20,7 +20,7 @@ TEST(EventAge, CountsOnlyTimestampsOnTheMonotonicClock) {
         std::uint32_t timestamp;
         std::optional<double> age;
     } cases[] = {
-X
+        {5'000'123, 0.0},  // stamped in this very millisecond: may not have waited
         {5'000'118, 5.2},
         {5'000'123 - 2000, 2000.2},
         {5'000'123 - 2001, std::nullopt},  // older than any queued event: another clock
