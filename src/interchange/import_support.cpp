@@ -21,7 +21,7 @@ std::vector<std::string> Warnings::take()
 {
     std::vector<std::string> out = std::move(m_kept);
     if (m_dropped > 0) {
-        out.push_back("... and " + std::to_string(m_dropped) + " more problems of the same kind.");
+        out.push_back("... and " + std::to_string(m_dropped) + " more problems like these.");
     }
     m_kept.clear();
     m_dropped = 0;

@@ -91,7 +91,7 @@ TEST(ImportReports, AtMostFiftyWarningsAndCountsTheRest)
     const Result<Song> song = importText(text, Format::Lrc);
     ASSERT_TRUE(song.ok()) << song.error();
     ASSERT_EQ(song->warnings.size(), 51u);
-    EXPECT_EQ(song->warnings.back(), "... and 150 more problems of the same kind.");
+    EXPECT_EQ(song->warnings.back(), "... and 150 more problems like these.");
 }
 
 TEST(ImportReports, KeepsTheFirstTenThousandSyllables)
