@@ -5,8 +5,9 @@
 namespace syllabeat::media {
 
 namespace {
-// While the ring is full the thread looks again this often; a chunk lasts 11.6 ms.
-constexpr auto kRefillInterval = std::chrono::milliseconds(20);
+// While the ring is full the thread looks again this often (a chunk lasts 11.6 ms), and
+// tops it up only once a quarter of it has been played: fewer, larger wake-ups.
+constexpr auto kRefillInterval = std::chrono::milliseconds(40);
 // How long a continuous start waits for the callback to say where the old audio ended.
 constexpr auto kAckTimeout = std::chrono::milliseconds(300);
 }  // namespace
@@ -81,10 +82,13 @@ void DecodeWorker::handle(Command& command) {
             source = m_shared.ackSource.load(std::memory_order_relaxed);
     }
     m_producing = m_source.hasDecoder() && m_source.restart(source, command.rate);
+    m_freshStart = true;
     if (m_source.hasDecoder() && !m_producing) m_onFailure(m_serial, QStringLiteral("cannot be read at that place"));
 }
 
 void DecodeWorker::produce() {
+    if (m_producing && !m_freshStart && m_ring.queued() > m_ring.capacity() * 3 / 4) return;
+    m_freshStart = false;
     while (m_producing && !m_hasPending.load(std::memory_order_relaxed)) {
         Chunk* chunk = m_ring.writeSlot();
         if (chunk == nullptr) return;  // a second ahead: look again later

@@ -62,6 +62,7 @@ private:
     TimedSource m_source;
     uint64_t m_serial = 0;
     bool m_producing = false;
+    bool m_freshStart = false;  // a new start fills the ring at once
     std::thread m_thread;
 };
 

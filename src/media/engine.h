@@ -28,7 +28,7 @@ public:
     static constexpr double kMinRate = 0.1;
     static constexpr double kMaxRate = 2.2;
     // How often, while playing, the engine looks for the end of the file and a lost device.
-    static constexpr int kWatchIntervalMs = 20;
+    static constexpr int kWatchIntervalMs = 40;
 
     AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent = nullptr,
                 OutputFactory nullFactory = {});

@@ -1,0 +1,275 @@
+// Measures the engine as it plays, on the null output:
+//   media_measure clock    clock error: position() against the clicks the output consumed,
+//                          at rates 0.5, 1.0 and 2.2 (p50, p99, largest, in ms)
+//   media_measure cpu      CPU, % of one core, playing a 3-minute MP3 at 1.0 and at 0.5
+//   media_measure memory   resident memory the engine adds playing a 10-minute MP3
+//   media_measure all      everything
+// The long MP3s are made at run time in a temporary folder (sox and lame, the assets group).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "media/engine.h"
+#include "media/engine_format.h"
+#include "media/heard_clock.h"
+#include "media/null_output.h"
+
+namespace {
+
+using namespace syllabeat::media;
+
+constexpr double kClickInterval = 0.25;  // seconds of source between clicks
+constexpr double kFirstClick = 0.5;
+constexpr int kClickFrames = 441;        // 10 ms
+
+std::vector<float> clickShape() {
+    std::vector<float> click(kClickFrames);
+    for (int i = 0; i < kClickFrames; ++i)
+        click[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * M_PI * 2000.0 * i / kSampleRate) *
+                                                           std::sin(M_PI * i / kClickFrames) * 0.8);
+    return click;
+}
+
+void put16(QByteArray& b, uint16_t v) { b.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8)); }
+void put32(QByteArray& b, uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); }
+
+// A 16-bit stereo WAV of clicks at kFirstClick + k * kClickInterval.
+bool writeClickWav(const QString& path, double seconds) {
+    const auto frames = static_cast<uint32_t>(seconds * kSampleRate);
+    std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2, 0);
+    const std::vector<float> click = clickShape();
+    for (double at = kFirstClick; at + 0.02 < seconds; at += kClickInterval) {
+        const auto start = static_cast<size_t>(std::llround(at * kSampleRate));
+        for (int i = 0; i < kClickFrames; ++i) {
+            const auto v = static_cast<int16_t>(click[static_cast<size_t>(i)] * 32767);
+            pcm[(start + static_cast<size_t>(i)) * 2] = v;
+            pcm[(start + static_cast<size_t>(i)) * 2 + 1] = v;
+        }
+    }
+    QByteArray out("RIFF");
+    put32(out, 36 + frames * 4);
+    out.append("WAVEfmt ");
+    put32(out, 16), put16(out, 1), put16(out, 2), put32(out, kSampleRate), put32(out, kSampleRate * 4);
+    put16(out, 4), put16(out, 16);
+    out.append("data");
+    put32(out, frames * 4);
+    out.append(reinterpret_cast<const char*>(pcm.data()), static_cast<qsizetype>(pcm.size() * 2));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
+// Runs the event loop for a while without the 10 ms polling of QTest::qWait, which would
+// count in the CPU figures.
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
+    return values[index];
+}
+
+struct Sample {
+    int64_t ns;
+    double position;
+};
+
+// Position at a steady time, interpolated between the readings taken around it.
+double positionAt(const std::vector<Sample>& log, int64_t ns) {
+    auto after = std::lower_bound(log.begin(), log.end(), ns, [](const Sample& s, int64_t t) { return s.ns < t; });
+    if (after == log.begin() || after == log.end()) return NAN;
+    const Sample& a = *std::prev(after);
+    const Sample& b = *after;
+    return a.position + (b.position - a.position) * static_cast<double>(ns - a.ns) / static_cast<double>(b.ns - a.ns);
+}
+
+// Steady time at which the position first reaches a source time.
+int64_t timeOfPosition(const std::vector<Sample>& log, double source) {
+    for (size_t i = 1; i < log.size(); ++i)
+        if (log[i].position >= source && log[i - 1].position < source) {
+            const double f = (source - log[i - 1].position) / (log[i].position - log[i - 1].position);
+            return log[i - 1].ns + static_cast<int64_t>(f * static_cast<double>(log[i].ns - log[i - 1].ns));
+        }
+    return -1;
+}
+
+void measureClock(const QString& folder) {
+    const QString path = folder + QStringLiteral("/clicks.wav");
+    if (!writeClickWav(path, 40.0)) {
+        std::printf("cannot write %s\n", qPrintable(path));
+        return;
+    }
+    const std::vector<float> click = clickShape();
+    double clickEnergy = 0.0;
+    for (float v : click) clickEnergy += static_cast<double>(v) * v;
+
+    std::printf("clock error: position() against clicks found in what the null output consumed\n");
+    for (const double rate : {0.5, 1.0, 2.2}) {
+        const double wallSeconds = 12.0;
+        NullOutputCapture capture(static_cast<int64_t>((wallSeconds + 2) * kSampleRate));
+        std::vector<Sample> log;
+        log.reserve(200000);
+        {
+            AudioEngine engine(OutputKind::Null, {}, nullptr,
+                               [&capture] { return std::make_unique<NullOutput>(&capture); });
+            if (!engine.setFile(path).ok()) return;
+            engine.setRate(rate);
+            QTimer poll;
+            poll.setTimerType(Qt::PreciseTimer);
+            poll.setInterval(1);
+            QObject::connect(&poll, &QTimer::timeout, [&] { log.push_back({steadyNowNs(), engine.position()}); });
+            (void)engine.play();
+            poll.start();
+            runFor(static_cast<int>(wallSeconds * 1000));
+            poll.stop();
+            engine.stop();
+        }
+        const int64_t frames = capture.frames.load();
+        const int64_t startNs = capture.bufferStartNs[0];
+        std::vector<double> errors;
+        std::vector<double> signedErrors;
+        int lost = 0;
+        for (double source = kFirstClick; source < log.back().position - 0.1; source += kClickInterval) {
+            const int64_t expectedNs = timeOfPosition(log, source);
+            if (expectedNs < 0) continue;
+            const int64_t expectedFrame = (expectedNs - startNs) * kSampleRate / 1'000'000'000LL;
+            const int64_t window = kSampleRate / 12;  // +-83 ms
+            double best = -1.0;
+            int64_t bestFrame = -1;
+            for (int64_t f = std::max<int64_t>(0, expectedFrame - window);
+                 f < std::min(frames - kClickFrames, expectedFrame + window); ++f) {
+                double sum = 0.0;
+                for (int i = 0; i < kClickFrames; i += 2)
+                    sum += capture.samples[static_cast<size_t>((f + i) * kChannels)] * click[static_cast<size_t>(i)];
+                if (sum > best) {
+                    best = sum;
+                    bestFrame = f;
+                }
+            }
+            if (bestFrame < 0 || best < 0.5 * clickEnergy / 2) {  // dropped by the stretcher
+                ++lost;
+                continue;
+            }
+            const int64_t buffer = bestFrame / NullOutput::kBufferFrames;
+            const int64_t heardNs = capture.bufferStartNs[static_cast<size_t>(buffer)] +
+                                    (bestFrame % NullOutput::kBufferFrames) * 1'000'000'000LL / kSampleRate;
+            const double reported = positionAt(log, heardNs);
+            if (std::isnan(reported)) continue;
+            signedErrors.push_back((reported - source) * 1000.0);
+            errors.push_back(std::fabs(reported - source) * 1000.0);
+        }
+        double mean = 0.0;
+        for (double e : signedErrors) mean += e;
+        mean /= std::max<size_t>(1, signedErrors.size());
+        std::printf("  rate %.1f: clicks %zu (lost %d)  |error| p50 %.2f ms  p99 %.2f ms  max %.2f ms  mean %+.2f ms\n",
+                    rate, errors.size(), lost, percentile(errors, 0.5), percentile(errors, 0.99),
+                    percentile(errors, 1.0), mean);
+    }
+}
+
+bool makeMp3(const QString& folder, const QString& name, int seconds) {
+    const QString wav = folder + QStringLiteral("/") + name + QStringLiteral(".wav");
+    const QString mp3 = folder + QStringLiteral("/") + name + QStringLiteral(".mp3");
+    const QString command = QStringLiteral(
+                                "sox -n -r 44100 -c 2 -b 16 '%1' synth %2 pinknoise sine 220-880 gain -12 2>/dev/null && "
+                                "lame --quiet -b 192 '%1' '%3' && rm -f '%1'")
+                                .arg(wav)
+                                .arg(seconds)
+                                .arg(mp3);
+    return std::system(command.toUtf8().constData()) == 0 && QFile::exists(mp3);
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+void measureCpu(const QString& folder) {
+    if (!makeMp3(folder, QStringLiteral("three_minutes"), 180)) {
+        std::printf("cpu: cannot make the MP3 (sox and lame: scripts/deps.sh assets)\n");
+        return;
+    }
+    const QString path = folder + QStringLiteral("/three_minutes.mp3");
+    std::printf("CPU while playing a 3-minute MP3 (null output), %% of one core\n");
+    for (const double rate : {1.0, 0.5}) {
+        AudioEngine engine(OutputKind::Null, {});
+        if (!engine.setFile(path).ok()) return;
+        engine.setRate(rate);
+        (void)engine.play();
+        runFor(1000);  // past the first second's decoding
+        const double cpu0 = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(20000);
+        const double cpu = processCpuSeconds() - cpu0;
+        std::printf("  rate %.1f: %.2f %%  (%.3f s CPU in %.1f s)\n", rate, 100.0 * cpu / (wall.nsecsElapsed() / 1e9),
+                    cpu, wall.nsecsElapsed() / 1e9);
+    }
+}
+
+long residentKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void measureMemory(const QString& folder) {
+    std::printf("resident memory the engine adds while playing (null output)\n");
+    for (const int minutes : {3, 10}) {
+        const QString name = QStringLiteral("minutes_%1").arg(minutes);
+        if (!makeMp3(folder, name, minutes * 60)) {
+            std::printf("memory: cannot make the MP3\n");
+            return;
+        }
+        const QString path = folder + QStringLiteral("/") + name + QStringLiteral(".mp3");
+        const long before = residentKb("VmRSS:");
+        long peak = before;
+        {
+            AudioEngine engine(OutputKind::Null, {});
+            if (!engine.setFile(path).ok()) return;
+            (void)engine.play();
+            QTimer sample;
+            QObject::connect(&sample, &QTimer::timeout, [&] { peak = std::max(peak, residentKb("VmRSS:")); });
+            sample.start(50);
+            runFor(3000);
+            engine.seek(minutes * 60 / 2.0);
+            runFor(2000);
+            engine.setRate(0.5);
+            runFor(2000);
+            engine.seek(minutes * 60 - 2.0);
+            runFor(3000);
+        }
+        std::printf("  %2d-minute MP3: +%.1f MB over the %.1f MB before the engine (process peak %.1f MB)\n", minutes,
+                    (peak - before) / 1024.0, before / 1024.0, residentKb("VmHWM:") / 1024.0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
+    QTemporaryDir folder;
+    if (!folder.isValid()) return 1;
+    if (what == QLatin1String("clock") || what == QLatin1String("all")) measureClock(folder.path());
+    if (what == QLatin1String("cpu") || what == QLatin1String("all")) measureCpu(folder.path());
+    if (what == QLatin1String("memory") || what == QLatin1String("all")) measureMemory(folder.path());
+    return 0;
+}
