@@ -82,6 +82,35 @@ TEST(ImportRefuses, GarbledTextInput)
     }
 }
 
+TEST(ImportReports, WhatItLeftOutAndKeepsTheRest)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Format format;
+        std::size_t syllables;
+        std::string warningPart;
+    };
+    const Case cases[] = {
+        {"word tags and two line times", "[00:01.00][00:09.00]<00:01.00>a<00:01.50>b\n", Format::EnhancedLrc, 2,
+         "Line 1 has word times and more than one line time"},
+        {"offset not a number", "[offset:soon]\n[00:01.00]a\n", Format::Lrc, 1, "the offset \"soon\""},
+        {"ultrastar header without colon", "#BPM:300\n#NOCOLON\n: 0 1 0 a\nE\n", Format::UltraStar, 1,
+         "Line 2: \"#NOCOLON\" is not a #KEY:VALUE line"},
+        {"ultrastar unknown line", "#BPM:300\n: 0 1 0 a\n? 3 1 0 b\nE\n", Format::UltraStar, 1,
+         "Line 3: \"? 3 1 0 b\" is neither a note nor a line break"},
+        {"ultrastar note far beyond any song", "#BPM:300\n: 0 1 0 a\n: 99999999999 1 0 b\nE\n",
+         Format::UltraStar, 1, "lies beyond any song's length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Song> song = importText(c.text, c.format);
+        ASSERT_TRUE(song.ok()) << song.error();
+        EXPECT_EQ(song->syllables.size(), c.syllables);
+        EXPECT_TRUE(testing::hasWarning(*song, c.warningPart)) << ::testing::PrintToString(song->warnings);
+    }
+}
+
 TEST(ImportReports, AtMostFiftyWarningsAndCountsTheRest)
 {
     std::string text = "[00:01.00]kept\n";
