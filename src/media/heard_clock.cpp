@@ -26,17 +26,18 @@ void HeardClock::note(int64_t outFrame, double source, double perFrame, uint64_t
 }
 
 void HeardClock::publish(int64_t handedFrames, int64_t steadyNs) {
+    // Odd while writing. Each field is stored with release, so a reader that sees any new
+    // field also sees the odd count (no fences: ThreadSanitizer understands this form).
     const uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
     m_sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    m_handed.store(handedFrames, std::memory_order_relaxed);
-    m_steadyNs.store(steadyNs, std::memory_order_relaxed);
-    m_count.store(m_localCount, std::memory_order_relaxed);
+    m_handed.store(handedFrames, std::memory_order_release);
+    m_steadyNs.store(steadyNs, std::memory_order_release);
+    m_count.store(m_localCount, std::memory_order_release);
     for (int i = 0; i < kHistory; ++i) {
-        m_published[i].outFrame.store(m_local[i].outFrame, std::memory_order_relaxed);
-        m_published[i].source.store(m_local[i].source, std::memory_order_relaxed);
-        m_published[i].perFrame.store(m_local[i].perFrame, std::memory_order_relaxed);
-        m_published[i].serial.store(m_local[i].serial, std::memory_order_relaxed);
+        m_published[i].outFrame.store(m_local[i].outFrame, std::memory_order_release);
+        m_published[i].source.store(m_local[i].source, std::memory_order_release);
+        m_published[i].perFrame.store(m_local[i].perFrame, std::memory_order_release);
+        m_published[i].serial.store(m_local[i].serial, std::memory_order_release);
     }
     m_sequence.store(sequence + 2, std::memory_order_release);
 }
@@ -49,16 +50,15 @@ HeardClock::Reading HeardClock::read(int64_t nowNs, int64_t latencyFrames, int s
     for (;;) {
         const uint32_t before = m_sequence.load(std::memory_order_acquire);
         if (before & 1u) continue;
-        handed = m_handed.load(std::memory_order_relaxed);
-        at = m_steadyNs.load(std::memory_order_relaxed);
-        count = m_count.load(std::memory_order_relaxed);
+        handed = m_handed.load(std::memory_order_acquire);
+        at = m_steadyNs.load(std::memory_order_acquire);
+        count = m_count.load(std::memory_order_acquire);
         for (int i = 0; i < kHistory; ++i) {
-            segments[i] = {m_published[i].outFrame.load(std::memory_order_relaxed),
-                           m_published[i].source.load(std::memory_order_relaxed),
-                           m_published[i].perFrame.load(std::memory_order_relaxed),
-                           m_published[i].serial.load(std::memory_order_relaxed)};
+            segments[i] = {m_published[i].outFrame.load(std::memory_order_acquire),
+                           m_published[i].source.load(std::memory_order_acquire),
+                           m_published[i].perFrame.load(std::memory_order_acquire),
+                           m_published[i].serial.load(std::memory_order_acquire)};
         }
-        std::atomic_thread_fence(std::memory_order_acquire);
         if (m_sequence.load(std::memory_order_relaxed) == before) break;
     }
     Reading reading;
