@@ -108,7 +108,7 @@ int64_t timeOfPosition(const std::vector<Sample>& log, double source) {
 
 void measureClock(const QString& folder) {
     const QString path = folder + QStringLiteral("/clicks.wav");
-    if (!writeClickWav(path, 40.0)) {
+    if (!writeClickWav(path, 45.0)) {
         std::printf("cannot write %s\n", qPrintable(path));
         return;
     }
@@ -117,8 +117,8 @@ void measureClock(const QString& folder) {
     for (float v : click) clickEnergy += static_cast<double>(v) * v;
 
     std::printf("clock error: position() against clicks found in what the null output consumed\n");
-    for (const double rate : {0.5, 1.0, 2.2}) {
-        const double wallSeconds = 12.0;
+    for (const double rate : {0.5, 0.8, 1.0, 1.5, 2.2}) {
+        const double wallSeconds = std::max(12.0, 12.0 / rate);  // at least 12 s of source
         NullOutputCapture capture(static_cast<int64_t>((wallSeconds + 2) * kSampleRate));
         std::vector<Sample> log;
         log.reserve(200000);

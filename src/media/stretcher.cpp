@@ -3,6 +3,7 @@
 #include <soundtouch/SoundTouch.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -12,22 +13,31 @@ namespace syllabeat::media {
 
 namespace {
 
-// Fixed processing windows instead of SoundTouch's automatic ones: each output sequence
-// copies its input at 1x and then jumps, so what is heard strays from a straight line by up
-// to about half a sequence times |rate - 1|. 30 ms sequences keep that within a few
-// milliseconds and still sound clean on voice and music.
-constexpr int kSequenceMs = 30;
-constexpr int kSeekWindowMs = 12;
-constexpr int kOverlapMs = 8;
+// Fixed processing windows instead of SoundTouch's automatic ones. Each output sequence
+// copies its input at 1x and then jumps, so what is heard strays from a straight line by
+// about half a sequence times |rate - 1|. Below 1.0, 30 ms sequences keep that within a
+// few milliseconds and sound clean; above, the sequence shortens as the speed grows (to
+// 15 ms at 2.2), trading some smoothness for timing at speeds used to skim a song.
+struct Windows {
+    int sequenceMs;
+    int seekWindowMs;
+    int overlapMs;
+};
+
+Windows windowsFor(double rate) {
+    if (rate <= 1.0) return {30, 12, 8};
+    const int sequence = std::clamp(static_cast<int>(std::lround(12.0 / (rate - 1.0))), 15, 30);
+    return {sequence, std::max(8, static_cast<int>(std::lround(sequence * 0.4))), std::min(8, std::max(5, sequence / 3))};
+}
 
 // Where, with these windows, a click in the source comes out: source time of output frame
 // n is n * rate / 44100 + shift. Medians over ~90 clicks per speed through SoundTouch 2.3.2
-// (the clock benchmark in bench/media measures the result end to end).
+// (bench/media/media_measure clock measures the result end to end).
 constexpr std::array<std::pair<double, double>, 22> kShiftMs = {{
-    {0.1, 8.17},  {0.2, 11.20}, {0.3, 9.10},  {0.4, 9.42},  {0.5, 8.04},   {0.6, 7.05},
-    {0.7, 5.71},  {0.8, 3.61},  {0.9, 1.80},  {1.0, 0.0},   {1.1, -1.71},  {1.2, -3.24},
-    {1.3, -4.62}, {1.4, -4.96}, {1.5, -5.20}, {1.6, -5.39}, {1.7, -6.43},  {1.8, -7.85},
-    {1.9, -10.19}, {2.0, -10.14}, {2.1, -10.58}, {2.2, -11.98},
+    {0.1, 8.17},  {0.2, 11.20}, {0.3, 9.10},  {0.4, 9.42},  {0.5, 8.04},  {0.6, 7.05},
+    {0.7, 5.71},  {0.8, 3.61},  {0.9, 1.80},  {1.0, 0.0},   {1.1, -1.71}, {1.2, -3.24},
+    {1.3, -4.62}, {1.4, -4.96}, {1.5, -4.39}, {1.6, -3.18}, {1.7, -2.30}, {1.8, -2.15},
+    {1.9, -2.00}, {2.0, -2.40}, {2.1, -2.60}, {2.2, -2.74},
 }};
 
 }  // namespace
@@ -53,9 +63,10 @@ void Stretcher::reset(double rate) {
     m_touch->clear();
     m_rate = rate;
     m_touch->setTempo(rate);
-    m_touch->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
-    m_touch->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
-    m_touch->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
+    const Windows windows = windowsFor(rate);
+    m_touch->setSetting(SETTING_SEQUENCE_MS, windows.sequenceMs);
+    m_touch->setSetting(SETTING_SEEKWINDOW_MS, windows.seekWindowMs);
+    m_touch->setSetting(SETTING_OVERLAP_MS, windows.overlapMs);
     m_shift = shiftSeconds(rate);
 }
 
