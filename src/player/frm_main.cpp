@@ -21,6 +21,7 @@
 #include "ui/lyrics_box.h"
 #include "ui/message_boxes.h"
 #include "ui/player_slider.h"
+#include "ui/player_wrap_button.h"
 #include "ui/twips.h"
 
 namespace syllabeat::player {
@@ -82,7 +83,9 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setAccessibleName(kCaption);
-    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // The window's default font, for the controls that name none: Arial has the widths of the
+    // old dialog font, so the captions fit the boxes the layout gives them.
+    setFont(ui::designFont(QStringLiteral("Arial"), 8.25));
     setFixedSize(ui::twipsSize(kClientWidthTwips, kClientHeightTwips));
 
     buildControls();
@@ -148,8 +151,12 @@ void frmMain::buildControls() {
 
     cmdStart = makeButton(this, "cmdStart", QStringLiteral("&Play"), twipsRect(120, 6120, 1335, 375));
     cmdStop = makeButton(this, "cmdStop", QStringLiteral("&Stop"), twipsRect(120, 6480, 1335, 375));
-    cmdFullScreen = makeButton(this, "cmdFullScreen", QStringLiteral("Go to &full screen mode"),
-                               twipsRect(1680, 6120, 1455, 735));
+    // As high as two buttons, its caption on two lines.
+    cmdFullScreen = new ui::WrappingButton(QStringLiteral("Go to &full screen mode"), this);
+    cmdFullScreen->setObjectName(QStringLiteral("cmdFullScreen"));
+    cmdFullScreen->setAccessibleName(withoutAccessKey(cmdFullScreen->text()));
+    cmdFullScreen->setGeometry(twipsRect(1680, 6120, 1455, 735));
+    cmdFullScreen->setAutoDefault(false);
     cmdFullScreen->setFont(sansBold());
     cmdEdit = makeButton(this, "cmdEdit", QStringLiteral("Edit/&New..."), twipsRect(3360, 6120, 1335, 375));
     cmdEdit->setToolTip(QStringLiteral("Click here to create a new lyrics file or to edit an existing one."));

@@ -164,7 +164,8 @@ TEST_F(PlayerWindowTest, FontsAlignmentAndColours) {
         {window->lblLyrics, "Arial", 15.75, true, false},
         {window->cmdFullScreen, "MS Sans Serif", 8.25, true, false},
         {window->LEGAL, "MS Sans Serif", 8.25, true, false},
-        {window->cmdStart, "MS Sans Serif", 8.25, false, false},
+        {window->cmdStart, "Arial", 8.25, false, false},  // the window's default
+        {window->TIT3, "Arial", 8.25, false, false},
     };
     for (const FontCase& f : fonts) {
         SCOPED_TRACE(f.control->objectName().toStdString());
