@@ -231,7 +231,7 @@ long residentKb(const char* field) {
 
 void measureMemory(const QString& folder) {
     std::printf("resident memory the engine adds while playing (null output)\n");
-    for (const int minutes : {3, 10}) {
+    for (const int minutes : {10, 3}) {
         const QString name = QStringLiteral("minutes_%1").arg(minutes);
         if (!makeMp3(folder, name, minutes * 60)) {
             std::printf("memory: cannot make the MP3\n");

@@ -18,7 +18,7 @@ DecodeWorker::DecodeWorker(ChunkRing& ring, PlaybackShared& shared, FailureHandl
 DecodeWorker::~DecodeWorker() {
     {
         std::lock_guard lock(m_mutex);
-        m_quit = true;
+        m_quit.store(true);
     }
     m_wake.notify_one();
     m_thread.join();
@@ -52,8 +52,8 @@ void DecodeWorker::run() {
         Command command;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait_for(lock, kRefillInterval, [this] { return m_quit || m_hasPending.load(); });
-            if (m_quit) return;
+            m_wake.wait_for(lock, kRefillInterval, [this] { return m_quit.load() || m_hasPending.load(); });
+            if (m_quit.load()) return;
             if (m_hasPending.load()) {
                 command = std::move(m_pending);
                 m_pending = Command{};
@@ -76,7 +76,7 @@ void DecodeWorker::handle(Command& command) {
     if (command.continuous) {
         const auto giveUp = std::chrono::steady_clock::now() + kAckTimeout;
         while (m_shared.ackSerial.load(std::memory_order_acquire) < m_serial &&
-               std::chrono::steady_clock::now() < giveUp && !m_hasPending.load())
+               std::chrono::steady_clock::now() < giveUp && !m_hasPending.load() && !m_quit.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (m_shared.ackSerial.load(std::memory_order_acquire) >= m_serial)
             source = m_shared.ackSource.load(std::memory_order_relaxed);

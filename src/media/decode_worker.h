@@ -55,7 +55,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     Command m_pending;
-    bool m_quit = false;
+    std::atomic<bool> m_quit{false};
     std::atomic<bool> m_hasPending{false};
 
     // Decode thread only.
