@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A lyrics file made from nothing, as a user would make it, on the real program under Xvfb:
+# Edit/New on a song, the header and a few syllables typed, START, Enter pressed a few times
+# while the song plays, Done, Save & Exit; then the player plays the song with its new
+# lyrics, and the lyrics tool reads the file.
+#
+#   editor_round_trip.sh SYLLABEAT SYLLABEAT_LYRICS
+set -euo pipefail
+
+program=$1
+lyrics_tool=$2
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "editor_round_trip: $*" >&2
+  echo "  windows shown:" >&2
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "    $(xdotool getwindowname "$w")" >&2; done
+  [ -s "$work/song.sbt" ] && echo "  song.sbt: $(od -c "$work/song.sbt" | head -5)" >&2
+  sed 's/^/  program: /' "$work/app.log" >&2
+  exit 1
+}
+
+# The song: twelve seconds of a quiet tone, long enough to press through.
+python3 - "$work/song.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
+    w.writeframes(b"".join(struct.pack("<h", int(2000 * math.sin(2 * math.pi * 440 * i / 22050)))
+                           for i in range(22050 * 12)))
+PY
+
+# Waits for a visible window whose name matches, and gives it the keyboard.
+focus_window() {
+  local wid
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1) || fail "no window \"$1\""
+  xdotool mousemove --window "$wid" 20 20
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  sleep 0.3
+}
+type_text() { xdotool type --delay 30 "$1"; }
+
+SYLLABEAT_AUDIO=null "$program" "$work/song.wav" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+focus_window '^Syllabeat'
+xdotool key alt+n                       # Edit/New...
+focus_window '^Create Lyrics$'
+
+# The focus starts in the file box, which holds the player's song; Tab to the header.
+xdotool key Tab Tab
+type_text "Round Trip"; xdotool key Tab
+type_text "The Band";   xdotool key Tab
+type_text "2026";       xdotool key Tab
+type_text "Me";         xdotool key Tab
+# The syllable box: Hel - lo Space world Enter.
+type_text "Hel"; xdotool key minus
+type_text "lo";  xdotool key space
+type_text "world"; xdotool key Return
+
+xdotool key alt+s                       # START...
+focus_window '^Start making karaoke of it!$'
+xdotool key Return                      # OK
+focus_window '^Create Lyrics$'
+for _ in 1 2 3; do
+  sleep 0.6
+  xdotool key Return                    # NEXT SYLLABLE, the default button now
+done
+sleep 0.3
+# Done, with the mouse: its access key D is also Delete syllable's, so Alt+D only moves the
+# focus between the two.
+editor=$(xdotool search --onlyvisible --name '^Create Lyrics$' | head -1)
+xdotool mousemove --window "$editor" 212 444 click 1
+sleep 0.3
+xdotool key alt+e                       # Save & Exit
+for _ in $(seq 50); do
+  [ -s "$work/song.sbt" ] && ! xdotool search --onlyvisible --name '^Create Lyrics$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+[ -s "$work/song.sbt" ] || fail "no lyrics file was saved"
+
+# The player plays the song with its new lyrics: its caption shows the song's name.
+focus_window '^Syllabeat'
+xdotool key alt+p                       # Play
+timeout 10 xdotool search --sync --onlyvisible --name '^Syllabeat - Round Trip$' >/dev/null \
+  || fail "the player does not show the new song"
+
+# The lyrics tool reads what the editor wrote.
+json=$("$lyrics_tool" json "$work/song.sbt") || fail "the lyrics tool cannot read the file"
+python3 - "$json" <<'PY' || fail "the file holds the wrong song: $json"
+import json, sys
+d = json.loads(sys.argv[1])
+assert d["tag"] == "WAV", d["tag"]
+assert (d["songname"], d["author"], d["cyear"], d["writer"]) == ("Round Trip", "The Band", "2026", "Me"), d
+texts = [r["text"] for r in d["records"]]
+assert texts == ["Hel", "lo ", "world\r\n"], texts
+times = [r["time"] for r in d["records"]]
+assert all(isinstance(t, int) for t in times), times
+assert 0 < times[0] < times[1] < times[2] < 12000, times
+# The presses were 0.6 s apart.
+assert all(400 <= b - a <= 2000 for a, b in zip(times, times[1:])), times
+PY
+echo "editor_round_trip: saved and read back: $json"
