@@ -44,9 +44,20 @@ QString headerRefusalDetail(const QStringList& refused) {
 QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Sylls& table) {
     QStringList lines{kKept};
     if (!report.fileName.empty()) lines << QStringLiteral("File: %1").arg(QString::fromStdString(report.fileName));
+    // A file that could not be opened fails every record after it; a long song would list
+    // thousands of lines saying the same.
+    constexpr int kRecordsListed = 3;
+    int recordsListed = 0;
+    int recordsLeftOut = 0;
     for (const lyrics::WriteFailure& failure : report.failures) {
+        if (failure.step == lyrics::WriteStep::Record && recordsListed == kRecordsListed) {
+            ++recordsLeftOut;
+            continue;
+        }
+        if (failure.step == lyrics::WriteStep::Record) ++recordsListed;
         lines << QStringLiteral("%1: %2").arg(stepName(failure, table), QString::fromStdString(failure.message));
     }
+    if (recordsLeftOut > 0) lines << QStringLiteral("... and %1 more syllables were not saved.").arg(recordsLeftOut);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -138,5 +138,21 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
     }
 }
 
+TEST_F(EditorSave, TheDetailOfAFileThatCannotBeOpenedStaysShortForALongSong) {
+    window.txtFile->setText(QStringLiteral("/no/such/folder/long.mp3"));
+    for (int i = 0; i < 500; ++i) {
+        window.txtSyll->setText(QStringLiteral("la"));
+        window.cmdAdd->click();
+    }
+    window.cmdSave->click();
+    ASSERT_EQ(editor.boxes.asked().size(), 1u);
+    const QStringList lines = editor.boxes.asked()[0].detail.split(QLatin1Char('\n'));
+    EXPECT_LT(lines.size(), 12) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("Nothing was written")));
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Opening the file")));
+    EXPECT_EQ(lines.last(), QStringLiteral("... and 497 more syllables were not saved."));
+    EXPECT_EQ(window.lstSylls->count(), 500);
+}
+
 }  // namespace
 }  // namespace syllabeat::testing
