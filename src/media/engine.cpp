@@ -94,6 +94,7 @@ Outcome AudioEngine::setFile(const QString& path) {
         m_duration = 0.0;
         m_held = 0.0;
         m_preparedAt = -1.0;
+        emit fileChanged(QString());
         emit durationChanged(0.0);
         return fail(opened.error);
     }
@@ -104,6 +105,7 @@ Outcome AudioEngine::setFile(const QString& path) {
         m_lastFailure = output.error;
         m_worker->setDecoder(nullptr);
         m_duration = 0.0;
+        emit fileChanged(QString());
         emit durationChanged(0.0);
         return fail(output.error);
     }
@@ -114,6 +116,7 @@ Outcome AudioEngine::setFile(const QString& path) {
     m_lastFailure.clear();
     m_held = 0.0;
     startAt(0.0);  // the first second is decoded before play is pressed
+    emit fileChanged(m_file);
     emit durationChanged(m_duration);
     if (!output.ok()) emit message(output.error);  // playing silently, said once
     return Outcome::success();

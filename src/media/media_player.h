@@ -59,7 +59,10 @@ signals:
     void positionChange(double oldPosition, double newPosition);
     // The play state changed (by a call, the end of the file, or a failure).
     void playStateChanged(int playState);
-    // A set file changed what duration() says (a new file, or none after a failure).
+    // Set file succeeded (the path) or failed (empty).
+    void fileChanged(const QString& path);
+    // What duration() says changed: a new file, none after a failure, or the exact length
+    // once the end has been decoded.
     void durationChanged(double seconds);
     // Something the user should learn: a failed set file or play, a file that stopped being
     // readable, "No sound device: playing silently".

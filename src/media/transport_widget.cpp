@@ -76,9 +76,10 @@ TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
 
     connect(&m_player, &MediaPlayer::playStateChanged, this, &TransportWidget::followPlayState);
     connect(&m_player, &MediaPlayer::positionChange, this, &TransportWidget::refresh);
-    connect(&m_player, &MediaPlayer::durationChanged, this, [this](double seconds) {
+    connect(&m_player, &MediaPlayer::durationChanged, this, &TransportWidget::refreshLater);
+    connect(&m_player, &MediaPlayer::fileChanged, this, [this](const QString& path) {
         // A file that opened makes an earlier complaint about another one stale.
-        if (seconds > 0.0) showMessage(QString());
+        if (!path.isEmpty()) showMessage(QString());
         refreshLater();
     });
     connect(&m_player, &MediaPlayer::message, this, &TransportWidget::showMessage);

@@ -2,11 +2,13 @@
 // opens.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "engine_harness.h"
 #include "media/audio_engine.h"
+#include "media/transport_widget.h"
 #include "media_fixtures.h"
 
 namespace syllabeat::media {
@@ -63,6 +65,23 @@ TEST(AutomaticOutput, FallsBackToSilenceAndSaysSoOnce) {
     ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.2; }));
     ASSERT_TRUE(engine.setFile(fixturePath("cbr.mp3")).ok());
     EXPECT_EQ(messages.count(), 1);
+}
+
+TEST(AutomaticOutput, TheControlsShowThatNothingIsHeard) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    AudioEngine engine(OutputKind::Automatic, {});
+    TransportWidget controls(engine);
+    ASSERT_TRUE(engine.setFile(fixturePath("pcm16.wav")).ok());
+    EXPECT_EQ(controls.messageText(), QStringLiteral("No sound device: playing silently"));
+    ASSERT_TRUE(engine.play().ok());
+    auto* total = controls.findChild<QLabel*>(QStringLiteral("lblTotal"));
+    ASSERT_TRUE(total);
+    ASSERT_TRUE(waitUntil([&] { return total->text() == QStringLiteral("0:03"); }, 2000));
+    // A missing file's complaint replaces it; the next good file clears the line.
+    EXPECT_FALSE(engine.setFile(fixturePath("gone.mp3")).ok());
+    EXPECT_EQ(controls.messageText(), QStringLiteral("cannot open %1: no such file").arg(fixturePath("gone.mp3")));
+    ASSERT_TRUE(engine.setFile(fixturePath("pcm16.wav")).ok());
+    EXPECT_EQ(controls.messageText(), QString());
 }
 
 TEST(SdlOutput, WithNoDeviceSetFileFailsWithAMessage) {

@@ -120,8 +120,10 @@ TEST_F(Transport, TheMessageLineShowsWhatTheEngineSays) {
     EXPECT_EQ(line->toolTip(), text);
     EXPECT_FALSE(line->text().isEmpty());
     EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
-    // A file that opens clears the old complaint.
+    // A length found while playing leaves it; a file that opens clears the old complaint.
     emit player.durationChanged(12.0);
+    EXPECT_EQ(widget.messageText(), text);
+    emit player.fileChanged(QStringLiteral("/songs/b.mp3"));
     EXPECT_TRUE(widget.messageText().isEmpty());
 }
 
