@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "fit_text.h"
 #include "frm_create.h"
 #include "ui/fonts.h"
 #include "ui/syllable_list_delegate.h"
@@ -62,6 +63,8 @@ void frmCreate::buildControls() {
                    Qt::WindowCloseButtonHint);
     setFixedSize(ui::twipsSize(6285, 7665));
     setSizeGripEnabled(false);
+    // The window's default font, which every control without a font of its own uses.
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     auto* frame = new QGroupBox(QStringLiteral("File Info "), this);
     frame->setObjectName(QStringLiteral("FRAME"));
@@ -149,6 +152,7 @@ void frmCreate::buildControls() {
                               txtSyll,  cmdAdd,    lstSylls,    cmdDel,    cmdClear,  cmdStart,
                               cmdNext,  cmdCancel, cmdSave,     chkIndep};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    for (QWidget* caption : findChildren<QWidget*>()) shrinkFontToFit(*caption);
     txtFile->setFocus(Qt::OtherFocusReason);
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor_messages.h"
 #include "editor_text.h"
+#include "fit_text.h"
 #include "frm_create.h"
 #include "list_entry.h"
 #include "slider_steps.h"
@@ -74,6 +75,7 @@ void frmEditSyll::buildControls() {
     // No system menu and no close box: OK and Cancel are the only ways out.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(ui::twipsSize(5355, 3990));
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));  // the dialog's standard font
 
     auto* description = label(this, "Description",
                               QStringLiteral("Here you can edit the selected syllable. Use the slider to re-adjust "
@@ -159,6 +161,8 @@ void frmEditSyll::buildControls() {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
     cmdCancel->setGeometry(ui::twipsRect(3840, 3480, 1335, 375));
+
+    for (QLabel* fixed : {description, textLabel, timeLabel}) shrinkFontToFit(*fixed);
 
     QWidget::setTabOrder(txtSyllText, cmdAddCRLF);
     QWidget::setTabOrder(cmdAddCRLF, txtSyllTime);

@@ -22,17 +22,19 @@ bool isLineBreakCharacter(QChar c) { return c == QLatin1Char('\r') || c == QLati
 
 SyllableEntryLayout::SyllableEntryLayout(const QString& entry, const QFont& font)
     : m_layout(std::make_unique<QTextLayout>()) {
-    // CR and LF become spaces of the same index, so every position of the laid-out text is the
-    // position of the entry's own character; the bars are painted over those spaces.
+    // CR and LF become en spaces at the same index, so every position of the laid-out text is
+    // the position of the entry's own character; the bars are painted over those spaces.
     QString shown = entry;
     for (QChar& c : shown) {
-        if (isLineBreakCharacter(c)) c = QLatin1Char(' ');
+        if (isLineBreakCharacter(c)) c = QChar(0x2002);
     }
     const QFontMetricsF metrics(font);
     m_tabStop = kCharsPerTabStop * metrics.averageCharWidth();
 
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    // A syllable that ends a line ends in its two bars: they must keep their width.
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
     option.setTabStopDistance(m_tabStop);
     m_layout->setText(shown);
     m_layout->setFont(font);
@@ -51,7 +53,7 @@ SyllableEntryLayout::SyllableEntryLayout(const QString& entry, const QFont& font
         if (!isLineBreakCharacter(entry.at(i))) continue;
         const qreal left = xOf(i);
         const qreal right = xOf(i + 1);
-        const qreal barWidth = std::max<qreal>(2.0, (right - left) * 0.5);
+        const qreal barWidth = std::max<qreal>(2.0, (right - left) * 0.6);
         m_bars.append(QRectF(left + (right - left - barWidth) / 2, barTop, barWidth, barHeight));
     }
 }
@@ -83,7 +85,8 @@ void SyllableListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                  const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString entry = opt.text;
+    // The stored string itself: the option's text has its LFs turned into line separators.
+    const QString entry = index.data(Qt::DisplayRole).toString();
     opt.text.clear();
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
@@ -104,7 +107,7 @@ void SyllableListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 QSize SyllableListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const SyllableEntryLayout layout(opt.text, opt.font);
+    const SyllableEntryLayout layout(index.data(Qt::DisplayRole).toString(), opt.font);
     return {static_cast<int>(std::ceil(layout.width())) + 2 * kPadding,
             static_cast<int>(std::ceil(layout.height())) + 2};
 }

@@ -32,6 +32,15 @@ TEST(SyllableEntryLayout, EachCrAndLfIsABarWhereTheCharacterStands) {
     EXPECT_DOUBLE_EQ(layout.xOf(6), 2 * layout.tabStop());
 }
 
+TEST(SyllableEntryLayout, TheTwoBarsAtTheEndOfALineStandApart) {
+    const SyllableEntryLayout layout(QStringLiteral("world\r\n"), QApplication::font());
+    ASSERT_EQ(layout.bars().size(), 2);
+    EXPECT_GE(layout.bars()[0].width(), 2);
+    EXPECT_GE(layout.bars()[1].width(), 2);
+    EXPECT_GT(layout.bars()[1].left(), layout.bars()[0].right());
+    EXPECT_GT(layout.width(), layout.xOf(5));  // the bars count in the entry's width
+}
+
 // Counts dark pixels of a list showing one entry, in the columns of the entry's characters
 // [from, to).
 int darkPixelsIn(const QString& entry, int from, int to) {
@@ -54,7 +63,10 @@ int darkPixelsIn(const QString& entry, int from, int to) {
 }
 
 TEST(SyllableListDelegate, PaintsBarsForALineBreakAndKeepsTheStoredString) {
-    EXPECT_GT(darkPixelsIn(QStringLiteral("ab\r\n"), 2, 4), 10);
+    // One bar where the CR stands and one where the LF stands.
+    EXPECT_GT(darkPixelsIn(QStringLiteral("ab\r\n"), 2, 3), 10);
+    EXPECT_GT(darkPixelsIn(QStringLiteral("ab\r\n"), 3, 4), 10);
+    EXPECT_GT(darkPixelsIn(QStringLiteral("ab\n\t\t5 ms"), 2, 3), 10);
     EXPECT_EQ(darkPixelsIn(QStringLiteral("ab  "), 2, 4), 0);
 
     QListWidget list;
