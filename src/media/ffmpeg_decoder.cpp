@@ -212,7 +212,13 @@ FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
     samples = std::max<int64_t>(0, samples - skipped);
     m_lengthFrames = av_rescale(samples, kSampleRate, m_inRate);
 
-    // A header that promises more than the file holds: the file was cut short.
+    // A header that promises more than the file holds: the file was cut short. Only where
+    // the header counts the samples themselves (WAV, AIFF, AU): in MP3 and WMA the count
+    // also falls short when damaged frames in the middle are skipped, and those files
+    // play on from the next good frame.
+    const bool headerCountsSamples = std::strcmp(m_format->name, "wav") == 0 ||
+                                     std::strcmp(m_format->name, "aiff") == 0 || std::strcmp(m_format->name, "au") == 0;
+    if (!headerCountsSamples) return OpenError::None;
     double declared = 0.0;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         declared = stream->duration * av_q2d(stream->time_base);

@@ -136,5 +136,50 @@ TEST_F(ChangingFile, RemovedWhilePlayingPlaysOnFromWhatIsOpen) {
     EXPECT_EQ(engine.setFile(path).error, QStringLiteral("cannot open %1: no such file").arg(path));
 }
 
+// Garbage in the middle of the data: the decoder skips what it cannot read, and the file
+// plays to its end or stops with a message; either way the engine never hangs.
+// Sampled files play on from the next good frame; a MIDI file whose events are garbled is
+// refused at once, with a message.
+struct DamagedCase {
+    const char* file;
+    bool refused;
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.file; }
+
+class DamagedInside : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedInside, PlaysOnOrStopsWithAMessage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(GetParam().file));
+    ASSERT_TRUE(QFile::copy(fixturePath(GetParam().file), path));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray garbage(4000, '\0');
+        for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) & 0xFF);
+        ASSERT_TRUE(file.seek(file.size() / 2));
+        ASSERT_EQ(file.write(garbage), garbage.size());
+    }
+    AudioEngine engine(OutputKind::Null, {});
+    QSignalSpy messages(&engine, &MediaPlayer::message);
+    const Outcome opened = engine.setFile(path);
+    ASSERT_EQ(opened.ok(), !GetParam().refused) << opened.error.toStdString();
+    if (!opened.ok()) {  // found out at once: the message names the file
+        EXPECT_TRUE(opened.error.startsWith(path)) << opened.error.toStdString();
+        return;
+    }
+    engine.setRate(2.0);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 8000)) << "hung at " << engine.position();
+    for (const auto& m : messages) EXPECT_TRUE(m.at(0).toString().startsWith(path)) << m.at(0).toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedInside,
+                         ::testing::Values(DamagedCase{"cbr.mp3", false}, DamagedCase{"vbr.mp3", false},
+                                           DamagedCase{"wmav2.wma", false}, DamagedCase{"adpcm_ms.wav", false},
+                                           DamagedCase{"ulaw.au", false}, DamagedCase{"type1.mid", true}),
+                         [](const auto& param) { return testing::caseName(param.param.file); });
+
 }  // namespace
 }  // namespace syllabeat::media

@@ -68,10 +68,11 @@ TEST_P(EnginePlayback, RateChangesHowFastThePositionGrows) {
     engine.setRate(2.0);
     ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.5; }));
     const double fast = measureGrowth(engine, 300);
-    EXPECT_GT(slow, 0.3);
-    EXPECT_LT(slow, 0.7);
-    EXPECT_GT(fast, 1.4);
-    EXPECT_LT(fast, 2.6);
+    // Sanity bounds only (the clock benchmark measures the figures): half speed, double speed.
+    EXPECT_GT(slow, 0.25);
+    EXPECT_LT(slow, 0.8);
+    EXPECT_GT(fast, 1.2);
+    EXPECT_LT(fast, 2.8);
 }
 
 TEST_P(EnginePlayback, RateChangeWhilePlayingDoesNotJump) {

@@ -113,6 +113,29 @@ TEST_F(Transport, ADragSeeksOnceOnRelease) {
     EXPECT_NEAR(jumps.at(0).at(1).toDouble(), 100.0, 6.0);
 }
 
+TEST_F(Transport, KeysMoveByASecondAndSeekOnce) {
+    player.setClock(30.0);
+    player.setState(kPlaying);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() == 30000; }, 1000));
+    QSignalSpy jumps(&player, &MediaPlayer::positionChange);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_NEAR(jumps.at(0).at(1).toDouble(), 31.0, 1e-9);
+    QTest::keyClick(slider, Qt::Key_PageDown);  // a page is ten seconds, towards the start
+    ASSERT_EQ(jumps.count(), 2);
+    EXPECT_NEAR(jumps.at(1).at(1).toDouble(), 21.0, 1e-9);
+}
+
+TEST_F(Transport, NothingSetNothingToSeek) {
+    player.setDuration(0.0);
+    player.setState(kPlaying);
+    QTest::qWait(10);
+    QSignalSpy jumps(&player, &MediaPlayer::positionChange);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, pointFor(0.5));
+    EXPECT_EQ(jumps.count(), 0);
+}
+
 TEST_F(Transport, TheMessageLineShowsWhatTheEngineSays) {
     const QString text = QStringLiteral("cannot open /songs/a very long folder name/and a long file name.mp3: no such file");
     emit player.message(text);
