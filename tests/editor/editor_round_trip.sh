@@ -30,14 +30,16 @@ fail() {
   exit 1
 }
 
-# The song: twelve seconds of a quiet tone, long enough to press through.
-python3 - "$work/song.wav" <<'PY'
-import math, struct, sys, wave
-with wave.open(sys.argv[1], "wb") as w:
-    w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
-    w.writeframes(b"".join(struct.pack("<h", int(2000 * math.sin(2 * math.pi * 440 * i / 22050)))
-                           for i in range(22050 * 12)))
-PY
+# The song: twelve seconds of silence (16-bit mono PCM at 22050 Hz), long enough to press
+# through; the program plays it on its null output.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+data_bytes=$((22050 * 2 * 12))
+{
+  printf "RIFF$(le32 $((36 + data_bytes)))WAVEfmt "
+  printf "$(le32 16)\\x01\\x00\\x01\\x00$(le32 22050)$(le32 44100)\\x02\\x00\\x10\\x00"
+  printf "data$(le32 $data_bytes)"
+  head -c "$data_bytes" /dev/zero
+} >"$work/song.wav"
 
 # Waits for a visible window whose name matches, and gives it the keyboard.
 focus_window() {
@@ -96,17 +98,21 @@ timeout 10 xdotool search --sync --onlyvisible --name '^Syllabeat - Round Trip$'
 
 # The lyrics tool reads what the editor wrote.
 json=$("$lyrics_tool" json "$work/song.sbt") || fail "the lyrics tool cannot read the file"
-python3 - "$json" <<'PY' || fail "the file holds the wrong song: $json"
-import json, sys
-d = json.loads(sys.argv[1])
-assert d["tag"] == "WAV", d["tag"]
-assert (d["songname"], d["author"], d["cyear"], d["writer"]) == ("Round Trip", "The Band", "2026", "Me"), d
-texts = [r["text"] for r in d["records"]]
-assert texts == ["Hel", "lo ", "world\r\n"], texts
-times = [r["time"] for r in d["records"]]
-assert all(isinstance(t, int) for t in times), times
-assert 0 < times[0] < times[1] < times[2] < 12000, times
-# The presses were 0.6 s apart.
-assert all(400 <= b - a <= 2000 for a, b in zip(times, times[1:])), times
-PY
+expect_in_json() { grep -qF -- "$1" <<<"$json" || fail "the file lacks $1: $json"; }
+expect_in_json '"tag":"WAV"'
+expect_in_json '"songname":"Round Trip"'
+expect_in_json '"author":"The Band"'
+expect_in_json '"cyear":"2026"'
+expect_in_json '"writer":"Me"'
+expect_in_json '"records":[{"text":"Hel","time":'
+expect_in_json '{"text":"lo ","time":'
+expect_in_json '{"text":"world\r\n","time":'
+mapfile -t times < <(grep -oE '"time":[0-9]+' <<<"$json" | cut -d: -f2)
+[ ${#times[@]} -eq 3 ] || fail "three whole-millisecond times expected: $json"
+# The presses were 0.6 s apart, in the twelve seconds of the song.
+[ "${times[0]}" -gt 0 ] && [ "${times[2]}" -lt 12000 ] || fail "times outside the song: ${times[*]}"
+for i in 1 2; do
+  gap=$((times[i] - times[i - 1]))
+  [ $gap -ge 400 ] && [ $gap -le 2000 ] || fail "presses 0.6 s apart gave the times ${times[*]}"
+done
 echo "editor_round_trip: saved and read back: $json"
