@@ -36,6 +36,11 @@ ffmpeg "${q[@]}" -i "$work/master.wav" -c:a adpcm_ima_wav "$out/adpcm_ima.wav"
 ffmpeg "${q[@]}" -i "$work/master.wav" -c:a wmav1 -b:a 128k "$out/wmav1.wma"
 ffmpeg "${q[@]}" -i "$work/master.wav" -c:a wmav2 -b:a 128k "$out/wmav2.wma"
 
+# 40 s of WMA at a low rate: ASF rounds each packet's duration to the millisecond, and a
+# length summed from them falls seconds short on a whole song.
+sox -n -r 22050 -c 1 "$work/forty.wav" synth 40 sine 220-880 gain -12
+ffmpeg "${q[@]}" -i "$work/forty.wav" -c:a wmav2 -b:a 24k "$out/forty_seconds.wma"
+
 # AIFF and AIFC, mono at 22.05 kHz for a resampled, upmixed case.
 sox "$work/master.wav" "$out/pcm16.aif"
 sox "$work/master.wav" -r 22050 -c 1 "$out/mono22k.aifc"

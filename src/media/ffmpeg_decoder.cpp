@@ -41,6 +41,13 @@ constexpr double kMissingToleranceSeconds = 0.25;
 }  // namespace
 
 FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
+    // FFmpeg's own complaints about damaged data go to stderr; the engine tells the user
+    // what matters through its messages.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)quiet;
     Opened result;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder);
     decoder->m_path = path.toUtf8();
@@ -208,7 +215,9 @@ FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
         av_packet_unref(m_packet);
     }
     if (packets == 0) return OpenError::NotAudio;
-    int64_t samples = everyPacketTimed ? summed : lastEnd - (firstPts == AV_NOPTS_VALUE ? 0 : firstPts);
+    // Durations in milliseconds (ASF) round every packet down; the timestamps do not drift.
+    const int64_t spanned = firstPts == AV_NOPTS_VALUE ? 0 : lastEnd - firstPts;
+    int64_t samples = everyPacketTimed ? std::max(summed, spanned) : spanned;
     samples = std::max<int64_t>(0, samples - skipped);
     m_lengthFrames = av_rescale(samples, kSampleRate, m_inRate);
 

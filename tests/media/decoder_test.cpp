@@ -94,6 +94,16 @@ TEST_P(DecoderSeek, LandsOnTheSampleThatLinearDecodingReaches) {
     }
 }
 
+TEST(DecoderLength, ALongWmaIsMeasuredByItsTimestampsNotItsRoundedDurations) {
+    OpenedDecoder opened = openDecoder(testing::fixturePath("forty_seconds.wma"), {});
+    ASSERT_TRUE(opened.decoder) << opened.error.toStdString();
+    const double measured = opened.decoder->durationSeconds();
+    EXPECT_NEAR(measured, 40.0, 0.06);
+    // What is decoded after a seek near the end agrees with the length measured at open.
+    ASSERT_TRUE(opened.decoder->seek(39.5));
+    EXPECT_NEAR(39.5 + framesToSeconds(decodeToEnd(*opened.decoder)), measured, 0.06);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DecoderFormat, ::testing::ValuesIn(testing::formatCases()),
                          [](const auto& param) { return testing::caseName(param.param.file); });
 INSTANTIATE_TEST_SUITE_P(Formats, DecoderSeek, ::testing::ValuesIn(testing::sampledCases()),
