@@ -7,15 +7,26 @@
 
 namespace syllabeat::player {
 
+namespace {
+
+double componentRate(const media::MediaPlayer& player) {
+    const double rate = player.rate();
+    return std::isfinite(rate) && rate > 0 ? rate : 1.0;
+}
+
+}  // namespace
+
 std::optional<double> MediaClock::positionSeconds() const {
     const double position = m_player.position();
     if (!std::isfinite(position)) return std::nullopt;
-    return position;
+    return position * componentRate(m_player);
 }
 
 double MediaClock::rate() const {
-    const double rate = m_player.rate();
-    return std::isfinite(rate) && rate > 0 ? rate : 1.0;
+    // The song's time runs `rate` times as fast as the wall clock, and it is handed on
+    // multiplied by the rate once more.
+    const double rate = componentRate(m_player);
+    return rate * rate;
 }
 
 HighlightDriver::HighlightDriver(LoopFields fields, const lyrics::Sylls& table, media::MediaPlayer& player,

@@ -18,6 +18,13 @@ class MediaPlayer;
 namespace syllabeat::player {
 
 // The media player component as the loop's clock.
+//
+// The speed slider sets TheOffset to 1000 / rate so that ⌊P × TheOffset⌋ is in the song's
+// milliseconds. The component's position is the song's own time, which already runs `rate`
+// times as fast as normal: multiplied by 1000 / rate it would leave the highlight behind the
+// music at every speed but 1.0 (at 2.0 a syllable sung at 60 s would be shown at 120 s).
+// So the loop is handed the position times the rate, for which the formula gives the song's
+// milliseconds again (to within TheOffset's rounding to whole numbers, at most 0.1 %).
 class MediaClock final : public PlayClock {
 public:
     explicit MediaClock(const media::MediaPlayer& player) : m_player(player) {}

@@ -28,7 +28,8 @@ public:
     virtual ~PlayClock() = default;
     // Seconds; nothing when the position cannot be read.
     virtual std::optional<double> positionSeconds() const = 0;
-    // Source seconds per second of wall time, to time the next poll (1.0 when unknown).
+    // How many of those seconds pass per second of wall time, to time the next poll (1.0
+    // when unknown).
     virtual double rate() const = 0;
 };
 

@@ -136,5 +136,28 @@ TEST_F(WindowHighlightTest, AfterTheLastSlotTheLoopRestsUntilAReset) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->Current == 1; }, 2000));
 }
 
+TEST_F(WindowHighlightTest, AtEverySpeedTheHighlightFollowsTheSongsOwnTime) {
+    // The component's position is the song's time; the speed slider's TheOffset must not
+    // leave the highlight behind (or ahead of) the music.
+    struct Case {
+        int slider;
+        double selectedFrom;  // song seconds at which "two" (2000 ms) is selected
+    };
+    const Case cases[] = {{20, 1.8}, {5, 1.8}, {10, 1.8}, {1, 1.8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        window->sliSpeed->setValue(c.slider);
+        window->cmdStop->click();
+        player.setClock(0.0);
+        clickPlay();
+        player.setClock(c.selectedFrom - 0.002);
+        ASSERT_TRUE(waitSelected(0, 4));
+        QTest::qWait(30);
+        EXPECT_EQ(box().selectionStart(), 0);  // not yet
+        player.setClock(c.selectedFrom);
+        EXPECT_TRUE(waitSelected(4, 5));
+    }
+}
+
 }  // namespace
 }  // namespace syllabeat::testing

@@ -1,0 +1,19 @@
+#pragma once
+// Songs made up for the measurements: a WAV file of the given length and a lyrics file
+// beside it with evenly spread syllables, lines of eight.
+
+#include <QString>
+#include <vector>
+
+namespace syllabeat::bench {
+
+struct BenchSong {
+    QString lyricsFile;
+    QString audioFile;
+    std::vector<double> timesMs;  // of syllables 1..N
+};
+
+// Writes dir/bench.wav (seconds long; none when seconds is 0) and dir/bench.sbt.
+BenchSong makeBenchSong(const QString& dir, double seconds, int syllables);
+
+}  // namespace syllabeat::bench

@@ -1,0 +1,125 @@
+// Plays a made-up song through the real engine (null output) and the real player window, and
+// records for each syllable when the display time reached its time by the engine's clock and
+// when the selection changed. Prints the lateness p50/p99 per rate and the whole process's
+// CPU while playing and highlighting. Run it under Xvfb (run.sh does).
+//
+//   player_highlight_harness [SECONDS_PER_RATE]   default 40
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "bench_song.h"
+#include "media/audio_engine.h"
+#include "player/display_time.h"
+#include "player/frm_main.h"
+#include "ui/file_dialogs.h"
+#include "ui/fonts.h"
+#include "ui/lyrics_box.h"
+#include "ui/message_boxes.h"
+#include "ui/player_slider.h"
+
+namespace {
+
+using namespace syllabeat;
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::max(1.0, std::ceil(p * values.size())));
+    return values[std::min(rank, values.size()) - 1];
+}
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ui::installFontSubstitutes();
+    const int secondsPerRate = argc > 1 ? std::max(5, atoi(argv[1])) : 40;
+
+    QTemporaryDir dir;
+    const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, 1000);
+    media::EngineOptions options;
+    options.output = media::OutputKind::Null;
+    std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
+    player::frmMain window(*engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
+    window.setExitHandler([] {});
+    window.takeCommandLine(song.lyricsFile);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
+
+    struct Rate {
+        int slider;
+        double rate;
+    };
+    const Rate rates[] = {{5, 0.5}, {10, 1.0}, {22, 2.2}};
+    std::printf("song: 180 s, 1000 syllables; %d s of playing per rate\n", secondsPerRate);
+    for (const Rate& r : rates) {
+        window.sliSpeed->setValue(r.slider);
+        window.cmdStop->click();
+        std::vector<double> latenessMs;
+        std::vector<double> offMusicMs;
+        const QMetaObject::Connection watch = QObject::connect(
+            window.lblLyrics, &ui::LyricsBox::selectionSet, &window, [&](long, long length) {
+                if (length <= 0) return;
+                const int syllable = static_cast<int>(window.Current) - 1;
+                if (syllable < 1 || syllable > static_cast<int>(song.timesMs.size())) return;
+                const double rate = engine->rate();
+                const double songSeconds = engine->position();
+                // The loop's position (the song's time times the rate) at which
+                // ⌊P × TheOffset⌋ + Correct + 100 reached the syllable's time, and how much
+                // wall time lies between that and now.
+                const double loopPosition = songSeconds * rate;
+                const double due =
+                    std::ceil(song.timesMs[syllable - 1] - window.Correct - player::kFixedLeadMs) / window.TheOffset;
+                latenessMs.push_back((loopPosition - due) * 1000.0 / (rate * rate));
+                // How far the highlight is from the music, in the song's milliseconds.
+                offMusicMs.push_back(songSeconds * 1000.0 - (song.timesMs[syllable - 1] - 200.0));
+            });
+        window.cmdStart->click();  // a full load: plays from the start
+        runFor(500);               // settle: the first syllables and the device start
+        latenessMs.clear();
+        offMusicMs.clear();
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(secondsPerRate * 1000);
+        const double cpuPercent = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+        QObject::disconnect(watch);
+        const double early = latenessMs.empty() ? NAN : *std::min_element(latenessMs.begin(), latenessMs.end());
+        std::printf("rate %.1f: %zu syllables, lateness p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms; "
+                    "process CPU %.2f %% of one core; selected %.1f..%.1f ms of song time after the syllable's "
+                    "time less 200 ms\n",
+                    r.rate, latenessMs.size(), percentile(latenessMs, 0.5), percentile(latenessMs, 0.99),
+                    percentile(latenessMs, 1.0), early, cpuPercent, percentile(offMusicMs, 0.0),
+                    percentile(offMusicMs, 1.0));
+        std::fflush(stdout);
+    }
+    window.cmdStop->click();
+    return 0;
+}

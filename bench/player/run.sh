@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The player's measurements with the real engine (null output) and the real window under Xvfb:
+#   1. one pass of the highlight at syllable 10 and 9,990 of a 10,000-syllable song,
+#   2. lateness p50/p99 of the highlight at rates 0.5, 1.0 and 2.2, and the whole process's
+#      CPU while playing and highlighting (SECONDS_PER_RATE of playing each, default 40),
+#   3. start-up to the first shown window with a 10,000-syllable file on the command line
+#      (the median of 7 warm runs, after 2 that warm the caches).
+#
+#   bench/player/run.sh BUILD_DIR [SECONDS_PER_RATE]
+set -euo pipefail
+build=${1:?usage: run.sh BUILD_DIR [SECONDS_PER_RATE]}
+seconds=${2:-40}
+bin="$build/bench/player"
+for tool in xvfb-run; do command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 1; }; done
+
+echo "== one pass of the highlight"
+QT_QPA_PLATFORM=offscreen "$bin/player_pass_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+echo "== the highlight while playing"
+xvfb-run -a -s "-screen 0 1024x768x24" "$bin/player_highlight_harness" "$seconds"
+
+echo "== start-up to the first shown window, 10,000 syllables"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+song=$("$bin/player_make_bench_song" "$work" 0 10000)
+cat > "$work/startup.sh" <<'INNER'
+set -euo pipefail
+probe=$1; song=$2
+for run in $(seq 1 9); do
+  start=$(date +%s%N)
+  shown=$(SYLLABEAT_AUDIO=null "$probe" "$song" 2>/dev/null)
+  echo $(( (shown - start) / 1000 ))
+done
+INNER
+times=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/startup.sh" "$bin/player_startup_probe" "$song" | tail -n 7 | sort -n)
+median=$(echo "$times" | sed -n 4p)
+echo "start-up (µs, warm runs, sorted): $(echo $times)"
+echo "start-up median: $((median / 1000)).$(( (median % 1000) / 100 )) ms"
