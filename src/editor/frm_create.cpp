@@ -10,6 +10,7 @@
 #include "editor_messages.h"
 #include "editor_tag.h"
 #include "editor_text.h"
+#include "entry_items.h"
 #include "frm_edit_syll.h"
 #include "input_tap.h"
 #include "list_entry.h"
@@ -98,7 +99,7 @@ void frmCreate::load(const QString& playerFileText) {
     for (int slot = 1; slot <= outcome.records; ++slot) {
         entries.append(loadedEntry(*m_state.Sylls.TextAt(slot), *m_state.Sylls.TimeAt(slot)));
     }
-    lstSylls->addItems(entries);
+    appendEntries(*lstSylls, entries);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -130,7 +131,7 @@ void frmCreate::add(const QString& suffix) {
         m_boxes.ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
         return;
     }
-    lstSylls->addItem(syllable);
+    appendEntry(*lstSylls, syllable);
     m_state.Sylls.SetText(n, lyrics::SlotValue::Text(std::move(bytes).value()));
     // The key that ended the syllable never reaches the box (its event is taken), so there
     // is no character of it to wait for before emptying the box.
@@ -313,8 +314,8 @@ void frmCreate::nextClicked() {
     m_state.songpos = position;
     const double timeMs = recordedTimeMs(position);
     m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::Number(timeMs));
-    lstSylls->item(step.select)->setText(
-        fullEntry(shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
+    setEntry(*lstSylls->item(step.select),
+             fullEntry(shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
 }
 
 // ---------------------------------------------------------------------------------------

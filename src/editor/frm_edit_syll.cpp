@@ -9,6 +9,7 @@
 
 #include "editor_messages.h"
 #include "editor_text.h"
+#include "entry_items.h"
 #include "fit_text.h"
 #include "frm_create.h"
 #include "list_entry.h"
@@ -250,7 +251,7 @@ void frmEditSyll::ok() {
             return;
         }
     }
-    m_editor.lstSylls->item(currsyll)->setText(fullEntry(syllableText(), syllableTime()));
+    setEntry(*m_editor.lstSylls->item(currsyll), fullEntry(syllableText(), syllableTime()));
     m_editor.overtake();
     m_editor.setEnabled(true);
     QDialog::accept();
