@@ -8,9 +8,6 @@ namespace syllabeat::lyricstool {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: syllabeat-lyrics show FILE | check FILE | json FILE | from-json IN.json | --help\n";
-
 constexpr const char* kHelp =
     "syllabeat-lyrics: inspect and convert Syllabeat lyrics files (.sbt)\n"
     "\n"
@@ -23,9 +20,29 @@ constexpr const char* kHelp =
     "  from-json IN.json  writes the lyrics file that the JSON describes (its \"audio\" name\n"
     "                     with the last three characters replaced by \"sbt\") and prints the\n"
     "                     name written\n"
+    "  convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO]\n"
+    "                     converts a song between karaoke formats and prints the name written.\n"
+    "                     Formats by extension: .sbt lyrics file, .lrc LRC, .txt UltraStar,\n"
+    "                     .kar/.mid karaoke MIDI (read only), .ass ASS karaoke (written only),\n"
+    "                     .json the json command's shape. --from and --to force a format:\n"
+    "                     sbt, lrc, elrc (enhanced LRC, word times), ultrastar, midi, ass, json.\n"
+    "                     Texts are read from UTF-8 and written as UTF-8; a character the\n"
+    "                     lyrics file's code page (Windows-1252) cannot hold stops the\n"
+    "                     conversion, naming it and its line. Warnings go to standard error.\n"
+    "                     OUT is never the input file itself, and nothing is written when the\n"
+    "                     conversion fails.\n"
+    "                     A .sbt OUT is written as the editor saves it. Without --audio its tag\n"
+    "                     comes from the input's audio file (a karaoke MIDI is its own,\n"
+    "                     UltraStar's #MP3, a lyrics file's tag), else it is the neutral SBT.\n"
+    "                     With --audio AUDIO the tag comes from AUDIO and OUT must be the\n"
+    "                     lyrics file the player looks for beside it: AUDIO with its last three\n"
+    "                     characters replaced by \"sbt\". --audio also sets the audio file that\n"
+    "                     UltraStar (#MP3) and JSON output name.\n"
     "\n"
     "Exit status: 0 done, 1 problems found (check) or the file could not be saved\n"
-    "(from-json), 2 a file that cannot be read or a usage error.\n";
+    "(from-json) or made (convert: the song cannot be written in OUT's format, or writing\n"
+    "failed), 2 a file that cannot be read or imported (convert: also a character the code\n"
+    "page cannot hold, or OUT being IN) or a usage error.\n";
 
 int Usage(std::ostream& err, const std::string& complaint)
 {
@@ -48,6 +65,9 @@ int RunLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return Usage(err, "");
     }
     const std::string& command = args[0];
+    if (command == "convert") {
+        return ConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
     using Command = int (*)(const std::string&, std::ostream&, std::ostream&);
     Command run = nullptr;
     if (command == "show") {

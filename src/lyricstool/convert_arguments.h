@@ -1,0 +1,31 @@
+#pragma once
+// The words after "convert": IN OUT and the options that force formats or name the audio file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interchange/format.h"
+#include "lyrics/result.h"
+
+namespace syllabeat::lyricstool {
+
+struct ConvertArguments {
+    std::string in;
+    std::string out;
+    interchange::Format from = interchange::Format::Unknown;  // Unknown: by IN's extension
+    interchange::Format to = interchange::Format::Unknown;    // Unknown: by OUT's extension
+    std::optional<std::string> audio;                         // --audio AUDIO
+};
+
+// Options may stand before, between or after IN and OUT, as "--to elrc" or "--to=elrc";
+// after "--" every word is a file name.
+// Fails, with the sentence to show, on an unknown option or format name, a missing value, a
+// format that cannot be read (--from) or written (--to), or not exactly two file names.
+lyrics::Result<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& words);
+
+// The format names --from and --to take, for messages and help.
+constexpr const char* kImportNames = "sbt, lrc, elrc, ultrastar, midi, json";
+constexpr const char* kExportNames = "sbt, lrc, elrc, ultrastar, ass, json";
+
+}  // namespace syllabeat::lyricstool

@@ -1,0 +1,123 @@
+// convert IN OUT: a song from one karaoke format to another, through the interchange library.
+#include <ostream>
+
+#include "commands.h"
+#include "convert_arguments.h"
+#include "interchange/interchange.h"
+#include "lyrics/atomic_file.h"
+#include "lyrics/file_names.h"
+#include "lyrics_output.h"
+#include "lyrics_tool.h"
+#include "same_file.h"
+
+namespace syllabeat::lyricstool {
+
+namespace {
+
+using interchange::Format;
+
+constexpr const char* kNothingWritten = " Nothing was written.";
+
+int Refuse(std::ostream& err, const std::string& message)
+{
+    err << "syllabeat-lyrics: " << message << '\n';
+    return kExitUnreadable;
+}
+
+// The text formats are exported first and written in one step, so a refusal or a failed
+// write leaves no file, and an existing OUT stays as it was.
+int WriteExport(const interchange::Song& song, Format to, const ConvertArguments& args, std::ostream& out,
+                std::ostream& err)
+{
+    const lyrics::Result<std::string> text = interchange::exportText(song, to);
+    if (!text) {
+        err << "syllabeat-lyrics: " << args.in << ": " << text.error() << kNothingWritten << '\n';
+        return kExitFindings;
+    }
+    const lyrics::AtomicWriteResult written =
+        lyrics::ReplaceFileAtomically(lyrics::FinalTarget(args.out), text.value(), true);
+    if (written.failed != lyrics::AtomicWriteResult::Failed::Nothing) {
+        err << "syllabeat-lyrics: " << written.message << kNothingWritten << '\n';
+        return kExitFindings;
+    }
+    out << args.out << '\n';
+    return kExitOk;
+}
+
+int WriteLyrics(const interchange::Song& song, const std::string& lyricsFile, const ConvertArguments& args,
+                std::ostream& out, std::ostream& err)
+{
+    const WriterInput input = WriterInputFor(lyricsFile, args.audio, song);
+    const lyrics::WriteReport report = interchange::writeSongAsLyricsFile(song, input.audioFileName, input.neutral);
+    if (!report.ok()) {
+        err << "syllabeat-lyrics: " << report.failures.front().message << '\n';
+        if (report.failures.size() > 1) {
+            err << "syllabeat-lyrics: (" << report.failures.size() - 1
+                << " later steps failed with it; the old file, if any, is unchanged)\n";
+        }
+        return kExitFindings;
+    }
+    out << report.fileName << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    lyrics::Result<ConvertArguments> parsed = ParseConvertArguments(words);
+    if (!parsed) {
+        err << "syllabeat-lyrics: " << parsed.error() << '\n' << kUsage;
+        return kExitUnreadable;
+    }
+    ConvertArguments& args = parsed.value();
+
+    const Format from = args.from != Format::Unknown ? args.from : interchange::formatFromExtension(args.in);
+    if (!interchange::canImport(from)) {
+        return Refuse(err, from == Format::Ass ? "\"" + args.in + "\": ASS files can be written but not read"
+                                               : "cannot tell the format of \"" + args.in +
+                                                     "\" from its name; name it with --from (" + kImportNames + ")");
+    }
+    const Format to = args.to != Format::Unknown ? args.to : interchange::formatFromExtension(args.out);
+    if (to != Format::Sbt && !interchange::canExport(to)) {
+        return Refuse(err, to == Format::Midi ? "\"" + args.out + "\": songs cannot be written as MIDI"
+                                              : "cannot tell the format of \"" + args.out +
+                                                    "\" from its name; name it with --to (" + kExportNames + ")");
+    }
+
+    // The file that will be replaced: for a lyrics file, what the writer's case matching picks.
+    std::string lyricsFile;
+    std::string replaced = args.out;
+    if (to == Format::Sbt) {
+        lyrics::Result<std::string> named = LyricsFileForOutput(args.out, args.audio);
+        if (!named) {
+            return Refuse(err, named.error() + "." + kNothingWritten);
+        }
+        lyricsFile = std::move(named).value();
+        replaced = lyrics::ResolveExistingName(lyricsFile);
+    }
+    if (SameExistingFile(lyrics::ResolveExistingName(args.in), replaced)) {
+        return Refuse(err, "\"" + replaced + "\" is the input file itself; converting would overwrite it." +
+                               kNothingWritten);
+    }
+
+    lyrics::Result<interchange::Song> imported = interchange::importFile(args.in, from);
+    if (!imported) {
+        err << "syllabeat-lyrics: " << args.in << ": " << imported.error() << '\n';
+        return kExitUnreadable;
+    }
+    interchange::Song song = std::move(imported).value();
+    for (const std::string& warning : song.warnings) {
+        err << "syllabeat-lyrics: " << args.in << ": warning: " << warning << '\n';
+    }
+    if (args.audio) {
+        song.audio = *args.audio;
+        song.header.Tag = interchange::tagForAudio(*args.audio);
+    }
+    if (to == Format::Sbt) {
+        return WriteLyrics(song, lyricsFile, args, out, err);
+    }
+    return WriteExport(song, to, args, out, err);
+}
+
+}  // namespace syllabeat::lyricstool
