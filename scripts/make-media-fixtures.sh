@@ -14,6 +14,9 @@ mkdir -p "$out"
 
 "$here/scripts/deps.sh" assets
 
+# Without dither, so that the same script makes the same bytes every time.
+sox() { command sox -D "$@"; }
+
 # The material: 3 s, 44.1 kHz stereo.
 espeak-ng -v en -s 150 -w "$work/voice.wav" "one two three, sing along with me"
 sox "$work/voice.wav" -r 44100 -c 2 "$work/voice44.wav" pad 0.2 0 trim 0 3 gain -n -3
@@ -26,7 +29,7 @@ q=(-hide_banner -loglevel error -y)
 lame --quiet -b 128 "$work/master.wav" "$out/cbr.mp3"
 lame --quiet -V 4 "$work/master.wav" "$out/vbr.mp3"
 
-# WAV: 16-bit PCM, 32-bit float, Microsoft ADPCM, IMA ADPCM.
+# WAV: 16-bit PCM, 32-bit float (mono), Microsoft ADPCM, IMA ADPCM.
 cp "$work/master.wav" "$out/pcm16.wav"
 sox "$work/master.wav" -c 1 -e floating-point -b 32 "$out/float32.wav"
 ffmpeg "${q[@]}" -i "$work/master.wav" -c:a adpcm_ms "$out/adpcm_ms.wav"
@@ -42,11 +45,11 @@ sox -n -r 22050 -c 1 "$work/forty.wav" synth 40 sine 220-880 gain -12
 ffmpeg "${q[@]}" -i "$work/forty.wav" -c:a wmav2 -b:a 24k "$out/forty_seconds.wma"
 
 # AIFF and AIFC, mono at 22.05 kHz for a resampled, upmixed case.
-sox "$work/master.wav" "$out/pcm16.aif"
+ffmpeg "${q[@]}" -i "$work/master.wav" -fflags +bitexact -c:a pcm_s16be "$out/pcm16.aif"  # sox stamps the time
 sox "$work/master.wav" -r 22050 -c 1 "$out/mono22k.aifc"
 
-# AU: 16-bit PCM, mu-law and A-law at 8 kHz mono (the telephone formats).
-sox "$work/master.wav" "$out/pcm16.au"
+# AU: 16-bit PCM (mono, 22.05 kHz), mu-law and A-law at 8 kHz mono (the telephone formats).
+sox "$work/master.wav" -r 22050 -c 1 "$out/pcm16.au"
 sox "$work/master.wav" -r 8000 -c 1 -e mu-law "$out/ulaw.au"
 sox "$work/master.wav" -r 8000 -c 1 -e a-law "$out/alaw.au"
 
@@ -114,6 +117,6 @@ printf 'These are words, not sound.\n' >"$out/words.mp3"
 head -c 30 "$out/pcm16.wav" >"$out/header_cut.wav"
 head -c 60000 "$out/pcm16.wav" >"$out/data_cut.wav"
 # A WAV file named as MP3: recognised by its content.
-cp "$out/pcm16.wav" "$out/wav_named.mp3"
+sox "$work/master.wav" -r 22050 -c 1 -t wav "$out/wav_named.mp3"
 
 ls -l "$out"
