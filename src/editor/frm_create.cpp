@@ -52,11 +52,9 @@ void frmCreate::wireEvents() {
     lstSylls->installEventFilter(this);
     lstSylls->viewport()->installEventFilter(this);
     // Presses of NEXT SYLLABLE are timed where their input first reaches the program.
-    new InputTap(
-        [this](QObject* receiver, const QEvent& event) {
-            if (mayPressNext(receiver, event)) m_pressClock.capture(static_cast<const QInputEvent&>(event));
-        },
-        this);
+    m_inputTap = std::make_unique<InputTap>([this](QObject* receiver, const QEvent& event) {
+        if (mayPressNext(receiver, event)) m_pressClock.capture(static_cast<const QInputEvent&>(event));
+    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 #include "editor_state.h"
 #include "press_clock.h"
 #include "timing_pass.h"
@@ -26,6 +28,7 @@ class MessageBoxes;
 namespace syllabeat::editor {
 
 class frmEditSyll;
+class InputTap;
 
 class frmCreate final : public QDialog {
     Q_OBJECT
@@ -97,9 +100,12 @@ private:
     ui::MessageBoxes& m_boxes;
     ui::FileDialogs& m_dialogs;
     PressClock m_pressClock;
+    // Declared after the clock it feeds, so it stops listening before the clock goes.
+    std::unique_ptr<InputTap> m_inputTap;
     // The edit dialog while it is open; it registers itself.
     frmEditSyll* m_editDialog = nullptr;
     friend class frmEditSyll;
+class InputTap;
 };
 
 }  // namespace syllabeat::editor
