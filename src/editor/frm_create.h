@@ -105,7 +105,6 @@ private:
     // The edit dialog while it is open; it registers itself.
     frmEditSyll* m_editDialog = nullptr;
     friend class frmEditSyll;
-class InputTap;
 };
 
 }  // namespace syllabeat::editor
