@@ -16,22 +16,23 @@ double componentRate(const media::MediaPlayer& player) {
 
 }  // namespace
 
+double MediaClock::scale() const {
+    // A TheOffset that cannot scale (none of the slider's values) leaves the song's time as
+    // it is.
+    return m_theOffset > 0 ? 1000.0 / m_theOffset : 1.0;
+}
+
 std::optional<double> MediaClock::positionSeconds() const {
     const double position = m_player.position();
     if (!std::isfinite(position)) return std::nullopt;
-    return position * componentRate(m_player);
+    return position * scale();
 }
 
-double MediaClock::rate() const {
-    // The song's time runs `rate` times as fast as the wall clock, and it is handed on
-    // multiplied by the rate once more.
-    const double rate = componentRate(m_player);
-    return rate * rate;
-}
+double MediaClock::rate() const { return componentRate(m_player) * scale(); }
 
 HighlightDriver::HighlightDriver(LoopFields fields, const lyrics::Sylls& table, media::MediaPlayer& player,
                                  SelectionSink& sink, QObject* parent)
-    : QObject(parent), m_clock(player), m_player(player), m_loop(fields, table, m_clock, sink) {
+    : QObject(parent), m_clock(player, fields.TheOffset), m_player(player), m_loop(fields, table, m_clock, sink) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &HighlightDriver::pollOnce);

@@ -19,20 +19,26 @@ namespace syllabeat::player {
 
 // The media player component as the loop's clock.
 //
-// The speed slider sets TheOffset to 1000 / rate so that ⌊P × TheOffset⌋ is in the song's
-// milliseconds. The component's position is the song's own time, which already runs `rate`
-// times as fast as normal: multiplied by 1000 / rate it would leave the highlight behind the
-// music at every speed but 1.0 (at 2.0 a syllable sung at 60 s would be shown at 120 s).
-// So the loop is handed the position times the rate, for which the formula gives the song's
-// milliseconds again (to within TheOffset's rounding to whole numbers, at most 0.1 %).
+// The speed slider sets TheOffset to 1000 / rate, rounded, so that ⌊P × TheOffset⌋ is in the
+// song's milliseconds for a position that runs at normal speed whatever the rate. The
+// component's position is the song's own time, which already runs `rate` times as fast: fed
+// in as it is, the highlight would fall behind the music at every speed but 1.0 (at 2.0 a
+// syllable sung at 60 s would be shown at 120 s), and the rounding of TheOffset alone would
+// put it up to 0.1 % off (180 ms after three minutes at 2.2). So the loop is handed the
+// song's time in TheOffset's scale: ⌊P × TheOffset⌋ is then the song's milliseconds at
+// every speed, and Correct and the fixed lead keep their meaning.
 class MediaClock final : public PlayClock {
 public:
-    explicit MediaClock(const media::MediaPlayer& player) : m_player(player) {}
+    MediaClock(const media::MediaPlayer& player, const std::int16_t& theOffset)
+        : m_player(player), m_theOffset(theOffset) {}
     std::optional<double> positionSeconds() const override;
     double rate() const override;
 
 private:
+    double scale() const;  // loop seconds per second of the song's time
+
     const media::MediaPlayer& m_player;
+    const std::int16_t& m_theOffset;
 };
 
 class HighlightDriver : public QObject {

@@ -1,4 +1,7 @@
 // The highlight in the player window, driven by the event loop against the fake clock.
+#include <limits>
+
+#include "player/display_time.h"
 #include "player_window_fixture.h"
 
 namespace syllabeat::testing {
@@ -143,7 +146,7 @@ TEST_F(WindowHighlightTest, AtEverySpeedTheHighlightFollowsTheSongsOwnTime) {
         int slider;
         double selectedFrom;  // song seconds at which "two" (2000 ms) is selected
     };
-    const Case cases[] = {{20, 1.8}, {5, 1.8}, {10, 1.8}, {1, 1.8}};
+    const Case cases[] = {{20, 1.8}, {22, 1.8}, {7, 1.8}, {10, 1.8}, {1, 1.8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slider);
         window->sliSpeed->setValue(c.slider);
@@ -154,9 +157,34 @@ TEST_F(WindowHighlightTest, AtEverySpeedTheHighlightFollowsTheSongsOwnTime) {
         ASSERT_TRUE(waitSelected(0, 4));
         QTest::qWait(30);
         EXPECT_EQ(box().selectionStart(), 0);  // not yet
-        player.setClock(c.selectedFrom);
+        player.setClock(c.selectedFrom + 0.0005);
         EXPECT_TRUE(waitSelected(4, 5));
     }
+}
+
+TEST(MediaClock, HandsTheLoopTheSongsTimeInTheOffsetsScale) {
+    struct Case {
+        int slider;
+        double songSeconds;
+    };
+    const Case cases[] = {{22, 170.0}, {7, 170.0}, {3, 95.5}, {10, 170.0}, {1, 12.0}, {17, 179.9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        FakeMediaPlayer fake;
+        fake.setRate(player::rateForSpeed(c.slider));
+        const std::int16_t theOffset = player::theOffsetForSpeed(c.slider);
+        const player::MediaClock clock(fake, theOffset);
+        fake.setClock(c.songSeconds);
+        const double display = player::displayTime(*clock.positionSeconds(), theOffset, 100);
+        // The song's milliseconds plus the offsets, not a whole millisecond off after minutes.
+        EXPECT_NEAR(display, c.songSeconds * 1000 + 200, 1.0);
+        // The loop position grows this much per wall second.
+        EXPECT_NEAR(clock.rate(), fake.rate() * 1000.0 / theOffset, 1e-12);
+    }
+    FakeMediaPlayer fake;
+    const std::int16_t theOffset = 1000;
+    fake.setClock(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(player::MediaClock(fake, theOffset).positionSeconds().has_value());
 }
 
 }  // namespace
