@@ -1,0 +1,47 @@
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "interchange/interchange.h"
+#include "lyrics/code_page.h"
+#include "lyrics_tool.h"
+
+namespace syllabeat::lyricstool::testing {
+
+ToolRun Tool(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunLyricsTool(args, out, err);
+    return ToolRun{code, out.str(), err.str()};
+}
+
+std::string InterchangeFixture(const std::string& name)
+{
+    return std::string(SYLLABEAT_FIXTURES) + "/interchange/" + name;
+}
+
+interchange::Song Imported(const std::string& path)
+{
+    lyrics::Result<interchange::Song> song = interchange::importFile(path);
+    EXPECT_TRUE(song.ok()) << path << ": " << song.error();
+    return song ? std::move(song).value() : interchange::Song{};
+}
+
+void ExpectSyllables(const std::vector<interchange::Syllable>& actual,
+                     const std::vector<interchange::Syllable>& expected, double toleranceMs)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("syllable " + std::to_string(i + 1));
+        EXPECT_EQ(lyrics::ToUtf8(actual[i].text), lyrics::ToUtf8(expected[i].text));
+        const std::optional<double> got = interchange::timeMs(actual[i]);
+        const std::optional<double> want = interchange::timeMs(expected[i]);
+        ASSERT_TRUE(got && want);
+        EXPECT_NEAR(*got, *want, toleranceMs);
+    }
+}
+
+}  // namespace syllabeat::lyricstool::testing

@@ -1,0 +1,31 @@
+#pragma once
+// Running syllabeat-lyrics in the test process, and the interchange fixtures the convert
+// tests start from.
+
+#include <string>
+#include <vector>
+
+#include "interchange/song.h"
+#include "lyrics_tool.h"
+
+namespace syllabeat::lyricstool::testing {
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args);
+
+// A file of tests/fixtures/interchange, which the interchange tests own.
+std::string InterchangeFixture(const std::string& name);
+
+// Reads a file as the interchange library does; fails the test when it cannot.
+interchange::Song Imported(const std::string& path);
+
+// Same texts in the same order, every time a number within toleranceMs of the expected one.
+void ExpectSyllables(const std::vector<interchange::Syllable>& actual,
+                     const std::vector<interchange::Syllable>& expected, double toleranceMs);
+
+}  // namespace syllabeat::lyricstool::testing
