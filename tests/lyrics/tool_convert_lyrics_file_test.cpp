@@ -65,6 +65,8 @@ const LyricsCase kLyricsFiles[] = {
      "song.sbt", "KAR", "song.kar song.sbt"},
     {"UltraStarNamesItsAudio", "interchange/ultrastar_gap_and_line_break.txt", "sun.txt", "sun.sbt", "", "",
      "sun.sbt", "MP3", "sun.sbt sun.txt"},
+    {"AudioReferenceBeforeTheTag", "lyricstool/json_audio_and_tag_differ.json", "in.json", "song.sbt", "", "",
+     "song.sbt", "MP3", "in.json song.sbt"},  // as from-json takes it
     {"LyricsFileKeepsItsTag", "interchange/demo_like_song.sbt", "demo.sbt", "copy.sbt", "", "", "copy.sbt", "MP3",
      "copy.sbt demo.sbt"},
     {"LyricsFileKeepsTheNeutralTag", "lyrics/neutral_tag.sbt", "neutral.sbt", "copy.sbt", "", "", "copy.sbt", "SBT",
