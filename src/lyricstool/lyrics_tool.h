@@ -7,8 +7,9 @@
 
 namespace syllabeat::lyricstool {
 
-// Exit codes: 0 done (check: no problems), 1 check found problems or from-json could not
-// save, 2 a file that cannot be read or a usage error.
+// Exit codes: 0 done (check: no problems), 1 check found problems, from-json could not save
+// or convert could not make OUT, 2 a file that cannot be read or imported (convert: also
+// text the code page cannot hold, or OUT being IN) or a usage error.
 constexpr int kExitOk = 0;
 constexpr int kExitFindings = 1;
 constexpr int kExitUnreadable = 2;
