@@ -91,13 +91,14 @@ int main(int argc, char** argv) {
                 if (syllable < 1 || syllable > static_cast<int>(song.timesMs.size())) return;
                 const double rate = engine->rate();
                 const double songSeconds = engine->position();
-                // The loop's position (the song's time times the rate) at which
-                // ⌊P × TheOffset⌋ + Correct + 100 reached the syllable's time, and how much
-                // wall time lies between that and now.
-                const double loopPosition = songSeconds * rate;
+                // The loop's position (the song's time in TheOffset's scale, as the player's
+                // clock hands it over) at which ⌊P × TheOffset⌋ + Correct + 100 reached the
+                // syllable's time, and how much wall time lies between that and now.
+                const double scale = 1000.0 / window.TheOffset;
+                const double loopPosition = songSeconds * scale;
                 const double due =
                     std::ceil(song.timesMs[syllable - 1] - window.Correct - player::kFixedLeadMs) / window.TheOffset;
-                latenessMs.push_back((loopPosition - due) * 1000.0 / (rate * rate));
+                latenessMs.push_back((loopPosition - due) * 1000.0 / (rate * scale));
                 // How far the highlight is from the music, in the song's milliseconds.
                 offMusicMs.push_back(songSeconds * 1000.0 - (song.timesMs[syllable - 1] - 200.0));
             });

@@ -1,5 +1,6 @@
 #include "frm_full_screen.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -79,6 +80,12 @@ void frmFullScreen::cmdClose_Click() {
 bool frmFullScreen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) lblFullLyrics->setFocus();
     return QWidget::event(event);
+}
+
+void frmFullScreen::closeEvent(QCloseEvent* event) {
+    // Closed by the window system (it has no close box): hidden the same way, never destroyed.
+    event->ignore();
+    cmdClose_Click();
 }
 
 void frmFullScreen::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -370,7 +370,13 @@ void frmMain::cmdBrowse_Click() {
 
 void frmMain::cmdEdit_Click() {
     cmdStop_Click();
-    if (m_editorOpener) m_editorOpener();
+    if (m_editorOpener) {
+        // The editor plays through the same component; the player's highlight waits until
+        // the editor has closed.
+        m_highlight->setSuspended(true);
+        m_editorOpener();
+        m_highlight->setSuspended(false);
+    }
     focusLyrics();
 }
 

@@ -50,7 +50,13 @@ void HighlightDriver::start() {
 }
 
 void HighlightDriver::wake() {
-    if (m_running) schedule(0);
+    if (m_running && !m_suspended) schedule(0);
+}
+
+void HighlightDriver::setSuspended(bool suspended) {
+    m_suspended = suspended;
+    if (suspended) m_timer.stop();
+    else wake();
 }
 
 void HighlightDriver::halt() {
@@ -58,10 +64,12 @@ void HighlightDriver::halt() {
     m_timer.stop();
 }
 
-void HighlightDriver::schedule(int delayMs) { m_timer.start(delayMs); }
+void HighlightDriver::schedule(int delayMs) {
+    if (!m_suspended) m_timer.start(delayMs);
+}
 
 void HighlightDriver::pollOnce() {
-    if (!m_running) return;
+    if (!m_running || m_suspended) return;
     ++m_polls;
     const HighlightLoop::Result result = m_loop.poll();
     switch (result.poll) {

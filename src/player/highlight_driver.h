@@ -57,6 +57,9 @@ public:
     void wake();
     // Abandons the loop (the program ends).
     void halt();
+    // While suspended the loop neither polls nor advances; it goes on from where it stood.
+    // (A modal window over the player holds the loop, as the handler that opened it would.)
+    void setSuspended(bool suspended);
 
     bool running() const { return m_running; }
     bool polling() const { return m_timer.isActive(); }
@@ -72,6 +75,7 @@ private:
     HighlightLoop m_loop;
     QTimer m_timer;
     bool m_running = false;
+    bool m_suspended = false;
     long long m_polls = 0;
 };
 

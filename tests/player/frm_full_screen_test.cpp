@@ -1,5 +1,6 @@
 // The full-screen window: its layout on a screen, opening in the three play states, and
 // closing by Escape or a double-click.
+#include <QPointer>
 #include <QScreen>
 
 #include "player/full_screen_layout.h"
@@ -125,6 +126,16 @@ TEST_F(FullScreenTest, DoubleClickOnTheBackgroundTheLyricsOrTheBarCloses) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(window->FullScreenMode, 0);
     }
+}
+
+TEST_F(FullScreenTest, ClosedByTheWindowSystemItIsHiddenNotDestroyed) {
+    window->cmdFullScreen->click();
+    QPointer<player::frmFullScreen> f(&full());
+    f->close();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(window->FullScreenMode, 0);
+    EXPECT_EQ(f->lblFullLyrics->lyricsText(), "Hello\r\nworld");
 }
 
 TEST_F(FullScreenTest, ReopenedItShowsItsTextAndLastSelectionUntilTheNextPass) {

@@ -162,6 +162,25 @@ TEST_F(WindowHighlightTest, AtEverySpeedTheHighlightFollowsTheSongsOwnTime) {
     }
 }
 
+TEST_F(WindowHighlightTest, TheLoopWaitsWhileTheEditorIsOpen) {
+    clickPlay();
+    player.setClock(0.8);
+    ASSERT_TRUE(waitSelected(0, 4));
+    const double current = window->Current;
+    window->setEditorOpener([&] {
+        // The editor plays the song through the same component.
+        ASSERT_TRUE(player.play().ok());
+        player.setClock(3.5);
+        QTest::qWait(60);
+        EXPECT_EQ(window->Current, current);
+        EXPECT_FALSE(window->highlight().polling());
+        player.stop();
+    });
+    window->cmdEdit->click();
+    EXPECT_EQ(window->Current, current);
+    EXPECT_EQ(box().selectionLength(), 4);
+}
+
 TEST(MediaClock, HandsTheLoopTheSongsTimeInTheOffsetsScale) {
     struct Case {
         int slider;
