@@ -12,7 +12,9 @@
 #include "editor_text.h"
 #include "entry_items.h"
 #include "frm_edit_syll.h"
+#include "import_offer.h"
 #include "input_tap.h"
+#include "interchange/song.h"
 #include "list_entry.h"
 #include "lyrics/file_names.h"
 #include "lyrics/lyrics_file.h"
@@ -98,6 +100,38 @@ void frmCreate::load(const QString& playerFileText) {
         entries.append(loadedEntry(*m_state.Sylls.TextAt(slot), *m_state.Sylls.TimeAt(slot)));
     }
     appendEntries(*lstSylls, entries);
+
+    if (holdsNoLyrics(outcome)) offerImport();
+}
+
+void frmCreate::offerImport() {
+    const std::string audio = txtFile->text().toStdString();
+    ImportSearch search = searchLyricsBeside(audio);
+    // The load runs before the window shows; its boxes then stand over the player window.
+    QWidget* parent = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
+    if (!search.offer) {
+        if (search.failed) m_boxes.ask(parent, importRefused(audio, *search.failed));
+        return;
+    }
+    if (m_boxes.ask(parent, importQuestion(audio, *search.offer)) != ui::MessageAnswer::Yes) return;
+    takeImport(search.offer->song);
+}
+
+void frmCreate::takeImport(const interchange::Song& song) {
+    // Nothing is written here: the lyrics file is made by Save & Exit, as for typed syllables.
+    txtSongname->setText(shownText(song.header.Songname));
+    txtCYear->setText(shownText(song.header.CYear));
+    txtAuthor->setText(shownText(song.header.Author));
+    txtWriter->setText(shownText(song.header.Writer));
+
+    const int n = interchange::fillTable(song, m_state.Sylls);
+    QStringList entries;
+    entries.reserve(n);
+    for (int slot = 1; slot <= n; ++slot) {
+        entries.append(loadedEntry(*m_state.Sylls.TextAt(slot), *m_state.Sylls.TimeAt(slot)));
+    }
+    lstSylls->clear();
+    appendEntries(*lstSylls, entries);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -168,6 +202,11 @@ void frmCreate::browse() {
     if (type == QLatin1String("mp3") || type == QLatin1String("wma") || type == QLatin1String("wav") ||
         type == QLatin1String("mid")) {
         txtFile->setText(name);
+        // Only into a window still empty: Browse leaves what was entered as it is.
+        if (lstSylls->count() == 0 && txtSongname->text().isEmpty() && txtCYear->text().isEmpty() &&
+            txtAuthor->text().isEmpty() && txtWriter->text().isEmpty() && hasNoLyricsFile(name.toStdString())) {
+            offerImport();
+        }
     } else {
         m_boxes.ask(this, messages::unsupportedFileType());
     }

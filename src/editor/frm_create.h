@@ -17,6 +17,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace syllabeat::interchange {
+struct Song;
+}
 namespace syllabeat::media {
 class MediaPlayer;
 }
@@ -88,6 +91,10 @@ private:
     void buildControls();
     void wireEvents();
     void load(const QString& playerFileText);
+    // Offers the lyrics of another karaoke tool that lie beside the audio file in txtFile.
+    void offerImport();
+    // Fills the header boxes, slots 1..N and the list from the song, as a loaded file would.
+    void takeImport(const interchange::Song& song);
     void showPassState(PassState state);
     void setDefaultButton(DefaultButton button);
     QPushButton* defaultButton() const;
