@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "interchange/beside_audio.h"
-#include "interchange/format.h"
 #include "interchange/interchange.h"
 #include "lyrics/file_names.h"
 
@@ -45,7 +44,7 @@ bool hasNoLyricsFile(const std::string& audioFileName) {
 
 ImportSearch searchLyricsBeside(const std::string& audioFileName) {
     ImportSearch search;
-    std::vector<ImportFailure> failures;
+    std::vector<UnimportedFile> failures;
     for (const std::string& path : interchange::importCandidates(audioFileName)) {
         lyrics::Result<interchange::Song> song = interchange::importFile(path);
         if (song.ok() && !song->syllables.empty()) {
@@ -68,7 +67,7 @@ ui::MessageRequest importQuestion(const std::string& audioFileName, const Import
 
     QStringList detail;
     for (const std::string& warning : offer.song.warnings) detail.append(QString::fromStdString(warning));
-    for (const ImportFailure& failure : offer.passedOver) {
+    for (const UnimportedFile& failure : offer.passedOver) {
         detail.append(fileNameOf(failure.path) + QStringLiteral(" was passed over: ") +
                       QString::fromStdString(failure.message));
     }
@@ -76,7 +75,7 @@ ui::MessageRequest importQuestion(const std::string& audioFileName, const Import
             detail.join(QLatin1Char('\n'))};
 }
 
-ui::MessageRequest importRefused(const std::string& audioFileName, const ImportFailure& failure) {
+ui::MessageRequest importRefused(const std::string& audioFileName, const UnimportedFile& failure) {
     const QString file = isTheAudioFile(failure.path, audioFileName)
                              ? fileNameOf(failure.path)
                              : fileNameOf(failure.path) + QStringLiteral(" beside ") + fileNameOf(audioFileName);

@@ -3,8 +3,6 @@
 // editor has something to offer, and what it shows while offering it. The window asks and
 // fills itself; this part decides without a window.
 
-#include <QString>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +22,7 @@ bool holdsNoLyrics(const lyrics::ReadOutcome& outcome);
 // reading or creating one.
 bool hasNoLyricsFile(const std::string& audioFileName);
 
-struct ImportFailure {
+struct UnimportedFile {
     std::string path;     // the file that could not be imported
     std::string message;  // the importer's own sentence (UTF-8)
 };
@@ -33,12 +31,12 @@ struct ImportOffer {
     std::string path;     // the file whose lyrics are offered
     interchange::Song song;
     // Files tried before it that could not be imported, so the question can say so.
-    std::vector<ImportFailure> passedOver;
+    std::vector<UnimportedFile> passedOver;
 };
 
 struct ImportSearch {
     std::optional<ImportOffer> offer;     // the first file beside that imports with syllables
-    std::optional<ImportFailure> failed;  // when there is none: the first refused lyrics file
+    std::optional<UnimportedFile> failed;  // when there is none: the first refused lyrics file
 };
 
 // Tries the files beside the audio file in the interchange library's order (the MIDI file
@@ -52,6 +50,6 @@ ImportSearch searchLyricsBeside(const std::string& audioFileName);
 ui::MessageRequest importQuestion(const std::string& audioFileName, const ImportOffer& offer);
 
 // The message for lyrics beside the audio file that cannot be imported.
-ui::MessageRequest importRefused(const std::string& audioFileName, const ImportFailure& failure);
+ui::MessageRequest importRefused(const std::string& audioFileName, const UnimportedFile& failure);
 
 }  // namespace syllabeat::editor
