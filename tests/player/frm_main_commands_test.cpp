@@ -174,11 +174,19 @@ TEST_F(PlayerCommandsTest, OffsetSliderAppliesItsValueOnChangesAndMouseMoves) {
     window->sliCorrect->setValue(-300);
     EXPECT_EQ(window->Correct, -300);
     EXPECT_TRUE(lyricsHasFocus());
-    window->Correct = 55;
-    moveFocusAway();
-    move(window->sliCorrect, Qt::NoButton);  // a move without a button applies it too
-    EXPECT_EQ(window->Correct, -300);
-    EXPECT_TRUE(lyricsHasFocus());
+    // Every mouse movement over it applies the value, with or without a button held.
+    for (const Qt::MouseButtons buttons : {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton)}) {
+        window->Correct = 55;
+        moveFocusAway();
+        move(window->sliCorrect, buttons);
+        EXPECT_EQ(window->Correct, -300);
+        EXPECT_TRUE(lyricsHasFocus());
+    }
+    window->sliSpeed->show();
+    window->sliSpeed->setValue(12);
+    window->TheOffset = 1;
+    move(window->sliSpeed, Qt::NoButton);
+    EXPECT_EQ(window->TheOffset, 833);
 }
 
 TEST_F(PlayerCommandsTest, SpeedSliderSetsTheScaleThenTheRate) {
