@@ -38,8 +38,11 @@ bool holdsNoLyrics(const lyrics::ReadOutcome& outcome) {
 
 bool hasNoLyricsFile(const std::string& audioFileName) {
     const std::string lyricsName = lyrics::ResolveExistingName(lyrics::LyricsFileName(audioFileName));
-    std::error_code ignored;
-    return !std::filesystem::exists(lyricsName, ignored);
+    std::error_code error;
+    const bool exists = std::filesystem::exists(lyricsName, error);
+    if (error || !exists) return !error;
+    const std::uintmax_t size = std::filesystem::file_size(lyricsName, error);
+    return !error && size == 0;
 }
 
 ImportSearch searchLyricsBeside(const std::string& audioFileName) {

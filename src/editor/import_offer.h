@@ -18,8 +18,8 @@ namespace syllabeat::editor {
 // file is no better, so all of these count as "no lyrics yet".
 bool holdsNoLyrics(const lyrics::ReadOutcome& outcome);
 
-// No lyrics file exists for the audio file (in any letter case), as Browse finds it without
-// reading or creating one.
+// No lyrics file exists for the audio file (in any letter case), or only the empty one an
+// earlier opening's read left; Browse asks this without reading or creating the file.
 bool hasNoLyricsFile(const std::string& audioFileName);
 
 struct UnimportedFile {

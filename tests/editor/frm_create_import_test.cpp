@@ -228,18 +228,19 @@ TEST(EditorImportOffer, BrowseOffersTheImportIntoAnEmptyWindow) {
     const struct {
         const char* name;
         bool typeFirst;       // a syllable is in the list before Browse
-        bool lyricsFileThere; // the picked audio file has a lyrics file already
+        const char* lyricsFile;  // the picked audio file's lyrics file, if there is one
         bool asked;
     } cases[] = {
-        {"EmptyWindow", false, false, true},
-        {"SyllablesEntered", true, false, false},
-        {"LyricsFileThere", false, true, false},
+        {"EmptyWindow", false, nullptr, true},
+        {"SyllablesEntered", true, nullptr, false},
+        {"LyricsFileThere", false, "MP3Own\x11\x11\x11\x11", false},
+        {"EmptyLyricsFileFromAnEarlierOpening", false, "", true},
     };
     for (const auto& c : cases) {
         EditorFixture editor;
         editor::frmCreate& window = editor.open();
         editor.writeFile(QStringLiteral("song.kar"), fixtureBytes("karaoke_song.kar"));
-        if (c.lyricsFileThere) editor.writeFile(QStringLiteral("song.SBT"), lyricsBytes("MP3", "Own", "", "", "", {}));
+        if (c.lyricsFile) editor.writeFile(QStringLiteral("song.SBT"), c.lyricsFile);
         if (c.typeFirst) {
             window.txtSyll->setText(QStringLiteral("typed"));
             window.cmdAdd->click();
@@ -251,7 +252,7 @@ TEST(EditorImportOffer, BrowseOffersTheImportIntoAnEmptyWindow) {
         EXPECT_EQ(editor.boxes.asked().size(), c.asked ? 1u : 0u) << c.name;
         EXPECT_EQ(editor.entries().size(), c.asked ? 3 : (c.typeFirst ? 1 : 0)) << c.name;
         EXPECT_EQ(window.txtSongname->text(), c.asked ? QStringLiteral("Sun Song") : QString()) << c.name;
-        if (!c.lyricsFileThere) {
+        if (!c.lyricsFile) {
             EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), "<missing>") << c.name;
         }
     }
