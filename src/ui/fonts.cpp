@@ -5,12 +5,12 @@
 namespace syllabeat::ui {
 
 void installFontSubstitutes() {
-    // Liberation Sans has Arial's metrics; DejaVu Sans is the closest shape to the old
-    // bitmap sans-serif and to Trebuchet that every Debian desktop has.
+    // Liberation Sans has Arial's metrics, close enough to the old bitmap sans-serif that
+    // captions sized for it fit; DejaVu Sans is the nearest humanist face to Trebuchet.
     const QStringList liberationFirst{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     const QStringList dejaVuFirst{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
     QFont::insertSubstitutions(QStringLiteral("Arial"), liberationFirst);
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), dejaVuFirst);
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), liberationFirst);
     QFont::insertSubstitutions(QStringLiteral("Trebuchet MS"), dejaVuFirst);
 }
 

@@ -19,7 +19,12 @@ public:
 
     media::Outcome setFile(const QString& path) override {
         m_calls << QStringLiteral("setFile ") + path;
-        if (!failSetFileWith.isEmpty()) return media::Outcome::failure(failSetFileWith);
+        // Like the engine: a file that cannot be opened leaves nothing to play.
+        if (!failSetFileWith.isEmpty()) {
+            m_file.clear();
+            setState(media::kStopped);
+            return media::Outcome::failure(failSetFileWith);
+        }
         m_file = path;
         m_position = 0.0;
         m_state = media::kStopped;
