@@ -47,13 +47,6 @@ std::string escaped(const std::string& utf8)
     return out;
 }
 
-std::string oneLine(const std::string& bytes)
-{
-    std::string text = lyrics::ToUtf8(bytes);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
-}
-
 }  // namespace
 
 Result<std::string> exportAss(const Song& song)

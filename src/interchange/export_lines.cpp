@@ -86,4 +86,15 @@ std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& ti
     return lines;
 }
 
+std::string oneLine(const std::string& bytes)
+{
+    std::string text = lyrics::ToUtf8(bytes);
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 }  // namespace syllabeat::interchange::detail

@@ -30,4 +30,7 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
 // pieces are left out; empty lines count as blankLinesAfter of the line before them.
 std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& times);
 
+// A header text as one line of UTF-8: its line ends become spaces.
+std::string oneLine(const std::string& bytes);
+
 }  // namespace syllabeat::interchange::detail

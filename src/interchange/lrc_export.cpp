@@ -9,18 +9,6 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
-// A header text as one line of UTF-8.
-std::string oneLine(const std::string& bytes)
-{
-    std::string text = lyrics::ToUtf8(bytes);
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 void idTag(std::string& out, const char* key, const std::string& value)
 {
     if (!value.empty()) {

@@ -41,17 +41,6 @@ int chooseBpm(const std::vector<double>& times, double gapMs)
     return kBpmChoices.back();
 }
 
-std::string oneLine(const std::string& bytes)
-{
-    std::string text = lyrics::ToUtf8(bytes);
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 void headerLine(std::string& out, const char* key, const std::string& utf8)
 {
     if (!utf8.empty()) {
