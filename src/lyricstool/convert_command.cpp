@@ -9,6 +9,7 @@
 #include "lyrics_output.h"
 #include "lyrics_tool.h"
 #include "same_file.h"
+#include "write_report.h"
 
 namespace syllabeat::lyricstool {
 
@@ -48,17 +49,8 @@ int WriteLyrics(const interchange::Song& song, const std::string& lyricsFile, co
                 std::ostream& out, std::ostream& err)
 {
     const WriterInput input = WriterInputFor(lyricsFile, args.audio, song);
-    const lyrics::WriteReport report = interchange::writeSongAsLyricsFile(song, input.audioFileName, input.neutral);
-    if (!report.ok()) {
-        err << "syllabeat-lyrics: " << report.failures.front().message << '\n';
-        if (report.failures.size() > 1) {
-            err << "syllabeat-lyrics: (" << report.failures.size() - 1
-                << " later steps failed with it; the old file, if any, is unchanged)\n";
-        }
-        return kExitFindings;
-    }
-    out << report.fileName << '\n';
-    return kExitOk;
+    return ReportLyricsFileWrite(interchange::writeSongAsLyricsFile(song, input.audioFileName, input.neutral), out,
+                                 err);
 }
 
 }  // namespace

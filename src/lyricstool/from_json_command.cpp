@@ -8,6 +8,7 @@
 #include "lyrics/code_page.h"
 #include "lyrics/lyrics_file.h"
 #include "lyrics_tool.h"
+#include "write_report.h"
 
 namespace syllabeat::lyricstool {
 
@@ -119,18 +120,8 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
             }
         }
 
-        const lyrics::WriteReport report =
-            lyrics::WriteLyricsFile(audio, neutral, songname, cyear, author, writer, *table, n);
-        if (!report.ok()) {
-            err << "syllabeat-lyrics: " << report.failures.front().message << '\n';
-            if (report.failures.size() > 1) {
-                err << "syllabeat-lyrics: (" << report.failures.size() - 1
-                    << " later steps failed with it; the old file, if any, is unchanged)\n";
-            }
-            return kExitFindings;
-        }
-        out << report.fileName << '\n';
-        return kExitOk;
+        return ReportLyricsFileWrite(
+            lyrics::WriteLyricsFile(audio, neutral, songname, cyear, author, writer, *table, n), out, err);
     } catch (const ShapeError& e) {
         err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ".\n";
         return kExitUnreadable;
