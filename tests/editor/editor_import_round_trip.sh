@@ -10,45 +10,15 @@ program=$1
 lyrics_tool=$2
 karaoke=$3
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+# shellcheck source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+run_under_xvfb "$@"
+start_session editor_import_round_trip
 
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "editor_import_round_trip: $*" >&2
-  echo "  windows shown:" >&2
-  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "    $(xdotool getwindowname "$w")" >&2; done
-  sed 's/^/  program: /' "$work/app.log" >&2
-  exit 1
-}
-
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
-data_bytes=$((22050 * 2 * 4))
-{
-  printf "RIFF$(le32 $((36 + data_bytes)))WAVEfmt "
-  printf "$(le32 16)\\x01\\x00\\x01\\x00$(le32 22050)$(le32 44100)\\x02\\x00\\x10\\x00"
-  printf "data$(le32 $data_bytes)"
-  head -c "$data_bytes" /dev/zero
-} >"$work/song.wav"
+silent_wav "$work/song.wav" 4
 cp "$karaoke" "$work/song.kar"
 
-focus_window() {
-  local wid
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1) || fail "no window \"$1\""
-  xdotool mousemove --window "$wid" 20 20
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  sleep 0.3
-}
-
-SYLLABEAT_AUDIO=null "$program" "$work/song.wav" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_program "$program" "$work/song.wav"
 
 focus_window '^Syllabeat'
 xdotool key alt+n                       # Edit/New...
@@ -56,11 +26,7 @@ focus_window '^Import lyrics$'
 xdotool key Return                      # Yes
 focus_window '^Create Lyrics$'
 xdotool key alt+e                       # Save & Exit
-for _ in $(seq 50); do
-  [ -s "$work/song.sbt" ] && ! xdotool search --onlyvisible --name '^Create Lyrics$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-[ -s "$work/song.sbt" ] || fail "no lyrics file was saved"
+wait_for_saved_lyrics
 
 json=$("$lyrics_tool" json "$work/song.sbt") || fail "the lyrics tool cannot read the file"
 # The tool names the audio file as the tag builds it (song.WAV); the player finds song.wav all the same.

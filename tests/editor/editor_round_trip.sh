@@ -10,49 +10,20 @@ set -euo pipefail
 program=$1
 lyrics_tool=$2
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "editor_round_trip: $*" >&2
-  echo "  windows shown:" >&2
-  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "    $(xdotool getwindowname "$w")" >&2; done
-  [ -s "$work/song.sbt" ] && echo "  song.sbt: $(od -c "$work/song.sbt" | head -5)" >&2
-  sed 's/^/  program: /' "$work/app.log" >&2
-  exit 1
+# shellcheck source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+run_under_xvfb "$@"
+start_session editor_round_trip
+fail_details() {
+  if [ -s "$work/song.sbt" ]; then echo "  song.sbt: $(od -c "$work/song.sbt" | head -5)" >&2; fi
 }
 
-# The song: twelve seconds of silence (16-bit mono PCM at 22050 Hz), long enough to press
-# through; the program plays it on its null output.
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
-data_bytes=$((22050 * 2 * 12))
-{
-  printf "RIFF$(le32 $((36 + data_bytes)))WAVEfmt "
-  printf "$(le32 16)\\x01\\x00\\x01\\x00$(le32 22050)$(le32 44100)\\x02\\x00\\x10\\x00"
-  printf "data$(le32 $data_bytes)"
-  head -c "$data_bytes" /dev/zero
-} >"$work/song.wav"
+# The song: twelve seconds of silence, long enough to press through.
+silent_wav "$work/song.wav" 12
 
-# Waits for a visible window whose name matches, and gives it the keyboard.
-focus_window() {
-  local wid
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1) || fail "no window \"$1\""
-  xdotool mousemove --window "$wid" 20 20
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  sleep 0.3
-}
 type_text() { xdotool type --delay 30 "$1"; }
 
-SYLLABEAT_AUDIO=null "$program" "$work/song.wav" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_program "$program" "$work/song.wav"
 
 focus_window '^Syllabeat'
 xdotool key alt+n                       # Edit/New...
@@ -84,11 +55,7 @@ editor=$(xdotool search --onlyvisible --name '^Create Lyrics$' | head -1)
 xdotool mousemove --window "$editor" 212 444 click 1
 sleep 0.3
 xdotool key alt+e                       # Save & Exit
-for _ in $(seq 50); do
-  [ -s "$work/song.sbt" ] && ! xdotool search --onlyvisible --name '^Create Lyrics$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-[ -s "$work/song.sbt" ] || fail "no lyrics file was saved"
+wait_for_saved_lyrics
 
 # The player plays the song with its new lyrics: its caption shows the song's name.
 focus_window '^Syllabeat'
