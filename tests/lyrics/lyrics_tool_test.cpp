@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "lyrics/lyrics_file.h"
 #include "lyrics_tool.h"
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace syllabeat::lyricstool {
 namespace {
@@ -16,20 +16,8 @@ using lyrics::testing::FixturePath;
 using lyrics::testing::ReadBytes;
 using lyrics::testing::TempDir;
 using lyrics::testing::WriteBytes;
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunLyricsTool(args, out, err);
-    return ToolRun{code, out.str(), err.str()};
-}
+using testing::Tool;
+using testing::ToolRun;
 
 struct UsageCase {
     std::vector<std::string> args;
