@@ -102,7 +102,7 @@ const ImportCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFixture, ::testing::ValuesIn(kCases),
-                         [](const auto& testInfo) { return testing::caseName(testInfo.param.fixture); });
+                         [](const auto& testInfo) { return testing::CaseName(testInfo.param.fixture); });
 
 TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape)
 {
@@ -143,7 +143,7 @@ TEST(ImportFile, MidiIsItsOwnAudioFile)
 TEST(ImportFile, FindsTheFileWithoutRegardToCase)
 {
     testing::TempDir dir;
-    testing::writeBytes(dir.file("Song.LRC"), testing::fixtureBytes("lrc_offset_tag.lrc"));
+    testing::WriteBytes(dir.file("Song.LRC"), testing::fixtureBytes("lrc_offset_tag.lrc"));
     const Result<Song> song = importFile(dir.file("song.lrc"));
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->header.Songname, "Offset");
@@ -152,11 +152,11 @@ TEST(ImportFile, FindsTheFileWithoutRegardToCase)
 TEST(ImportFile, LyricsFileNamesItsAudioFileByTag)
 {
     testing::TempDir dir;
-    testing::writeBytes(dir.file("demo.sbt"), testing::fixtureBytes("demo_like_song.sbt"));
+    testing::WriteBytes(dir.file("demo.sbt"), testing::fixtureBytes("demo_like_song.sbt"));
     const Result<Song> song = importFile(dir.file("demo.sbt"));
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->audio, dir.file("demo.MP3"));
-    testing::writeBytes(dir.file("demo.mp3"), "");
+    testing::WriteBytes(dir.file("demo.mp3"), "");
     EXPECT_EQ(importFile(dir.file("demo.sbt"))->audio, dir.file("demo.mp3"));
 }
 

@@ -56,8 +56,8 @@ const RoundTripCase kRoundTrips[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kRoundTrips), [](const auto& testInfo) {
-    return testing::caseName(testInfo.param.fixture) + "Through" +
-           testing::caseName(std::string(formatName(testInfo.param.through)));
+    return testing::CaseName(testInfo.param.fixture) + "Through" +
+           testing::CaseName(std::string(formatName(testInfo.param.through)));
 });
 
 Song demoLikeSong()

@@ -42,7 +42,7 @@ TEST(SongTable, WritesTheLyricsFileAsTheWriterDoes)
     const lyrics::WriteReport report = writeSongAsLyricsFile(*song, dir.file("demo.mp3"), false);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
-    EXPECT_EQ(testing::readBytes(dir.file("demo.sbt")), testing::fixtureBytes("demo_like_song.sbt"));
+    EXPECT_EQ(testing::ReadBytes(dir.file("demo.sbt")), testing::fixtureBytes("demo_like_song.sbt"));
 }
 
 TEST(SongTable, TagForAudioIsTheLastThreeCharactersInUpperCase)

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "lyrics/code_page.h"
 
@@ -35,40 +32,9 @@ std::string fixturePath(const std::string& name)
     return std::string(SYLLABEAT_FIXTURES) + "/interchange/" + name;
 }
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot open " << path;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string fixtureBytes(const std::string& name)
 {
-    return readBytes(fixturePath(name));
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << "cannot write " << path;
-}
-
-std::string caseName(const std::string& fixture)
-{
-    std::string name;
-    bool upper = true;
-    for (const char c : fixture.substr(0, fixture.find('.'))) {
-        if (c == '_') {
-            upper = true;
-        } else {
-            name += upper && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-            upper = false;
-        }
-    }
-    return name;
+    return ReadBytes(fixturePath(name));
 }
 
 void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Expected>& expected, double toleranceMs)
@@ -103,20 +69,6 @@ bool hasWarning(const Song& song, const std::string& part)
         }
     }
     return false;
-}
-
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "interchange-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_path = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 }  // namespace testing

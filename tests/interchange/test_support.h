@@ -1,12 +1,12 @@
 #pragma once
 // Fixtures, scratch folders and readable comparisons for the interchange tests.
 
-#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "interchange/interchange.h"
+#include "test_files.h"
 
 namespace syllabeat::interchange {
 
@@ -15,13 +15,14 @@ void PrintTo(const Syllable& syllable, std::ostream* os);
 
 namespace testing {
 
+// Scratch folders, byte files and test names from fixture names, as the lyrics tests have them.
+using lyrics::testing::CaseName;  // "lrc_offset_tag.lrc" gives "LrcOffsetTag"
+using lyrics::testing::ReadBytes;
+using lyrics::testing::TempDir;
+using lyrics::testing::WriteBytes;
+
 std::string fixturePath(const std::string& name);  // tests/fixtures/interchange/NAME
 std::string fixtureBytes(const std::string& name);
-std::string readBytes(const std::string& path);
-void writeBytes(const std::string& path, const std::string& bytes);
-
-// "lrc_offset_tag.lrc" gives "LrcOffsetTag", for test names.
-std::string caseName(const std::string& fixture);
 
 struct Expected {
     std::string text;  // 8-bit
@@ -36,18 +37,6 @@ void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Syll
 
 // True when one of the warnings contains the text.
 bool hasWarning(const Song& song, const std::string& part);
-
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 }  // namespace testing
 }  // namespace syllabeat::interchange
