@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Takes the README's pictures from the real program under Xvfb, so they stay true when the
+# windows change:  scripts/take-screenshots.sh [PROGRAM]
+# PROGRAM defaults to the build that ./run.sh makes. Pictures go to docs/screenshots/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath -m "${1:-$here/build/app/src/app/syllabeat}")
+out=$here/docs/screenshots
+"$here/scripts/deps.sh" test
+[ -x "$program" ] || { echo "take-screenshots.sh: build the program first (./run.sh or cmake)" >&2; exit 2; }
+mkdir -p "$out"
+
+work=$(mktemp -d)
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/Music"
+cp "$here/assets/demo/demo.mp3" "$here/assets/demo/demo.sbt" "$work/Music/"
+
+display=:$(( 90 + RANDOM % 100 ))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# window_of TITLE: the id of the mapped window with that exact title, waiting for it.
+window_of() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "take-screenshots.sh: no window titled '$1'" >&2
+  return 1
+}
+# shot NAME WINDOW: the window's own area of the screen.
+shot() {
+  local geometry
+  geometry=$(xwininfo -id "$2" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{printf "%dx%d+%d+%d", w, h, x, y}')
+  import -window root -crop "$geometry" +repage "$out/$1.png"
+  echo "$out/$1.png"
+}
+press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
+
+# A short relative name reads better in the file box than a scratch folder.
+(cd "$work" && SYLLABEAT_AUDIO=null exec "$program" Music/demo.sbt >/dev/null 2>&1) &
+app=$!
+player=$(window_of "Syllabeat - Twinkle, Twinkle, Little Star")
+sleep 0.5
+press "$player" alt+p
+sleep 4.3
+shot player "$player"
+
+press "$player" alt+f
+full=$(window_of "Full screen lyrics display")
+sleep 1.5
+shot full-screen "$full"
+press "$full" Escape
+sleep 0.5
+
+press "$player" alt+s
+press "$player" alt+n
+editor=$(window_of "Create Lyrics")
+sleep 0.5
+shot editor "$editor"
+
+# Double-click the fourth entry of the list: its place in the window, from the layout's twips.
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+xdotool mousemove $(( X + 60 )) $(( Y + 264 + 3 * 15 + 7 )) click --repeat 2 --delay 80 1
+dialog=$(window_of "Edit selected syllable")
+sleep 0.5
+shot edit-syllable "$dialog"
+press "$dialog" Escape
+sleep 0.3
+press "$editor" Escape
+sleep 0.3
+press "$player" Escape
+wait "$app" || true
