@@ -1,10 +1,10 @@
 #include "media/transport_widget.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "media/clock_text.h"
@@ -52,22 +52,22 @@ TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblMessage"));
     m_message->setAccessibleName(QStringLiteral("Player message"));
-    // Long paths must not widen the window; the line shows them shortened, the tool tip whole.
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_message->setTextFormat(Qt::PlainText);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
+    // One row: the player window lays its buttons over the lower part of this widget's area,
+    // so a message shares the row with the slider, beside it, only while there is one.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(4);
     row->addWidget(m_elapsed);
     row->addWidget(m_slider, 1);
     row->addWidget(m_total);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 1, 2, 1);
-    column->setSpacing(0);
-    column->addLayout(row);
-    column->addWidget(m_message);
+    row->addWidget(m_message, 2);
+    row->addStretch(0);
+    row->setAlignment(Qt::AlignTop);
+    m_message->hide();
+    m_message->installEventFilter(this);  // its width is known only once the row has laid it out
 
     m_refresh = new QTimer(this);
     m_refresh->setObjectName(QStringLiteral("refreshTimer"));
@@ -137,13 +137,19 @@ void TransportWidget::requestSeek(int valueMs) {
 void TransportWidget::showMessage(const QString& text) {
     m_messageText = text;
     m_message->setToolTip(text);
-    m_message->setText(
-        m_message->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(1, m_message->width())));
+    m_message->setVisible(!text.isEmpty());
+    elideMessage();
 }
 
-void TransportWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    showMessage(m_messageText);
+// Long paths must not widen the window: the line shows them shortened, the tool tip whole.
+void TransportWidget::elideMessage() {
+    m_message->setText(
+        m_message->fontMetrics().elidedText(m_messageText, Qt::ElideMiddle, std::max(1, m_message->width())));
+}
+
+bool TransportWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_message && event->type() == QEvent::Resize) elideMessage();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace syllabeat::media

@@ -28,13 +28,14 @@ signals:
     void seekRequested(double seconds);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     void refreshLater();
     void followPlayState(int playState);
     void showMessage(const QString& text);
+    void elideMessage();
     void showSliderTime(int valueMs);
     void requestSeek(int valueMs);
 

@@ -239,5 +239,25 @@ TEST_F(PlayerWindowTest, AccessKeysAndNoDefaultButton) {
     EXPECT_EQ(window->cmdStart->text(), "&Pause");
 }
 
+// The buttons below the transport controls cover the lower part of their area, so what the
+// engine says has to stand in the part that stays in view, whole for a message this short.
+TEST_F(PlayerWindowTest, EngineMessagesShowAboveThePlaybackButtons) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* line = window->findChild<QLabel*>(QStringLiteral("lblMessage"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible());  // no message, no room taken from the slider
+
+    const QString text = QStringLiteral("No sound device: playing silently");
+    emit player.message(text);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), text);
+    const QRect shown(line->mapTo(window.get(), QPoint(0, 0)), line->size());
+    EXPECT_LE(shown.bottom(), window->cmdStart->geometry().top());
+    EXPECT_GE(shown.top(), window->txtFile->geometry().bottom());
+}
+
 }  // namespace
 }  // namespace syllabeat::testing
