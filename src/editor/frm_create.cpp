@@ -89,19 +89,23 @@ void frmCreate::load(const QString& playerFileText) {
     if (tag.neutral) chkIndep->setChecked(true);
     txtFile->setText(tag.fileBox);
 
-    txtSongname->setText(shownText(outcome.header.Songname));
-    txtCYear->setText(shownText(outcome.header.CYear));
-    txtAuthor->setText(shownText(outcome.header.Author));
-    txtWriter->setText(shownText(outcome.header.Writer));
+    showSong(outcome.header, outcome.records);
+    if (holdsNoLyrics(outcome)) offerImport();
+}
+
+void frmCreate::showSong(const lyrics::LyricsHeader& header, int records) {
+    txtSongname->setText(shownText(header.Songname));
+    txtCYear->setText(shownText(header.CYear));
+    txtAuthor->setText(shownText(header.Author));
+    txtWriter->setText(shownText(header.Writer));
 
     QStringList entries;
-    entries.reserve(outcome.records);
-    for (int slot = 1; slot <= outcome.records; ++slot) {
+    entries.reserve(records);
+    for (int slot = 1; slot <= records; ++slot) {
         entries.append(loadedEntry(*m_state.Sylls.TextAt(slot), *m_state.Sylls.TimeAt(slot)));
     }
+    lstSylls->clear();
     appendEntries(*lstSylls, entries);
-
-    if (holdsNoLyrics(outcome)) offerImport();
 }
 
 void frmCreate::offerImport() {
@@ -119,19 +123,7 @@ void frmCreate::offerImport() {
 
 void frmCreate::takeImport(const interchange::Song& song) {
     // Nothing is written here: the lyrics file is made by Save & Exit, as for typed syllables.
-    txtSongname->setText(shownText(song.header.Songname));
-    txtCYear->setText(shownText(song.header.CYear));
-    txtAuthor->setText(shownText(song.header.Author));
-    txtWriter->setText(shownText(song.header.Writer));
-
-    const int n = interchange::fillTable(song, m_state.Sylls);
-    QStringList entries;
-    entries.reserve(n);
-    for (int slot = 1; slot <= n; ++slot) {
-        entries.append(loadedEntry(*m_state.Sylls.TextAt(slot), *m_state.Sylls.TimeAt(slot)));
-    }
-    lstSylls->clear();
-    appendEntries(*lstSylls, entries);
+    showSong(song.header, interchange::fillTable(song, m_state.Sylls));
 }
 
 // ---------------------------------------------------------------------------------------

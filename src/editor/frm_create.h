@@ -20,6 +20,9 @@ class QPushButton;
 namespace syllabeat::interchange {
 struct Song;
 }
+namespace syllabeat::lyrics {
+struct LyricsHeader;
+}
 namespace syllabeat::media {
 class MediaPlayer;
 }
@@ -95,6 +98,8 @@ private:
     void offerImport();
     // Fills the header boxes, slots 1..N and the list from the song, as a loaded file would.
     void takeImport(const interchange::Song& song);
+    // The header boxes from header, and the list anew from slots 1..records of the table.
+    void showSong(const lyrics::LyricsHeader& header, int records);
     void showPassState(PassState state);
     void setDefaultButton(DefaultButton button);
     QPushButton* defaultButton() const;
