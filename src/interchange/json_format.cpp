@@ -28,9 +28,7 @@ json timeJson(const lyrics::SlotValue& time)
     return value;
 }
 
-struct ShapeError {
-    std::string message;
-};
+using detail::ImportFailure;
 
 std::string stringField(const json& object, const char* key, const std::string& where)
 {
@@ -39,18 +37,15 @@ std::string stringField(const json& object, const char* key, const std::string& 
         return {};
     }
     if (!it->is_string()) {
-        throw ShapeError{where + "\"" + key + "\" must be a string."};
+        throw ImportFailure{where + "\"" + key + "\" must be a string."};
     }
     return it->get<std::string>();
 }
 
+// The tool's JSON is always UTF-8.
 std::string bytes(const std::string& utf8, const std::string& where)
 {
-    lyrics::Result<std::string> converted = lyrics::FromUtf8(utf8);
-    if (!converted) {
-        throw ShapeError{where + ": " + converted.error() + " Nothing was imported."};
-    }
-    return std::move(converted).value();
+    return detail::TextDecoder(true).bytes(utf8, where);
 }
 
 }  // namespace
@@ -83,13 +78,13 @@ Result<Song> songFromJson(std::string_view text)
     }
     try {
         if (!document.is_object()) {
-            throw ShapeError{"The JSON document must be an object."};
+            throw ImportFailure{"The JSON document must be an object."};
         }
         Song song;
         song.header.Tag = bytes(stringField(document, "tag", ""), "tag");
         if (const auto it = document.find("neutral"); it != document.end() && !it->is_null()) {
             if (!it->is_boolean()) {
-                throw ShapeError{"\"neutral\" must be true or false."};
+                throw ImportFailure{"\"neutral\" must be true or false."};
             }
             if (it->get<bool>()) {
                 song.header.Tag = std::string(lyrics::kNeutralTag);
@@ -106,14 +101,14 @@ Result<Song> songFromJson(std::string_view text)
         const auto records = document.find("records");
         if (records != document.end() && !records->is_null()) {
             if (!records->is_array()) {
-                throw ShapeError{"\"records\" must be an array."};
+                throw ImportFailure{"\"records\" must be an array."};
             }
             std::size_t k = 0;
             for (const json& record : *records) {
                 ++k;
                 const std::string where = "Record " + std::to_string(k);
                 if (!record.is_object()) {
-                    throw ShapeError{where + " must be an object."};
+                    throw ImportFailure{where + " must be an object."};
                 }
                 Syllable syllable;
                 syllable.text = bytes(stringField(record, "text", where + ": "), where + " text");
@@ -123,14 +118,14 @@ Result<Song> songFromJson(std::string_view text)
                     } else if (time->is_string()) {
                         syllable.time = lyrics::SlotValue::Text(bytes(time->get<std::string>(), where + " time"));
                     } else {
-                        throw ShapeError{where + ": \"time\" must be a number, a string or null."};
+                        throw ImportFailure{where + ": \"time\" must be a number, a string or null."};
                     }
                 }
                 song.syllables.push_back(std::move(syllable));
             }
         }
         return song;
-    } catch (const ShapeError& e) {
+    } catch (const ImportFailure& e) {
         return Error{e.message};
     }
 }
