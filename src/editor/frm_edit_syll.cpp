@@ -143,9 +143,6 @@ void frmEditSyll::buildControls() {
     lblSyllTime->setAttribute(Qt::WA_TranslucentBackground);
     lblSyllTime->setAutoFillBackground(false);
 
-    for (QLabel* named : {lblSyllPos, lblSyllBefore, lblSyllAfter, lblSyllTime, lblTimeBefore, lblTimeAfter}) {
-        named->setAccessibleName(named->objectName());
-    }
     lblSyllPos->setAccessibleName(QStringLiteral("Edited syllable"));
     lblSyllBefore->setAccessibleName(QStringLiteral("Syllable before"));
     lblSyllAfter->setAccessibleName(QStringLiteral("Syllable after"));
