@@ -57,9 +57,8 @@ std::string where(const MidiTextEvent& e, double ms)
 
 Song importMidi(std::string_view bytes, Warnings& warnings)
 {
-    std::uint16_t division = 0;
-    MidiContents midi = readMidiFile(bytes, warnings, division);
-    const MidiClock clock(division, midi.tempos);
+    MidiContents midi = readMidiFile(bytes, warnings);
+    const MidiClock clock(midi.division, midi.tempos);
     std::stable_sort(midi.texts.begin(), midi.texts.end(), [](const MidiTextEvent& a, const MidiTextEvent& b) {
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
     });

@@ -25,7 +25,8 @@ public:
     {
     }
 
-    // Reads events up to the end of track or the end of the bytes; false when garbled.
+    // Reads events up to the end of track or the end of the bytes; a garbled event ends the
+    // track with a warning.
     void read()
     {
         std::uint64_t tick = 0;
@@ -129,7 +130,7 @@ private:
 
 }  // namespace
 
-MidiContents readMidiFile(std::string_view bytes, Warnings& warnings, std::uint16_t& division)
+MidiContents readMidiFile(std::string_view bytes, Warnings& warnings)
 {
     if (bytes.size() < 14 || bytes.substr(0, 4) != "MThd") {
         throw ImportFailure{"The file is not a MIDI file (it does not start with \"MThd\")."};
@@ -139,8 +140,7 @@ MidiContents readMidiFile(std::string_view bytes, Warnings& warnings, std::uint1
         throw ImportFailure{"The MIDI file's header is cut off or garbled."};
     }
     MidiContents contents;
-    contents.format = be16(bytes, 8);
-    division = be16(bytes, 12);
+    contents.division = be16(bytes, 12);
     std::size_t at = 8 + std::size_t(headerLength);
     while (bytes.size() - at >= 8) {
         const std::string_view id = bytes.substr(at, 4);
@@ -198,7 +198,7 @@ MidiClock::MidiClock(std::uint16_t division, const std::vector<MidiTempo>& tempo
         throw ImportFailure{"The MIDI file's header gives 0 ticks per quarter note, so its times cannot be read."};
     }
     auto msPerTick = [division](std::uint32_t tempo) { return tempo / 1000.0 / division; };
-    m_segments.push_back(Segment{0, 0.0, msPerTick(500000)});  // 120 bpm until told otherwise
+    m_segments.push_back(Segment{0, 0.0, msPerTick(kDefaultMicrosecondsPerQuarter)});
     for (const MidiTempo& tempo : tempos) {
         Segment& last = m_segments.back();
         if (tempo.tick == last.tick) {

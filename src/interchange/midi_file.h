@@ -19,13 +19,16 @@ struct MidiTextEvent {
     std::size_t order = 0;  // in file order, to keep simultaneous events in place
 };
 
+// 120 bpm: the tempo of a MIDI file until its first tempo event.
+constexpr std::uint32_t kDefaultMicrosecondsPerQuarter = 500000;
+
 struct MidiTempo {
     std::uint64_t tick = 0;
-    std::uint32_t microsecondsPerQuarter = 500000;
+    std::uint32_t microsecondsPerQuarter = kDefaultMicrosecondsPerQuarter;
 };
 
 struct MidiContents {
-    int format = 0;
+    std::uint16_t division = 0;  // the header's: ticks per quarter note, or SMPTE frames
     int tracks = 0;  // MTrk chunks read
     std::vector<MidiTextEvent> texts;
     std::vector<MidiTempo> tempos;  // from every track, sorted by tick
@@ -49,6 +52,6 @@ private:
 
 // Reads the header and every track. Not a MIDI file, or no header: ImportFailure. A track
 // cut off or garbled is read as far as it goes and the rest is reported in warnings.
-MidiContents readMidiFile(std::string_view bytes, Warnings& warnings, std::uint16_t& division);
+MidiContents readMidiFile(std::string_view bytes, Warnings& warnings);
 
 }  // namespace syllabeat::interchange::detail
