@@ -25,6 +25,8 @@ Result<std::string> FromUtf8(std::string_view utf8);
 // How the refusal names one character, for callers that convert themselves:
 // the character "日" (U+65E5), or the character U+0011 for a control character.
 std::string DescribeCharacter(char32_t codePoint);
+// A C0 or C1 control character or DEL: nothing a person can see, so it is named by its code.
+bool IsControlCharacter(char32_t codePoint);
 
 // Letter case within the code page (ASCII and the Latin letters of 0x80..0xFF).
 std::string UpperCase(std::string_view bytes);

@@ -3,14 +3,9 @@
 #include <cstdio>
 
 #include "lyrics/code_page.h"
+#include "lyrics/utf8.h"
 
 namespace syllabeat::lyricstool {
-
-namespace {
-
-bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-}  // namespace
 
 std::string Displayed(std::string_view bytes)
 {
@@ -25,12 +20,13 @@ std::string Displayed(std::string_view bytes)
         case '\\': out += "\\\\"; continue;
         default: break;
         }
-        if (IsControl(lyrics::UnicodeOf(byte))) {
+        const char16_t unicode = lyrics::UnicodeOf(byte);
+        if (lyrics::IsControlCharacter(unicode)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             out += escaped;
         } else {
-            out += lyrics::ToUtf8(std::string_view(&c, 1));
+            lyrics::AppendUtf8(out, unicode);
         }
     }
     return out;
