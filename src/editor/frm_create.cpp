@@ -308,10 +308,8 @@ void frmCreate::startClicked() {
             showStartError(set.error);
             return;
         }
-        cmdNext->setEnabled(true);
-        setDefaultButton(DefaultButton::Next);
+        showPassState(PassState::Running);
         cmdNext->setFocus(Qt::OtherFocusReason);
-        cmdStart->setText(lookOf(PassState::Running).startCaption);
         selectEntry(0);
         m_state.songpos = 0.0;
         m_state.SylPos = 0;
