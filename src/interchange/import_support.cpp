@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "lyrics/code_page.h"
+#include "lyrics/syllable_table.h"
 #include "lyrics/utf8.h"
 
 namespace syllabeat::interchange::detail {
@@ -100,6 +101,13 @@ std::string TextDecoder::bytes(std::string_view text, const std::string& where) 
         throw ImportFailure{where + ": " + converted.error() + " Nothing was imported."};
     }
     return std::move(converted).value();
+}
+
+std::string keptFirstSyllables(std::size_t syllablesInFile)
+{
+    const std::string kept = std::to_string(lyrics::kMaxRecords);
+    return "The file holds " + std::to_string(syllablesInFile) + " syllables; a lyrics file holds at most " + kept +
+           ", so the first " + kept + " were kept.";
 }
 
 std::string describeTime(double timeMs)

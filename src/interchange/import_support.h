@@ -54,6 +54,9 @@ private:
     bool m_utf8;
 };
 
+// The warning of an import that kept only the first syllables a lyrics file holds.
+std::string keptFirstSyllables(std::size_t syllablesInFile);
+
 // "mm:ss.xx" for messages.
 std::string describeTime(double timeMs);
 

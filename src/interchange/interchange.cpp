@@ -60,9 +60,7 @@ Result<Song> importText(std::string_view bytes, Format format)
         return Error{failure.message};
     }
     if (song.syllables.size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
-        warnings.add("The file holds " + std::to_string(song.syllables.size()) + " syllables; a lyrics file holds at most " +
-                     std::to_string(lyrics::kMaxRecords) + ", so the first " + std::to_string(lyrics::kMaxRecords) +
-                     " were kept.");
+        warnings.add(detail::keptFirstSyllables(song.syllables.size()));
         song.syllables.resize(static_cast<std::size_t>(lyrics::kMaxRecords));
     }
     std::vector<std::string> found = warnings.take();

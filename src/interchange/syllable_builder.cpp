@@ -75,9 +75,7 @@ void SyllableBuilder::paragraphBreak()
 std::vector<Syllable> SyllableBuilder::finish()
 {
     if (m_dropped > 0) {
-        m_warnings.add("The file holds " + std::to_string(m_syllables.size() + m_dropped) +
-                       " syllables; a lyrics file holds at most " + std::to_string(lyrics::kMaxRecords) +
-                       ", so the first " + std::to_string(lyrics::kMaxRecords) + " were kept.");
+        m_warnings.add(keptFirstSyllables(m_syllables.size() + m_dropped));
     }
     lineBreak();
     if (!m_syllables.empty()) {

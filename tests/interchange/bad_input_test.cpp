@@ -135,6 +135,23 @@ TEST(ImportReports, KeepsTheFirstTenThousandSyllables)
     EXPECT_TRUE(testing::hasWarning(*song, "holds 10003 syllables; a lyrics file holds at most 10000"));
 }
 
+// JSON records are not built syllable by syllable, so the import itself must keep the limit.
+TEST(ImportReports, KeepsTheFirstTenThousandJsonRecords)
+{
+    std::string text = R"({"records":[)";
+    for (int i = 0; i < 10003; ++i) {
+        text += std::string(i == 0 ? "" : ",") + R"({"text":"x","time":)" + std::to_string(i) + "}";
+    }
+    text += "]}";
+    const Result<Song> song = importText(text, Format::Json);
+    ASSERT_TRUE(song.ok()) << song.error();
+    ASSERT_EQ(song->syllables.size(), 10000u);
+    EXPECT_EQ(song->syllables.back(), timedSyllable("x", 9999));
+    EXPECT_EQ(song->warnings, std::vector<std::string>{
+                                  "The file holds 10003 syllables; a lyrics file holds at most 10000, so the first "
+                                  "10000 were kept."});
+}
+
 // One line with very many time tags must not make a copy of its text for each of them.
 TEST(ImportReports, ALineRepeatedPastTheLimitKeepsTenThousand)
 {
