@@ -46,6 +46,17 @@ Outcome AudioEngine::fail(const QString& text) {
     return Outcome::failure(text);
 }
 
+// Nothing is left to play, and a play that follows says why.
+Outcome AudioEngine::failSetFile(const QString& text) {
+    m_file.clear();
+    m_lastFailure = text;
+    m_worker->setDecoder(nullptr);
+    m_duration = 0.0;
+    emit fileChanged(QString());
+    emit durationChanged(0.0);
+    return fail(text);
+}
+
 Outcome AudioEngine::openOutput() {
     if (m_output) return Outcome::success();
     if (m_kind != OutputKind::Null) {
@@ -88,27 +99,13 @@ Outcome AudioEngine::setFile(const QString& path) {
 
     OpenedDecoder opened = openDecoder(path, m_soundFonts);
     if (!opened.decoder) {
-        m_file.clear();
-        m_lastFailure = opened.error;
-        m_worker->setDecoder(nullptr);
-        m_duration = 0.0;
         m_held = 0.0;
         m_preparedAt = -1.0;
-        emit fileChanged(QString());
-        emit durationChanged(0.0);
-        return fail(opened.error);
+        return failSetFile(opened.error);
     }
     // The device opens here, not at play: a new stream can take PulseAudio 1.5-2 s.
     const Outcome output = openOutput();
-    if (!output.ok() && !m_output) {
-        m_file.clear();
-        m_lastFailure = output.error;
-        m_worker->setDecoder(nullptr);
-        m_duration = 0.0;
-        emit fileChanged(QString());
-        emit durationChanged(0.0);
-        return fail(output.error);
-    }
+    if (!output.ok() && !m_output) return failSetFile(output.error);
     m_duration = opened.decoder->durationSeconds();
     m_shared.decodedLength.store(-1.0);
     m_worker->setDecoder(std::move(opened.decoder));

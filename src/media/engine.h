@@ -60,6 +60,7 @@ private:
     void onDecodeFailure(quint64 serial, const QString& text);
     double heardPosition() const;
     Outcome fail(const QString& text);
+    Outcome failSetFile(const QString& text);
 
     OutputKind m_kind;
     QStringList m_soundFonts;
