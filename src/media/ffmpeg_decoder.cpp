@@ -104,8 +104,6 @@ FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
 
 FfmpegDecoder::~FfmpegDecoder() { closeInput(); }
 
-const char* FfmpegDecoder::containerName() const { return m_format ? m_format->name : ""; }
-
 FfmpegDecoder::OpenError FfmpegDecoder::openInput(QString* detail) {
     closeInput();
     if (avformat_open_input(&m_ctx, m_path.constData(), m_format, nullptr) < 0) {

@@ -36,8 +36,6 @@ public:
     ReadResult read(float* out, int frames) override;
     bool seek(double seconds) override;
 
-    const char* containerName() const;
-
 private:
     FfmpegDecoder() = default;
     OpenError openInput(QString* detail);

@@ -25,7 +25,6 @@ public:
     double secondsAt(int64_t tick) const;
     int64_t tickAt(double seconds) const;  // the last tick at or before this time
     double lengthSeconds() const { return secondsAt(m_lastTick); }
-    int64_t lastTick() const { return m_lastTick; }
     // The Standard MIDI File itself (without a RIFF wrapping), as FluidSynth reads it.
     const QByteArray& smf() const { return m_smf; }
 
