@@ -40,16 +40,8 @@ constexpr std::array<std::pair<double, double>, 22> kShiftMs = {{
     {1.9, -2.00}, {2.0, -2.40}, {2.1, -2.60}, {2.2, -2.74},
 }};
 
-}  // namespace
-
-Stretcher::Stretcher() : m_touch(std::make_unique<soundtouch::SoundTouch>()) {
-    m_touch->setSampleRate(kSampleRate);
-    m_touch->setChannels(kChannels);
-}
-
-Stretcher::~Stretcher() = default;
-
-double Stretcher::shiftSeconds(double rate) {
+// The shift measured for a speed, in seconds, interpolated between the measured speeds.
+double shiftSeconds(double rate) {
     if (rate <= kShiftMs.front().first) return kShiftMs.front().second / 1000.0;
     if (rate >= kShiftMs.back().first) return kShiftMs.back().second / 1000.0;
     auto upper = std::upper_bound(kShiftMs.begin(), kShiftMs.end(), rate,
@@ -58,6 +50,15 @@ double Stretcher::shiftSeconds(double rate) {
     const auto& [r0, s0] = *std::prev(upper);
     return (s0 + (s1 - s0) * (rate - r0) / (r1 - r0)) / 1000.0;
 }
+
+}  // namespace
+
+Stretcher::Stretcher() : m_touch(std::make_unique<soundtouch::SoundTouch>()) {
+    m_touch->setSampleRate(kSampleRate);
+    m_touch->setChannels(kChannels);
+}
+
+Stretcher::~Stretcher() = default;
 
 void Stretcher::reset(double rate) {
     m_touch->clear();

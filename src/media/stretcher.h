@@ -31,9 +31,6 @@ public:
     // the last reset) holds.
     double sourceOfOutput(int64_t index) const;
 
-    // The shift measured for a speed (seconds, interpolated), exposed for the tests.
-    static double shiftSeconds(double rate);
-
 private:
     std::unique_ptr<soundtouch::SoundTouch> m_touch;
     double m_rate = 1.0;
