@@ -65,49 +65,38 @@ K:C
 CDEF GABc | cBAG FEDC | C2E2 G2c2 | c4 C4 |
 ABC
 abc2midi "$work/song.abc" -o "$out/type1.mid" >/dev/null
-python3 - "$out" <<'PY'
-import struct, sys
-out = sys.argv[1]
+python3 - "$out" "$here/tests/fixtures" <<'PY'
+import sys
+out, shared = sys.argv[1], sys.argv[2]
+sys.dont_write_bytecode = True  # no __pycache__ among the fixtures
+sys.path.insert(0, shared)
+from midi_bytes import header, tempo, text, track
 
-def vlq(n):
-    b = [n & 0x7F]
-    n >>= 7
-    while n:
-        b.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(b))
-
-def track(events):
-    data = b''.join(vlq(d) + e for d, e in events) + vlq(0) + b'\xff\x2f\x00'
-    return b'MTrk' + struct.pack('>I', len(data)) + data
-
-def tempo(bpm):
-    return b'\xff\x51\x03' + struct.pack('>I', round(60e6 / bpm))[1:]
-
-def text(kind, s):
-    raw = s.encode('latin-1')
-    return bytes([0xff, kind]) + vlq(len(raw)) + raw
+def bpm(beats):
+    return tempo(round(60e6 / beats))
 
 def smf(fmt, tracks, division=480):
-    return b'MThd' + struct.pack('>IHHH', 6, fmt, len(tracks), division) + b''.join(tracks)
+    return header(fmt, len(tracks), division) + b''.join(tracks)
 
+# Events at absolute ticks: a program change, then each note held for `length` ticks.
 def melody(channel=0, notes=(60, 62, 64, 65, 67, 69, 71, 72), length=240):
     ev = [(0, bytes([0xc0 | channel, 0]))]
-    for n in notes:
-        ev.append((0, bytes([0x90 | channel, n, 96])))
-        ev.append((length, bytes([0x80 | channel, n, 0])))
+    for i, n in enumerate(notes):
+        ev.append((i * length, bytes([0x90 | channel, n, 96])))
+        ev.append(((i + 1) * length, bytes([0x80 | channel, n, 0])))
     return ev
 
 # Type 0: one track; the tempo falls from 120 to 90 bpm half way, so that seconds and
 # ticks need the tempo map.
-ev = [(0, tempo(120))] + melody()[:9] + [(0, tempo(90))] + melody()[9:]
+notes = melody()
+ev = [(0, bpm(120))] + notes[:9] + [(notes[8][0], bpm(90))] + notes[9:]
 open(f'{out}/type0.mid', 'wb').write(smf(0, [track(ev)]))
 
 # Karaoke: type 1, syllables as text events with "/" (new line) and "\" (new verse).
-words = [(0, text(1, '@KMIDI KARAOKE FILE')), (0, text(1, '@TFixture'))]
+words = [(0, text('@KMIDI KARAOKE FILE')), (0, text('@TFixture'))]
 for i, syl in enumerate(['\\One ', 'two ', 'three ', 'four ', '/five ', 'six ', 'se', 'ven ']):
-    words.append((0 if i == 0 else 240, text(1, syl)))
-kar = smf(1, [track([(0, tempo(100))]), track(words), track(melody())])
+    words.append((i * 240, text(syl)))
+kar = smf(1, [track([(0, bpm(100))]), track(words), track(melody())])
 open(f'{out}/karaoke.kar', 'wb').write(kar)
 PY
 
