@@ -9,11 +9,9 @@ namespace {
 using interchange::Format;
 using lyrics::Error;
 
-// The lyrics file is written by the lyrics writer, not exported as text, so it is a valid
-// --to although canExport says no.
-bool canWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
-
 }  // namespace
+
+bool CanWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
 
 lyrics::Result<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& words)
 {
@@ -57,7 +55,7 @@ lyrics::Result<ConvertArguments> ParseConvertArguments(const std::vector<std::st
             }
             parsed.from = format;
         } else {
-            if (!canWrite(format)) {
+            if (!CanWrite(format)) {
                 return Error{"convert: --to " + value + ": the formats that can be written are " + kExportNames};
             }
             parsed.to = format;

@@ -18,6 +18,10 @@ struct ConvertArguments {
     std::optional<std::string> audio;                         // --audio AUDIO
 };
 
+// Whether convert can make OUT in this format. The lyrics file is written by the lyrics
+// writer, not exported as text, so it counts although interchange::canExport says no.
+bool CanWrite(interchange::Format format);
+
 // Options may stand before, between or after IN and OUT, as "--to elrc" or "--to=elrc";
 // after "--" every word is a file name.
 // Fails, with the sentence to show, on an unknown option or format name, a missing value, a

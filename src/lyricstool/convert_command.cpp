@@ -71,7 +71,7 @@ int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std
                                                      "\" from its name; name it with --from (" + kImportNames + ")");
     }
     const Format to = args.to != Format::Unknown ? args.to : interchange::formatFromExtension(args.out);
-    if (to != Format::Sbt && !interchange::canExport(to)) {
+    if (!CanWrite(to)) {
         return Refuse(err, to == Format::Midi ? "\"" + args.out + "\": songs cannot be written as MIDI"
                                               : "cannot tell the format of \"" + args.out +
                                                     "\" from its name; name it with --to (" + kExportNames + ")");
