@@ -61,8 +61,6 @@ public:
     QPushButton* cmdSave = nullptr;
     QCheckBox* chkIndep = nullptr;
 
-    EditorState& state() { return m_state; }
-    const EditorState& state() const { return m_state; }
     ui::MessageBoxes& messageBoxes() { return m_boxes; }
 
     // The state of the timing pass, as cmdStart's caption carries it.
