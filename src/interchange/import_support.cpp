@@ -103,6 +103,11 @@ std::string TextDecoder::bytes(std::string_view text, const std::string& where) 
     return std::move(converted).value();
 }
 
+std::string lineName(int lineNumber)
+{
+    return "Line " + std::to_string(lineNumber);
+}
+
 std::string keptFirstSyllables(std::size_t syllablesInFile)
 {
     const std::string kept = std::to_string(lyrics::kMaxRecords);

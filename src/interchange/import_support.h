@@ -54,6 +54,9 @@ private:
     bool m_utf8;
 };
 
+// "Line 12": where a text file's importer names a place.
+std::string lineName(int lineNumber);
+
 // The warning of an import that kept only the first syllables a lyrics file holds.
 std::string keptFirstSyllables(std::size_t syllablesInFile);
 

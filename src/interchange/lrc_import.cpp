@@ -33,11 +33,6 @@ bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string lineName(int lineNumber)
-{
-    return "Line " + std::to_string(lineNumber);
-}
-
 std::optional<long long> parseOffset(std::string_view text)
 {
     text = trimSpaces(text);

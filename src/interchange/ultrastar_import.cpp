@@ -13,11 +13,6 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
-std::string lineName(int lineNumber)
-{
-    return "Line " + std::to_string(lineNumber);
-}
-
 // A decimal with "." or "," as separator, as UltraStar files write BPM and GAP.
 std::optional<double> parseNumber(std::string_view text)
 {
