@@ -67,10 +67,16 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     return label;
 }
 
+// The captions the header labels are spoken with (and, but for the song name's, shown beside).
+const QString kSongnameCaption = QStringLiteral("Song name:");
+const QString kAuthorCaption = QStringLiteral("Artist:");
+const QString kCYearCaption = QStringLiteral("Copyright / Year:");
+const QString kWriterCaption = QStringLiteral("Edited / entered by:");
+
 // A header label speaks its caption with its value, so that an empty one still has a name.
 void showHeaderField(QLabel* label, const QString& spokenCaption, const QString& value) {
     label->setText(value);
-    label->setAccessibleName(spokenCaption.isEmpty() ? value : spokenCaption + QStringLiteral(" ") + value);
+    label->setAccessibleName(spokenCaption + QStringLiteral(" ") + value);
 }
 
 }  // namespace
@@ -115,16 +121,16 @@ void frmMain::buildControls() {
     lblSongname->setPalette(navy);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    TART = makeLabel(this, "TART", QStringLiteral("Artist:"), twipsRect(120, 720, 1575, 255), right);
+    TART = makeLabel(this, "TART", kAuthorCaption, twipsRect(120, 720, 1575, 255), right);
     lblAuthor = makeLabel(this, "lblAuthor", QString(), twipsRect(1800, 720, 4575, 255));
-    TYER = makeLabel(this, "TYER", QStringLiteral("Copyright / Year:"), twipsRect(120, 960, 1575, 255), right);
+    TYER = makeLabel(this, "TYER", kCYearCaption, twipsRect(120, 960, 1575, 255), right);
     lblCYear = makeLabel(this, "lblCYear", QString(), twipsRect(1800, 960, 4695, 255));
-    TIT3 = makeLabel(this, "TIT3", QStringLiteral("Edited / entered by:"), twipsRect(120, 1200, 1575, 255), right);
+    TIT3 = makeLabel(this, "TIT3", kWriterCaption, twipsRect(120, 1200, 1575, 255), right);
     lblWriter = makeLabel(this, "lblWriter", QString(), twipsRect(1800, 1200, 4695, 255));
     for (QLabel* value : {lblAuthor, lblCYear, lblWriter}) value->setFont(sansBold());
-    showHeaderField(lblAuthor, QStringLiteral("Artist:"), QString());
-    showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), QString());
-    showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), QString());
+    showHeaderField(lblAuthor, kAuthorCaption, QString());
+    showHeaderField(lblCYear, kCYearCaption, QString());
+    showHeaderField(lblWriter, kWriterCaption, QString());
 
     lblLyrics = new ui::LyricsBox(this);
     lblLyrics->setObjectName(QStringLiteral("lblLyrics"));
@@ -298,10 +304,7 @@ void frmMain::load() {
         // A file that cannot be set is a step that fails: the load goes on, and the play
         // below reports it through the component's message.
         if (audio.kind != AudioChoice::Kind::Unreadable) (void)m_player.setFile(audio.audioFile);
-        showHeaderField(lblSongname, QStringLiteral("Song name:"), QString());
-        showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), QString());
-        showHeaderField(lblAuthor, QStringLiteral("Artist:"), QString());
-        showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), QString());
+        showHeader(QString(), QString(), QString(), QString());
     }
 
     const lyrics::Result<lyrics::ReadOutcome> read =
@@ -309,20 +312,15 @@ void frmMain::load() {
     // A file that ends before its song name holds no song: it is shown like one that cannot
     // be opened, and nothing plays.
     if (!read || read->endedBeforeSongname) {
-        showHeaderField(lblSongname, QStringLiteral("Song name:"), kFileNotFound);
-        showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), QString());
-        showHeaderField(lblAuthor, QStringLiteral("Artist:"), QString());
-        showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), QString());
+        showHeader(kFileNotFound, QString(), QString(), QString());
         if (!OnlyTitel) setCaptionPlay();
         return;
     }
 
     const lyrics::LyricsHeader& header = read->header;
-    showHeaderField(lblSongname, QStringLiteral("Song name:"), fromBytes(header.Songname));
-    setWindowTitle(QStringLiteral("Syllabeat - ") + fromBytes(header.Songname));
-    showHeaderField(lblCYear, QStringLiteral("Copyright / Year:"), fromBytes(header.CYear));
-    showHeaderField(lblAuthor, QStringLiteral("Artist:"), fromBytes(header.Author));
-    showHeaderField(lblWriter, QStringLiteral("Edited / entered by:"), fromBytes(header.Writer));
+    const QString songname = fromBytes(header.Songname);
+    showHeader(songname, fromBytes(header.CYear), fromBytes(header.Author), fromBytes(header.Writer));
+    setWindowTitle(QStringLiteral("Syllabeat - ") + songname);
 
     setLyricsBoxes(m_sylls.JoinTexts(read->records));
     m_highlight->wake();  // a running loop reads the new table at its next comparison
@@ -337,6 +335,14 @@ void frmMain::load() {
     Current = 0;
     SyllPosition = 0;
     m_highlight->start();
+}
+
+void frmMain::showHeader(const QString& songname, const QString& cyear, const QString& author,
+                         const QString& writer) {
+    showHeaderField(lblSongname, kSongnameCaption, songname);
+    showHeaderField(lblCYear, kCYearCaption, cyear);
+    showHeaderField(lblAuthor, kAuthorCaption, author);
+    showHeaderField(lblWriter, kWriterCaption, writer);
 }
 
 void frmMain::setLyricsBoxes(const std::string& text) {

@@ -111,6 +111,8 @@ private:
 
     // The load of the Play command's last branch: title-only or full by OnlyTitel.
     void load();
+    // The four header labels, in the load's order: song name, copyright or year, artist, writer.
+    void showHeader(const QString& songname, const QString& cyear, const QString& author, const QString& writer);
     void setLyricsBoxes(const std::string& text);
     void setCaptionPlay();
     void setCaptionPause();
