@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <exception>
+#include <utility>
 
 #include "code_page.h"
 #include "file_names.h"
@@ -30,9 +31,14 @@ std::string OpenFailure(const std::string& fileName, int error)
     return "Cannot open the lyrics file \"" + fileName + "\": " + ErrnoText(error) + ".";
 }
 
+struct OpenedFile {
+    UniqueFd fd;
+    std::size_t size = 0;  // when it was opened
+};
+
 // Opens without blocking on a FIFO and accepts only regular files: reading a device or a
 // pipe would have no end, and a folder has no bytes.
-Result<UniqueFd> OpenRegularFile(const std::string& fileName, int flags)
+Result<OpenedFile> OpenRegularFile(const std::string& fileName, int flags)
 {
     UniqueFd fd(::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!fd.valid()) {
@@ -45,17 +51,14 @@ Result<UniqueFd> OpenRegularFile(const std::string& fileName, int flags)
     if (!S_ISREG(st.st_mode)) {
         return Error{"Cannot open the lyrics file \"" + fileName + "\": it is not a regular file."};
     }
-    return fd;
+    return OpenedFile{std::move(fd), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))};
 }
 
 // At most `limit` bytes, and never more than the file held when it was opened.
-Result<std::string> ReadUpTo(int fd, const std::string& fileName, std::size_t limit)
+Result<std::string> ReadUpTo(const OpenedFile& file, const std::string& fileName, std::size_t limit)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return Error{OpenFailure(fileName, errno)};
-    }
-    const std::size_t size = std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), limit);
+    const int fd = file.fd.get();
+    const std::size_t size = std::min(file.size, limit);
     std::string bytes;
     try {
         bytes.resize(size);
@@ -121,11 +124,11 @@ SlotValue TimeCell(std::string_view field)
 Result<std::string> PeekTag(const std::string& lyricsFileName)
 {
     const std::string name = ResolveExistingName(lyricsFileName);
-    Result<UniqueFd> fd = OpenRegularFile(name, O_RDONLY);
-    if (!fd) {
-        return Error{fd.error()};
+    const Result<OpenedFile> file = OpenRegularFile(name, O_RDONLY);
+    if (!file) {
+        return Error{file.error()};
     }
-    return ReadUpTo(fd->get(), name, 3);
+    return ReadUpTo(*file, name, 3);
 }
 
 ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table)
@@ -176,15 +179,15 @@ Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, S
 {
     const std::string name = ResolveExistingName(fileName);
     const int flags = mode == ReadMode::Editor ? (O_RDWR | O_CREAT) : O_RDONLY;
-    Result<UniqueFd> fd = OpenRegularFile(name, flags);
-    if (!fd) {
-        return Error{fd.error()};
+    Result<OpenedFile> file = OpenRegularFile(name, flags);
+    if (!file) {
+        return Error{file.error()};
     }
-    Result<std::string> bytes = ReadUpTo(fd->get(), name, static_cast<std::size_t>(-1));
+    Result<std::string> bytes = ReadUpTo(*file, name, static_cast<std::size_t>(-1));
     if (!bytes) {
         return Error{bytes.error()};
     }
-    fd.value().close();
+    file.value().fd.close();
     ReadOutcome outcome = ParseLyrics(*bytes, table);
     outcome.fileName = name;
     return outcome;
