@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include "ui/syllable_list_delegate.h"
 
@@ -73,6 +75,16 @@ TEST(SyllableListDelegate, PaintsBarsForALineBreakAndKeepsTheStoredString) {
     list.setItemDelegate(new SyllableListDelegate(&list));
     list.addItem(QStringLiteral("world\r\n\t\t800 ms"));
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("world\r\n\t\t800 ms"));
+
+    // The line break does not make the entry taller: it stays on one line, like one without.
+    list.addItem(QStringLiteral("world\t\t800 ms"));
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    const QAbstractItemDelegate& delegate = *list.itemDelegate();
+    const QSize withBreak = delegate.sizeHint(option, list.model()->index(0, 0));
+    const QSize without = delegate.sizeHint(option, list.model()->index(1, 0));
+    EXPECT_EQ(withBreak.height(), without.height());
+    EXPECT_LE(withBreak.height(), QFontMetrics(list.font()).height() + 4);
 }
 
 }  // namespace
