@@ -229,6 +229,16 @@ TEST_F(EditDialog, ItsControlsStandWhereTheDesignPutsThem) {
         EXPECT_EQ(control->geometry(), ui::twipsRect(p.left, p.top, p.width, p.height)) << p.name;
         EXPECT_FALSE(control->accessibleName().isEmpty() && control->focusPolicy() != Qt::NoFocus) << p.name;
     }
+    // The readouts take no focus, so the loop above cannot see them; a screen reader still names each one.
+    QStringList readoutNames;
+    for (const QLabel* readout : {dialog->lblSyllPos, dialog->lblSyllBefore, dialog->lblSyllAfter,
+                                  dialog->lblSyllTime, dialog->lblTimeBefore, dialog->lblTimeAfter}) {
+        EXPECT_FALSE(readout->accessibleName().isEmpty()) << readout->objectName().toStdString();
+        EXPECT_NE(readout->accessibleName(), readout->objectName()) << "a control's name is no words to speak";
+        readoutNames << readout->accessibleName();
+    }
+    readoutNames.removeDuplicates();
+    EXPECT_EQ(readoutNames.size(), 6);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit selected syllable"));
     EXPECT_EQ(dialog->size(), ui::twipsSize(5355, 3990));
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
