@@ -4,6 +4,7 @@
 
 #include "formats.h"
 #include "lrc_time.h"
+#include "lyrics/code_page.h"
 #include "syllable_builder.h"
 
 namespace syllabeat::interchange::detail {
@@ -174,9 +175,7 @@ private:
 
     void readIdTag(std::string_view key, std::string_view value, int lineNumber)
     {
-        std::string lower(trimSpaces(key));
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+        const std::string lower = lyrics::LowerCase(trimSpaces(key));
         value = trimSpaces(value);
         if (lower == "ti") {
             m_song.header.Songname = m_decoder.bytes(value, lineName(lineNumber));

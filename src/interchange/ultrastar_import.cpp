@@ -64,17 +64,6 @@ bool isNoteType(char c)
     return c == ':' || c == '*' || c == 'F' || c == 'R' || c == 'G';
 }
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = char(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 class UltraStarReader {
 public:
     UltraStarReader(std::string_view text, Warnings& warnings)
@@ -99,10 +88,10 @@ public:
                 m_warnings.add(lineName(int(i + 1)) + ": \"" + std::string(line) + "\" is not a #KEY:VALUE line; it was ignored.");
                 continue;
             }
-            const std::string key = upper(trimSpaces(line.substr(1, colon - 1)));
+            const std::string key = lyrics::UpperCase(trimSpaces(line.substr(1, colon - 1)));
             const std::string_view value = trimSpaces(line.substr(colon + 1));
             if (key == "ENCODING") {
-                const std::string encoding = upper(value);
+                const std::string encoding = lyrics::UpperCase(value);
                 if (encoding == "CP1252" || encoding == "ISO-8859-1" || encoding == "ISO8859-1" ||
                     encoding == "LATIN1") {
                     m_decoder.setUtf8(false);
@@ -164,7 +153,7 @@ private:
                 }
                 m_gapMs = *gap;
             } else if (h.key == "RELATIVE") {
-                m_relative = upper(h.value) == "YES";
+                m_relative = lyrics::UpperCase(h.value) == "YES";
             }
         }
         if (!bpm) {

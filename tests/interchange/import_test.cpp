@@ -124,6 +124,21 @@ TEST(ImportJson, NeutralFlagGivesTheNeutralTag)
     EXPECT_EQ(song->header.Tag, "SBT");
 }
 
+TEST(ImportText, ReadsHeaderKeysWithoutRegardToCase)
+{
+    const Result<Song> lrc = importText("[Ti:Sun]\n[AR:Band]\n[Offset:500]\n[00:01.00]a\n", Format::Lrc);
+    ASSERT_TRUE(lrc.ok()) << lrc.error();
+    EXPECT_EQ(lrc->header, (lyrics::LyricsHeader{"", "Sun", "", "Band", ""}));
+    testing::expectSyllables(lrc->syllables, {{"a\r\n", 500}});
+
+    // 300 bpm: a beat lasts 50 ms. Relative: the line break moves the second line's beats by 2.
+    const Result<Song> ultraStar =
+        importText("#title:Sun\n#Bpm:300\n#gap:100\n#relative:Yes\n: 0 1 0 a\n- 2\n: 0 1 0 b\nE\n", Format::UltraStar);
+    ASSERT_TRUE(ultraStar.ok()) << ultraStar.error();
+    EXPECT_EQ(ultraStar->header.Songname, "Sun");
+    testing::expectSyllables(ultraStar->syllables, {{"a\r\n", 100}, {"b\r\n", 200}});
+}
+
 TEST(ImportFile, TakesUltraStarAudioRelativeToTheFilesFolder)
 {
     const Result<Song> song = importFile(testing::fixturePath("ultrastar_gap_and_line_break.txt"));
