@@ -43,10 +43,8 @@ void SyncFolder(const std::string& folder)
     // Makes the rename itself durable. Some file systems refuse fsync on a folder; the new
     // file is in place either way, so this is best effort.
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) {
-        if (::fsync(dir.get()) != 0) {
-            return;
-        }
+    if (dir.valid() && ::fsync(dir.get()) != 0) {
+        // refused: the rename stands all the same
     }
 }
 
