@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QMouseEvent>
-#include <QTextBlock>
 #include <algorithm>
 
 #include "lyrics/code_page.h"

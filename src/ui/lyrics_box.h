@@ -5,11 +5,11 @@
 // position, so a table built once per text maps each offset to its document position.
 
 #include <QPlainTextEdit>
-
-class QAccessibleEvent;
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QAccessibleEvent;
 
 namespace syllabeat::ui {
 

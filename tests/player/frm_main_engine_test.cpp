@@ -1,7 +1,5 @@
 // The whole road once with the real audio engine on the null output: the demo song's lyrics
 // file on the command line, Play, and the highlight following the engine's own clock.
-#include <QElapsedTimer>
-
 #include "media/audio_engine.h"
 #include "player/command_line.h"
 #include "player_window_fixture.h"

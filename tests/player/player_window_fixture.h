@@ -40,12 +40,6 @@ struct SongFile {
     std::vector<SongSyllable> syllables = {{"Hel", 800}, {"lo\r\n", 950}};
 };
 
-inline std::string lyricsTextOf(const SongFile& song) {
-    std::string text;
-    for (const SongSyllable& s : song.syllables) text += s.text;
-    return text;
-}
-
 class PlayerWindowTest : public ::testing::Test {
 protected:
     FakeMediaPlayer player;
