@@ -197,8 +197,11 @@ TEST(MediaClock, HandsTheLoopTheSongsTimeInTheOffsetsScale) {
         const double display = player::displayTime(*clock.positionSeconds(), theOffset, 100);
         // The song's milliseconds plus the offsets, not a whole millisecond off after minutes.
         EXPECT_NEAR(display, c.songSeconds * 1000 + 200, 1.0);
-        // The loop position grows this much per wall second.
-        EXPECT_NEAR(clock.rate(), fake.rate() * 1000.0 / theOffset, 1e-12);
+        // The rate the driver times its polls by is how far the loop position moves in one
+        // wall second: the song moves fake.rate() seconds in it.
+        const double before = *clock.positionSeconds();
+        fake.setClock(c.songSeconds + fake.rate());
+        EXPECT_NEAR(*clock.positionSeconds() - before, clock.rate(), 1e-9);
     }
     FakeMediaPlayer fake;
     const std::int16_t theOffset = 1000;

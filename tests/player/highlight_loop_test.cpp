@@ -208,13 +208,15 @@ TEST(DisplayTime, SpeedSliderTable) {
     struct Case {
         int slider;
         std::int16_t theOffset;
+        double rate;
     };
-    const Case cases[] = {{1, 10000}, {2, 5000}, {3, 3333}, {5, 2000}, {7, 1429}, {9, 1111}, {10, 1000},
-                          {11, 909},  {12, 833}, {15, 667}, {17, 588}, {20, 500},  {22, 455}};
+    const Case cases[] = {{1, 10000, 0.1}, {2, 5000, 0.2}, {3, 3333, 0.3}, {5, 2000, 0.5},  {7, 1429, 0.7},
+                          {9, 1111, 0.9},  {10, 1000, 1.0}, {11, 909, 1.1}, {12, 833, 1.2}, {15, 667, 1.5},
+                          {17, 588, 1.7},  {20, 500, 2.0},  {22, 455, 2.2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slider);
         EXPECT_EQ(theOffsetForSpeed(c.slider), c.theOffset);
-        EXPECT_DOUBLE_EQ(rateForSpeed(c.slider), c.slider / 10.0);
+        EXPECT_DOUBLE_EQ(rateForSpeed(c.slider), c.rate);
         // The display time grows by TheOffset per second of position.
         EXPECT_EQ(displayTime(3.0, c.theOffset, 100) - displayTime(2.0, c.theOffset, 100), c.theOffset);
     }
