@@ -146,23 +146,28 @@ double AudioEngine::position() const {
     return m_state == kPlaying ? heardPosition() : m_held;
 }
 
+double AudioEngine::moveTo(double seconds) {
+    const double target = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, m_duration);
+    if (m_state == kPlaying)
+        startAt(target);
+    else
+        m_held = target;
+    return target;
+}
+
 void AudioEngine::setPosition(double seconds) {
     SYLLABEAT_ONLY_UI_THREAD();
     if (m_file.isEmpty()) return;
-    const double target = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, m_duration);
-    if (m_state == kPlaying) {
-        startAt(target);
-        return;
-    }
-    m_held = target;
+    moveTo(seconds);
 }
 
 void AudioEngine::seek(double seconds) {
     SYLLABEAT_ONLY_UI_THREAD();
     if (m_file.isEmpty()) return;
     const double old = position();
-    setPosition(seconds);
-    emit positionChange(old, position());
+    // The event carries the place moved to. Reading the clock again instead races the
+    // callback, which may already be playing the new place and moving on from it.
+    emit positionChange(old, moveTo(seconds));
 }
 
 void AudioEngine::setRate(double rate) {

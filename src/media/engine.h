@@ -54,6 +54,8 @@ private:
     Outcome openOutput();
     void closeOutput();
     void startAt(double seconds);
+    // Where setPosition and seek move to (clamped to the file), which is returned.
+    double moveTo(double seconds);
     void setState(int state);
     void watch();
     void stopWithMessage(const QString& text);
