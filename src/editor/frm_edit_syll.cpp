@@ -188,22 +188,21 @@ QString frmEditSyll::entryAt(int index) const {
 }
 
 void frmEditSyll::load() {
-    // 1
     currsyll = m_editor.selectedEntry();
-    // 2 (the boxes' change handlers run as they are filled)
+    // The boxes' change handlers run as they are filled, so the readouts follow.
     const SplitEntry edited = splitEntry(entryAt(currsyll));
     txtSyllText->setText(edited.text);
     txtSyllTime->setText(edited.time);
-    // 3, 4: an entry that does not exist collects nothing on either side.
+    // The first and the last entry have no neighbour on one side: that side collects nothing.
     const SplitEntry before = splitEntry(entryAt(currsyll - 1));
     const SplitEntry after = splitEntry(entryAt(currsyll + 1));
-    // 5 to 7: a step the slider refuses, or whose time is not a number, is skipped.
+    // Neighbours' times may be out of order or no number: a step the slider refuses, or
+    // whose time is not a number, is skipped and the next runs on the slider as it was.
     m_sliderSetByCode = true;
     if (const std::optional<int> maximum = wholeNumberOrZero(after.time)) setSliderMaximum(*slider, *maximum);
     if (const std::optional<int> minimum = wholeNumberOrZero(before.time)) setSliderMinimum(*slider, *minimum);
     if (const std::optional<int> value = wholeNumberOf(txtSyllTime->text())) setSliderValue(*slider, *value);
     m_sliderSetByCode = false;
-    // 8 to 10
     setFittingText(*lblSyllBefore, before.text);
     setFittingText(*lblSyllAfter, after.text);
     setFittingText(*lblTimeBefore, before.time + kMs);
