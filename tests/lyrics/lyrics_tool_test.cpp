@@ -310,13 +310,8 @@ TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile)
 // The installed program itself: exit codes and streams through main().
 TEST(ToolBinaryTest, RunsFromTheCommandLine)
 {
-    const std::string tool = std::string(SYLLABEAT_BINARY_DIR) + "/src/lyricstool/syllabeat-lyrics";
     const TempDir dir;
-    const auto status = [&](const std::string& args) {
-        const std::string command = "'" + tool + "' " + args + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    };
+    const auto status = [&](const std::string& args) { return testing::ToolBinary(args, dir); };
     EXPECT_EQ(status("--help"), 0);
     EXPECT_NE(ReadBytes(dir.file("out")).find("from-json"), std::string::npos);
     EXPECT_EQ(status("check '" + FixturePath("time_backwards.sbt") + "'"), 1);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -227,15 +226,9 @@ TEST(ConvertTest, HelpAndUsageNameIt)
 // The installed program: exit codes and streams through main().
 TEST(ConvertBinaryTest, ExitCodesFromTheCommandLine)
 {
-    const std::string tool = std::string(SYLLABEAT_BINARY_DIR) + "/src/lyricstool/syllabeat-lyrics";
     const TempDir dir;
     WriteBytes(dir.file("demo.sbt"), ReadBytes(InterchangeFixture("demo_like_song.sbt")));
-    const auto status = [&](const std::string& args) {
-        const std::string command = "'" + tool + "' convert " + args + " >'" + dir.file("out") + "' 2>'" +
-                                    dir.file("err") + "'";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    };
+    const auto status = [&](const std::string& args) { return testing::ToolBinary("convert " + args, dir); };
     EXPECT_EQ(status("'" + dir.file("demo.sbt") + "' '" + dir.file("demo.lrc") + "' --to elrc"), kExitOk);
     EXPECT_EQ(ReadBytes(dir.file("out")), dir.file("demo.lrc") + "\n");
     EXPECT_EQ(status("'" + dir.file("demo.lrc") + "' '" + dir.file("demo.lrc") + "'"), kExitUnreadable);

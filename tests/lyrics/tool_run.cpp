@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "interchange/interchange.h"
@@ -16,6 +17,14 @@ ToolRun Tool(const std::vector<std::string>& args)
     std::ostringstream err;
     const int code = RunLyricsTool(args, out, err);
     return ToolRun{code, out.str(), err.str()};
+}
+
+int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir)
+{
+    const std::string tool = std::string(SYLLABEAT_BINARY_DIR) + "/src/lyricstool/syllabeat-lyrics";
+    const std::string command = "'" + tool + "' " + args + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 std::string InterchangeFixture(const std::string& name)

@@ -7,6 +7,7 @@
 
 #include "interchange/song.h"
 #include "lyrics_tool.h"
+#include "test_files.h"
 
 namespace syllabeat::lyricstool::testing {
 
@@ -17,6 +18,11 @@ struct ToolRun {
 };
 
 ToolRun Tool(const std::vector<std::string>& args);
+
+// The built program itself, through main() and a shell: `args` as the shell reads them, its
+// standard output and error into the files "out" and "err" of `dir`. The exit status, or -1
+// when it did not exit.
+int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir);
 
 // A file of tests/fixtures/interchange, which the interchange tests own.
 std::string InterchangeFixture(const std::string& name);
