@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "lyrics/lyrics_file.h"
 #include "lyrics_tool.h"
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace syllabeat::lyricstool {
 namespace {
@@ -55,13 +55,12 @@ Saved ThroughTheTool(const TempDir& dir, const std::string& fixture)
 {
     const std::string copy = dir.file(fixture);
     WriteBytes(copy, FixtureBytes(fixture));
-    std::ostringstream json;
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(RunLyricsTool({"json", copy}, json, err), kExitOk) << err.str();
-    WriteBytes(dir.file("in.json"), json.str());
-    EXPECT_EQ(RunLyricsTool({"from-json", dir.file("in.json")}, out, err), kExitOk) << err.str();
-    const std::string written = out.str().substr(0, out.str().size() - 1);
+    const testing::ToolRun json = testing::Tool({"json", copy});
+    EXPECT_EQ(json.code, kExitOk) << json.err;
+    WriteBytes(dir.file("in.json"), json.out);
+    const testing::ToolRun saved = testing::Tool({"from-json", dir.file("in.json")});
+    EXPECT_EQ(saved.code, kExitOk) << saved.err;
+    const std::string written = saved.out.substr(0, saved.out.size() - 1);
     return Saved{std::filesystem::path(written).filename().string(), ReadBytes(written)};
 }
 
@@ -73,9 +72,9 @@ Saved ReadAndSave(const TempDir& dir, const std::string& fixture)
     const lyrics::Result<lyrics::ReadOutcome> read = lyrics::ReadLyricsFile(copy, lyrics::ReadMode::Player, table);
     EXPECT_TRUE(read.ok());
     const lyrics::LyricsHeader& h = read->header;
-    const lyrics::WriteReport report = lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == "SBT",
-                                                               h.Songname, h.CYear, h.Author, h.Writer, table,
-                                                               read->records);
+    const lyrics::WriteReport report =
+        lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == lyrics::kNeutralTag, h.Songname,
+                                h.CYear, h.Author, h.Writer, table, read->records);
     EXPECT_TRUE(report.ok());
     return Saved{std::filesystem::path(report.fileName).filename().string(), ReadBytes(report.fileName)};
 }
