@@ -60,7 +60,8 @@ std::string lineName(int lineNumber);
 // The warning of an import that kept only the first syllables a lyrics file holds.
 std::string keptFirstSyllables(std::size_t syllablesInFile);
 
-// "mm:ss.xx" for messages.
+// "mm:ss.xx", rounded to the hundredth, as an LRC tag writes a time and as messages name one;
+// minutes grow past two digits when they must, a time before the start gets a "-".
 std::string describeTime(double timeMs);
 
 }  // namespace syllabeat::interchange::detail

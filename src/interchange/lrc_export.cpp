@@ -2,7 +2,6 @@
 // puts a <mm:ss.xx> word tag before every syllable.
 #include "export_lines.h"
 #include "formats.h"
-#include "lrc_time.h"
 #include "lyrics/code_page.h"
 
 namespace syllabeat::interchange::detail {
@@ -29,10 +28,10 @@ Result<std::string> exportLrc(const Song& song, bool enhanced)
     idTag(out, "ar", song.header.Author);
     idTag(out, "by", song.header.Writer);
     for (const Line& line : splitIntoLines(song, times.value())) {
-        out += "[" + formatLrcTime(line.pieces.front().timeMs) + "]";
+        out += "[" + describeTime(line.pieces.front().timeMs) + "]";
         for (const Piece& piece : line.pieces) {
             if (enhanced) {
-                out += "<" + formatLrcTime(piece.timeMs) + ">";
+                out += "<" + describeTime(piece.timeMs) + ">";
             }
             out += lyrics::ToUtf8(piece.text);
         }

@@ -1,8 +1,5 @@
 #include "lrc_time.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace syllabeat::interchange::detail {
 
 namespace {
@@ -37,9 +34,8 @@ std::optional<long long> parseLrcTime(std::string_view tag)
         return std::nullopt;
     }
     ++at;
-    const std::size_t secondsStart = at;
     const std::optional<long long> seconds = digits(tag, at, 2);
-    if (!seconds || *seconds >= 60 || at - secondsStart == 0) {
+    if (!seconds || *seconds >= 60) {
         return std::nullopt;
     }
     long long ms = (*minutes * 60 + *seconds) * 1000;
@@ -58,14 +54,6 @@ std::optional<long long> parseLrcTime(std::string_view tag)
     const std::size_t places = at - fractionStart;
     ms += places == 1 ? *fraction * 100 : places == 2 ? *fraction * 10 : *fraction;
     return ms;
-}
-
-std::string formatLrcTime(double timeMs)
-{
-    const long long cs = std::llround(timeMs / 10.0);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02lld:%02lld.%02lld", cs / 6000, (cs / 100) % 60, cs % 100);
-    return text;
 }
 
 }  // namespace syllabeat::interchange::detail

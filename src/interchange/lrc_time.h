@@ -1,8 +1,8 @@
 #pragma once
-// Internal: LRC time tags, mm:ss.xx (also mm:ss, mm:ss.x, mm:ss.xxx and mm:ss:xx).
+// Internal: reading LRC time tags, mm:ss.xx (also mm:ss, mm:ss.x, mm:ss.xxx and mm:ss:xx);
+// describeTime writes them.
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace syllabeat::interchange::detail {
@@ -10,8 +10,5 @@ namespace syllabeat::interchange::detail {
 // The time in milliseconds of a tag's inside ("01:02.50" gives 62500); nothing when it is
 // not a time.
 std::optional<long long> parseLrcTime(std::string_view tag);
-
-// "mm:ss.xx", rounded to the hundredth; minutes grow past two digits when they must.
-std::string formatLrcTime(double timeMs);
 
 }  // namespace syllabeat::interchange::detail
