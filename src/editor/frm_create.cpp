@@ -275,6 +275,11 @@ QPushButton* frmCreate::defaultButton() const {
     return nullptr;
 }
 
+QPushButton* frmCreate::enterButton() const {
+    auto* focusedButton = qobject_cast<QPushButton*>(focusWidget());
+    return focusedButton ? focusedButton : defaultButton();
+}
+
 void frmCreate::setDefaultButton(DefaultButton button) {
     cmdAdd->setDefault(button == DefaultButton::Add);
     cmdNext->setDefault(button == DefaultButton::Next);
@@ -359,12 +364,7 @@ bool frmCreate::mayPressNext(QObject* receiver, const QEvent& event) const {
     const auto& key = static_cast<const QKeyEvent&>(event);
     switch (key.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // Enter presses the focused button, else the default one.
-        auto* focusedButton = qobject_cast<QPushButton*>(focusWidget());
-        if (focusedButton && focusedButton != cmdNext) return false;
-        return focusedButton == cmdNext || cmdNext->isDefault();
-    }
+    case Qt::Key_Enter: return enterButton() == cmdNext;
     case Qt::Key_Space: return widget == cmdNext && event.type() == QEvent::KeyPress;
     case Qt::Key_N: return (key.modifiers() & Qt::AltModifier) != 0;
     default: return false;
@@ -398,8 +398,7 @@ void frmCreate::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto* focusedButton = qobject_cast<QPushButton*>(focusWidget());
-        QPushButton* target = focusedButton ? focusedButton : defaultButton();
+        QPushButton* target = enterButton();
         if (target && target->isEnabled() && target->isVisible()) target->click();
         return;
     }

@@ -101,6 +101,8 @@ private:
     void showPassState(PassState state);
     void setDefaultButton(DefaultButton button);
     QPushButton* defaultButton() const;
+    // The button Enter presses: the focused one, else the default one.
+    QPushButton* enterButton() const;
     void showStartError(const QString& detail = {});
     void selectEntry(int index);
     bool mayPressNext(QObject* receiver, const QEvent& event) const;
