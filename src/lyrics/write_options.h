@@ -1,6 +1,6 @@
 #pragma once
-// Internal knobs of the lyrics writer for the benchmarks and tests; the program itself
-// always calls WriteLyricsFile of lyrics_file.h, which syncs.
+// Internal knobs of the lyrics writer for its benchmark; the program and the tests
+// call WriteLyricsFile of lyrics_file.h, which syncs.
 
 #include "lyrics_file.h"
 
