@@ -1,5 +1,6 @@
 #include "audio_choice.h"
 
+#include <algorithm>
 #include <array>
 
 #include "lyrics/file_names.h"
@@ -27,13 +28,12 @@ bool isPlayableAudioName(const QString& name) {
     static const std::array<QLatin1String, 5> fourCharTypes{
         QLatin1String(".MP3"), QLatin1String(".WAV"), QLatin1String(".MID"), QLatin1String(".AIF"),
         QLatin1String(".WMA")};
-    if (nameLength(name) >= 4) {
+    const qsizetype length = nameLength(name);
+    if (length >= 4) {
         const QString last4 = lastCharsUpper(name, 4);
-        for (const QLatin1String type : fourCharTypes) {
-            if (last4 == type) return true;
-        }
+        if (std::find(fourCharTypes.begin(), fourCharTypes.end(), last4) != fourCharTypes.end()) return true;
     }
-    return nameLength(name) >= 3 && lastCharsUpper(name, 3) == QLatin1String(".AU");
+    return length >= 3 && lastCharsUpper(name, 3) == QLatin1String(".AU");
 }
 
 AudioChoice chooseAudioFile(const QString& fileBoxText) {

@@ -1,10 +1,30 @@
 // The title-only and the full load: which audio file, which lyrics file, what is shown.
 #include <QDir>
 
+#include "player/audio_choice.h"
 #include "player_window_fixture.h"
 
 namespace syllabeat::testing {
 namespace {
+
+TEST(AudioChoice, TheTypeIsTheNamesEndInUpperCase) {
+    struct Case {
+        const char* name;
+        bool playable;
+        bool lyrics;
+    };
+    const Case cases[] = {
+        {"a.mp3", true, false},  {"a.WAV", true, false}, {"a.Mid", true, false}, {"a.aif", true, false},
+        {"a.wma", true, false},  {"a.au", true, false},  {".AU", true, false},   {"a.sbt", false, true},
+        {"a.SBT", false, true},  {"a.aiff", false, false}, {"a.mp4", false, false}, {"au", false, false},
+        {"mp3", false, false},   {"a.kar", false, false}, {"a.sbt.txt", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(player::isPlayableAudioName(QString::fromLatin1(c.name)), c.playable);
+        EXPECT_EQ(player::isLyricsFileName(QString::fromLatin1(c.name)), c.lyrics);
+    }
+}
 
 TEST_F(PlayerWindowTest, AudioNameWithLyricsBesideItShowsThenPlaysThatAudio) {
     writeLyrics("demo.sbt");
