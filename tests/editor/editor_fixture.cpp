@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QListWidget>
 
@@ -20,9 +22,15 @@ editor::frmCreate& EditorFixture::open(const QString& playerFileText) {
 void EditorFixture::close() { m_window.reset(); }
 
 void EditorFixture::writeFile(const QString& name, const std::string& bytes) const {
+    // A file the test meant to lay down and could not would let a test of "no lyrics file" pass.
     QFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ADD_FAILURE() << "cannot write " << path(name).toStdString();
+        return;
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        ADD_FAILURE() << "short write to " << path(name).toStdString();
+    }
 }
 
 std::string EditorFixture::readFile(const QString& name) const {
