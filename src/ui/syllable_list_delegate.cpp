@@ -7,6 +7,9 @@
 #include <QTextLine>
 #include <QTextOption>
 
+#include <algorithm>
+#include <cmath>
+
 namespace syllabeat::ui {
 
 namespace {
