@@ -73,6 +73,11 @@ are!	C	2
 NOTES
 )
 
+# Each syllable's time: the lead-in bar, then the beats of the notes before it. The lyrics
+# file and the check of the audio below both read these.
+printf '%s\n' "$melody" | awk -F'\t' -v lead="$lead_in_beats" -v beat="$beat_ms" '
+  BEGIN { at = lead } { print at * beat; at += $3 }' > "$work/times.txt"
+
 # The score: the melody in bars of four beats over a bass line, a chord bar first.
 melody_abc=$(printf '%s\n' "$melody" | awk -F'\t' '
   { n = $2; if ($3 != 1) n = n $3; notes = notes " " n; beats += $3
@@ -110,19 +115,15 @@ sep=$'\x11'
   printf '%s%s' "Words 1806, melody 1761; public domain" "$sep"
   printf '%s%s' "Jane Taylor (words), traditional (melody)" "$sep"
   printf '%s%s' "Syllabeat demo" "$sep"
-  printf '%s\n' "$melody" | awk -F'\t' -v lead="$lead_in_beats" -v beat="$beat_ms" -v sep="$sep" '
-    BEGIN { at = lead }
+  printf '%s\n' "$melody" | paste - "$work/times.txt" | awk -F'\t' -v sep="$sep" '
     { text = $1; gsub(/\|/, "\r\n", text)
-      printf "%s%s %d %s", text, sep, at * beat, sep
-      at += $3 }'
+      printf "%s%s %d %s", text, sep, $4, sep }'
 } > "$out/demo.sbt"
 
 # Check what is heard: in 5 ms frames of the decoded sound's treble (where a piano's attack
 # stands out from the notes still sounding), the steepest rise in loudness within 100 ms of
 # each syllable's time lies within 15 ms of it.
 ffmpeg -loglevel error -y -i "$out/demo.mp3" -ac 1 -ar 44100 "$work/heard.wav"
-printf '%s\n' "$melody" | awk -F'\t' -v lead="$lead_in_beats" -v beat="$beat_ms" '
-  BEGIN { at = lead } { print at * beat; at += $3 }' > "$work/times.txt"
 sox "$work/heard.wav" -t dat - highpass 2000 | awk -v frame_ms=5 -v times="$work/times.txt" '
   /^;/ { next }
   { t = $1 * 1000; f = int(t / frame_ms); sum[f] += $2 * $2; n[f]++; if (f > last) last = f }
