@@ -63,8 +63,7 @@ Result<Song> importText(std::string_view bytes, Format format)
         warnings.add(detail::keptFirstSyllables(song.syllables.size()));
         song.syllables.resize(static_cast<std::size_t>(lyrics::kMaxRecords));
     }
-    std::vector<std::string> found = warnings.take();
-    song.warnings.insert(song.warnings.end(), found.begin(), found.end());
+    song.warnings = warnings.take();  // importers report only through the Warnings they are given
     return song;
 }
 
