@@ -132,9 +132,13 @@ void AudioEngine::startAt(double seconds) {
     m_preparedRate = m_rate;
 }
 
-double AudioEngine::heardPosition() const {
+HeardClock::Reading AudioEngine::readClock() const {
     const int64_t latency = m_output ? m_output->latencyFrames() : 0;
-    const HeardClock::Reading reading = m_clock.read(steadyNowNs(), latency, kSampleRate);
+    return m_clock.read(steadyNowNs(), latency, kSampleRate);
+}
+
+double AudioEngine::heardPosition() const {
+    const HeardClock::Reading reading = readClock();
     double value = (!reading.valid || reading.serial < m_validFrom) ? m_anchor : reading.source;
     value = std::max(value, m_floor);
     m_floor = value;
@@ -250,8 +254,7 @@ void AudioEngine::watch() {
         emit durationChanged(m_duration);
     }
     if (m_shared.endSerial.load(std::memory_order_acquire) != m_serial) return;
-    const int64_t latency = m_output ? m_output->latencyFrames() : 0;
-    const HeardClock::Reading reading = m_clock.read(steadyNowNs(), latency, kSampleRate);
+    const HeardClock::Reading reading = readClock();
     if (reading.heardFrame < m_shared.endFrame.load(std::memory_order_relaxed)) return;
     // The last frame has been heard: the position stays at the end.
     m_held = std::max(m_floor, m_shared.endSource.load(std::memory_order_relaxed));

@@ -60,6 +60,8 @@ private:
     void watch();
     void stopWithMessage(const QString& text);
     void onDecodeFailure(quint64 serial, const QString& text);
+    // What the listener hears now, through the output in use.
+    HeardClock::Reading readClock() const;
     double heardPosition() const;
     Outcome fail(const QString& text);
     Outcome failSetFile(const QString& text);
