@@ -305,6 +305,7 @@ TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile)
     EXPECT_EQ(run.code, kExitFindings);
     EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.listing(), "in.json");  // no folder made for it, no file left
 }
 
 // The installed program itself: exit codes and streams through main().
