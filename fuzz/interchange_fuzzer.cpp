@@ -2,7 +2,8 @@
 // crash, read out of bounds or leak; a refusal must say why; what the timed-format importers
 // give must export again (they only ever give timed syllables in order).
 //
-// Seeds: tests/fixtures/interchange/ (every file there is a usable input as it stands).
+// Seeds: tests/fixtures/interchange/ and tests/fixtures/lyrics/ (every file there is a
+// usable input as it stands).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

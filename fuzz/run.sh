@@ -52,7 +52,7 @@ mkdir -p "$build/fuzz-seeds"
 { printf 'MP3'; head -c $(( (4 + 2 * 10002) )) /dev/zero | tr '\0' '\021'; } \
   >"$build/fuzz-seeds/more_than_10000_records.sbt"
 
-run_fuzzer fuzz_lyrics_reader "$seconds" "$here/../tests/fixtures/lyrics" "$here/seeds" "$build/fuzz-seeds"
+run_fuzzer fuzz_lyrics_reader "$seconds" "$here/../tests/fixtures/lyrics" "$build/fuzz-seeds"
 if [ -x "$build/fuzz/fuzz_interchange" ]; then
   run_fuzzer fuzz_interchange $(( (seconds + 1) / 2 )) "$here/../tests/fixtures/interchange" "$here/../tests/fixtures/lyrics"
 fi
