@@ -38,6 +38,13 @@ constexpr double kSeekPrerollSeconds = 0.5;
 // A file whose audio ends this much before the length its header declares is incomplete.
 constexpr double kMissingToleranceSeconds = 0.25;
 
+FfmpegDecoder::Opened refused(FfmpegDecoder::OpenError error, QString detail = {}) {
+    FfmpegDecoder::Opened opened;
+    opened.error = error;
+    opened.detail = std::move(detail);
+    return opened;
+}
+
 }  // namespace
 
 FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
@@ -48,58 +55,34 @@ FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
         return true;
     }();
     (void)quiet;
-    Opened result;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder);
     decoder->m_path = path.toUtf8();
 
     // Probe the content alone: the name's extension plays no part, so a WAV named .mp3
     // plays and words named .mp3 do not.
     AVIOContext* io = nullptr;
-    if (avio_open(&io, decoder->m_path.constData(), AVIO_FLAG_READ) < 0) {
-        result.error = OpenError::Unreadable;
-        result.detail = QStringLiteral("cannot be read");
-        return result;
-    }
+    if (avio_open(&io, decoder->m_path.constData(), AVIO_FLAG_READ) < 0)
+        return refused(OpenError::Unreadable, QStringLiteral("cannot be read"));
     const AVInputFormat* format = nullptr;
     const int score = av_probe_input_buffer2(io, &format, "", nullptr, 0, 0);
     avio_closep(&io);
-    if (score < 0 || format == nullptr || !isPlayableContainer(format->name)) {
-        result.error = OpenError::NotAudio;
-        return result;
-    }
+    if (score < 0 || format == nullptr || !isPlayableContainer(format->name)) return refused(OpenError::NotAudio);
     decoder->m_format = format;
 
     QString detail;
-    if (const OpenError error = decoder->openInput(&detail); error != OpenError::None) {
-        result.error = error;
-        result.detail = detail;
-        return result;
-    }
-    if (const OpenError error = decoder->measureLength(&detail); error != OpenError::None) {
-        result.error = error;
-        result.detail = detail;
-        return result;
-    }
-    if (!decoder->seekToStart()) {
-        result.error = OpenError::Damaged;
-        result.detail = QStringLiteral("cannot be read from its beginning");
-        return result;
-    }
+    if (const OpenError error = decoder->openInput(&detail); error != OpenError::None) return refused(error, detail);
+    if (const OpenError error = decoder->measureLength(&detail); error != OpenError::None) return refused(error, detail);
+    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("cannot be read from its beginning"));
     // One block must decode, or the file only looks like audio.
     float probe[2 * 64];
     const ReadResult first = decoder->read(probe, 64);
-    if (first.frames == 0) {
-        result.error = first.status == ReadResult::Status::Failed ? OpenError::Damaged : OpenError::NotAudio;
-        result.detail = QStringLiteral("holds no sound that can be decoded");
-        return result;
-    }
-    if (!decoder->seekToStart()) {
-        result.error = OpenError::Damaged;
-        result.detail = QStringLiteral("cannot be read from its beginning");
-        return result;
-    }
-    result.decoder = std::move(decoder);
-    return result;
+    if (first.frames == 0)
+        return refused(first.status == ReadResult::Status::Failed ? OpenError::Damaged : OpenError::NotAudio,
+                       QStringLiteral("holds no sound that can be decoded"));
+    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("cannot be read from its beginning"));
+    Opened opened;
+    opened.decoder = std::move(decoder);
+    return opened;
 }
 
 FfmpegDecoder::~FfmpegDecoder() { closeInput(); }
