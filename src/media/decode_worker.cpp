@@ -52,7 +52,12 @@ void DecodeWorker::run() {
         Command command;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait_for(lock, kRefillInterval, [this] { return m_quit.load() || m_hasPending.load(); });
+            const auto woken = [this] { return m_quit.load() || m_hasPending.load(); };
+            // With nothing to produce only a command can give it work, and every command wakes it.
+            if (m_producing)
+                m_wake.wait_for(lock, kRefillInterval, woken);
+            else
+                m_wake.wait(lock, woken);
             if (m_quit.load()) return;
             if (m_hasPending.load()) {
                 command = std::move(m_pending);
