@@ -11,16 +11,22 @@
 
 namespace syllabeat::lyrics {
 
-std::string FormatTimeField(const SlotValue& time)
-{
-    if (time.isNumber()) {
-        const std::string digits = AsText(time);
-        return !digits.empty() && digits.front() == '-' ? digits + " " : " " + digits + " ";
-    }
-    return AsText(time);  // a text as it stands, empty as nothing
-}
-
 namespace {
+
+// Appends in place, so that a save copies no time text.
+void AppendTimeField(std::string& out, const SlotValue& time)
+{
+    if (time.isText()) {
+        out.append(time.text());  // as it stands
+    } else if (time.isNumber()) {
+        const std::string digits = AsText(time);
+        if (digits.empty() || digits.front() != '-') {
+            out.push_back(' ');
+        }
+        out.append(digits).push_back(' ');
+    }
+    // empty: nothing
+}
 
 struct Serialized {
     std::string bytes;
@@ -58,12 +64,7 @@ Serialized Serialize(std::string_view tag, std::string_view songname, std::strin
     std::string scratch;
     for (int k = 1; k <= n; ++k) {
         out.bytes.append(TextOf(table.TextAt(k), scratch)).push_back(kFieldSeparator);
-        const SlotValue* time = table.TimeAt(k);
-        if (time->isText()) {
-            out.bytes.append(time->text());
-        } else if (time->isNumber()) {
-            out.bytes.append(FormatTimeField(*time));
-        }
+        AppendTimeField(out.bytes, *table.TimeAt(k));
         out.bytes.push_back(kFieldSeparator);
         out.recordEnds.push_back(out.bytes.size());
     }
@@ -131,6 +132,13 @@ void FailFrom(WriteReport& report, WriteStep first, int firstRecord, int n, cons
 }
 
 }  // namespace
+
+std::string FormatTimeField(const SlotValue& time)
+{
+    std::string field;
+    AppendTimeField(field, time);
+    return field;
+}
 
 std::string SerializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
                             std::string_view author, std::string_view writer, const Sylls& table, int n)
