@@ -47,7 +47,10 @@ TEST_P(EnginePlayback, PlaysPausesResumesInPlaceAndStops) {
     EXPECT_EQ(engine.position(), pausedAt) << "the position moved while paused";
 
     ASSERT_TRUE(engine.play().ok());
-    EXPECT_EQ(engine.position(), pausedAt) << "resuming jumped";
+    // The output may take its first block between play() and this read, so the position may
+    // have moved on by what was heard since; a jump is far more than that.
+    EXPECT_GE(engine.position(), pausedAt) << "resuming went back";
+    EXPECT_LT(engine.position(), pausedAt + 0.05) << "resuming jumped";
     ASSERT_TRUE(waitUntil([&] { return engine.position() > pausedAt + 0.1; }));
     EXPECT_LT(engine.position(), pausedAt + 1.0);
 
@@ -101,7 +104,9 @@ TEST_P(EnginePlayback, SeekLandsWhereAskedAndRaisesTheEventOnce) {
     ASSERT_EQ(jumps.count(), 1);
     EXPECT_NEAR(jumps.at(0).at(1).toDouble(), target, 1e-9);
     EXPECT_GT(jumps.at(0).at(0).toDouble(), 0.05);
-    EXPECT_NEAR(engine.position(), target, 0.02);
+    // Playing on from the target: never before it, and only as far past it as the time since.
+    EXPECT_GE(engine.position(), target - 1e-9);
+    EXPECT_LT(engine.position(), target + 0.2);
     ASSERT_TRUE(waitUntil([&] { return engine.position() > target + 0.1; }));
     EXPECT_LT(engine.position(), target + 1.0);
 
@@ -129,7 +134,7 @@ TEST_P(EnginePlayback, EndOfFileStopsAndStaysAtTheEnd) {
     EXPECT_EQ(engine.position(), end);
     // Played to its end, the file plays again from its beginning.
     ASSERT_TRUE(engine.play().ok());
-    EXPECT_LT(engine.position(), 0.05);
+    EXPECT_LT(engine.position(), 0.2);  // from the beginning, not from where it was
 }
 
 TEST_P(EnginePlayback, WriteOfZeroAfterStopRaisesNothingAndRewinds) {
@@ -141,7 +146,7 @@ TEST_P(EnginePlayback, WriteOfZeroAfterStopRaisesNothingAndRewinds) {
     EXPECT_EQ(engine.position(), 0.0);
     EXPECT_EQ(jumps.count(), 0);
     ASSERT_TRUE(engine.play().ok());
-    EXPECT_LT(engine.position(), 0.05);
+    EXPECT_LT(engine.position(), 0.2);  // from the beginning, not from where it was
     ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.05; }));
     EXPECT_EQ(jumps.count(), 0);
 }
