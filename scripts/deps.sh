@@ -16,7 +16,7 @@ build_pkgs=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont
-  libsoundtouch-dev libsdl2-dev
+  libsoundtouch-dev libsdl2-dev libpulse-dev
   nlohmann-json3-dev
   fonts-liberation fonts-dejavu-core
 )
@@ -26,6 +26,7 @@ test_pkgs=(
   locales
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils shared-mime-info man-db
+  pulseaudio pulseaudio-utils
 )
 assets_pkgs=(
   sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin fluidsynth timgm6mb-soundfont

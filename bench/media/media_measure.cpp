@@ -18,6 +18,7 @@
 #include <ctime>
 #include <vector>
 
+#include "click_track.h"
 #include "media/engine.h"
 #include "media/engine_format.h"
 #include "media/heard_clock.h"
@@ -26,46 +27,7 @@
 namespace {
 
 using namespace syllabeat::media;
-
-constexpr double kClickInterval = 0.25;  // seconds of source between clicks
-constexpr double kFirstClick = 0.5;
-constexpr int kClickFrames = 441;        // 10 ms
-
-std::vector<float> clickShape() {
-    std::vector<float> click(kClickFrames);
-    for (int i = 0; i < kClickFrames; ++i)
-        click[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * M_PI * 2000.0 * i / kSampleRate) *
-                                                           std::sin(M_PI * i / kClickFrames) * 0.8);
-    return click;
-}
-
-void put16(QByteArray& b, uint16_t v) { b.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8)); }
-void put32(QByteArray& b, uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); }
-
-// A 16-bit stereo WAV of clicks at kFirstClick + k * kClickInterval.
-bool writeClickWav(const QString& path, double seconds) {
-    const auto frames = static_cast<uint32_t>(seconds * kSampleRate);
-    std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2, 0);
-    const std::vector<float> click = clickShape();
-    for (double at = kFirstClick; at + 0.02 < seconds; at += kClickInterval) {
-        const auto start = static_cast<size_t>(std::llround(at * kSampleRate));
-        for (int i = 0; i < kClickFrames; ++i) {
-            const auto v = static_cast<int16_t>(click[static_cast<size_t>(i)] * 32767);
-            pcm[(start + static_cast<size_t>(i)) * 2] = v;
-            pcm[(start + static_cast<size_t>(i)) * 2 + 1] = v;
-        }
-    }
-    QByteArray out("RIFF");
-    put32(out, 36 + frames * 4);
-    out.append("WAVEfmt ");
-    put32(out, 16), put16(out, 1), put16(out, 2), put32(out, kSampleRate), put32(out, kSampleRate * 4);
-    put16(out, 4), put16(out, 16);
-    out.append("data");
-    put32(out, frames * 4);
-    out.append(reinterpret_cast<const char*>(pcm.data()), static_cast<qsizetype>(pcm.size() * 2));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
-}
+using namespace syllabeat::bench;
 
 // Runs the event loop for a while without the 10 ms polling of QTest::qWait, which would
 // count in the CPU figures.
@@ -73,13 +35,6 @@ void runFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[index];
 }
 
 struct Sample {
@@ -112,10 +67,6 @@ void measureClock(const QString& folder) {
         std::printf("cannot write %s\n", qPrintable(path));
         return;
     }
-    const std::vector<float> click = clickShape();
-    double clickEnergy = 0.0;
-    for (float v : click) clickEnergy += static_cast<double>(v) * v;
-
     std::printf("clock error: position() against clicks found in what the null output consumed\n");
     for (const double rate : {0.5, 0.8, 1.0, 1.5, 2.2}) {
         const double wallSeconds = std::max(12.0, 12.0 / rate);  // at least 12 s of source
@@ -137,7 +88,7 @@ void measureClock(const QString& folder) {
             poll.stop();
             engine.stop();
         }
-        const int64_t frames = capture.frames.load();
+        capture.samples.resize(static_cast<size_t>(capture.frames.load()) * kChannels);  // only what was played
         const int64_t startNs = capture.bufferStartNs[0];
         std::vector<double> errors;
         std::vector<double> signedErrors;
@@ -146,20 +97,9 @@ void measureClock(const QString& folder) {
             const int64_t expectedNs = timeOfPosition(log, source);
             if (expectedNs < 0) continue;
             const int64_t expectedFrame = (expectedNs - startNs) * kSampleRate / 1'000'000'000LL;
-            const int64_t window = kSampleRate / 12;  // +-83 ms
-            double best = -1.0;
-            int64_t bestFrame = -1;
-            for (int64_t f = std::max<int64_t>(0, expectedFrame - window);
-                 f < std::min(frames - kClickFrames, expectedFrame + window); ++f) {
-                double sum = 0.0;
-                for (int i = 0; i < kClickFrames; i += 2)
-                    sum += capture.samples[static_cast<size_t>((f + i) * kChannels)] * click[static_cast<size_t>(i)];
-                if (sum > best) {
-                    best = sum;
-                    bestFrame = f;
-                }
-            }
-            if (bestFrame < 0 || best < 0.5 * clickEnergy / 2) {  // dropped by the stretcher
+            const int64_t bestFrame =
+                findClick(capture.samples, kChannels, expectedFrame, kSampleRate / 12);  // +-83 ms
+            if (bestFrame < 0) {  // dropped by the stretcher
                 ++lost;
                 continue;
             }

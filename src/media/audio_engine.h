@@ -9,7 +9,8 @@
 namespace syllabeat::media {
 
 enum class OutputKind {
-    Automatic,  // the desktop's sound system through SDL; the null output when no device opens
+    Automatic,  // the desktop's sound server (libpulse), else SDL, else the null output
+    Pulse,      // the sound server through libpulse only (PulseAudio, or PipeWire's Pulse service)
     Sdl,        // SDL only (tests of the SDL path use SDL's dummy driver)
     Null,       // our steady-clock output, no device
 };

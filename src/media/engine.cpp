@@ -7,6 +7,7 @@
 #include "media/engine_format.h"
 #include "media/null_output.h"
 #include "media/open_decoder.h"
+#include "media/pulse_output.h"
 #include "media/sdl_output.h"
 #include "media/sound_font.h"
 #include "media/thread_role.h"
@@ -57,18 +58,43 @@ Outcome AudioEngine::failSetFile(const QString& text) {
     return fail(text);
 }
 
+namespace {
+
+// A user (or a test) who names an SDL driver other than Pulse's wants SDL.
+bool sdlDriverChosen() {
+    const QString driver = qEnvironmentVariable("SDL_AUDIODRIVER").toLower();
+    return !driver.isEmpty() && driver != QLatin1String("pulseaudio") && driver != QLatin1String("pulse") &&
+           driver != QLatin1String("pipewire");
+}
+
+}  // namespace
+
+Outcome AudioEngine::openDevice() {
+    QString why;
+    if (m_kind == OutputKind::Pulse || (m_kind == OutputKind::Automatic && !sdlDriverChosen())) {
+        auto pulse = std::make_unique<PulseOutput>();
+        if (pulse->open(m_renderer, &why)) {
+            m_output = std::move(pulse);
+            m_outputName = QStringLiteral("pulse");
+            return Outcome::success();
+        }
+        if (m_kind == OutputKind::Pulse)
+            return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
+    }
+    auto sdl = std::make_unique<SdlOutput>();
+    if (sdl->open(m_renderer, &why)) {
+        m_output = std::move(sdl);
+        m_outputName = QStringLiteral("sdl");
+        return Outcome::success();
+    }
+    return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
+}
+
 Outcome AudioEngine::openOutput() {
     if (m_output) return Outcome::success();
     if (m_kind != OutputKind::Null) {
-        auto sdl = std::make_unique<SdlOutput>();
-        QString why;
-        if (sdl->open(m_renderer, &why)) {
-            m_output = std::move(sdl);
-            m_outputName = QStringLiteral("sdl");
-            return Outcome::success();
-        }
-        if (m_kind == OutputKind::Sdl)
-            return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
+        const Outcome device = openDevice();
+        if (device.ok() || m_kind != OutputKind::Automatic) return device;
     }
     m_output = m_nullFactory();
     QString why;
@@ -133,8 +159,7 @@ void AudioEngine::startAt(double seconds) {
 }
 
 HeardClock::Reading AudioEngine::readClock() const {
-    const int64_t latency = m_output ? m_output->latencyFrames() : 0;
-    return m_clock.read(steadyNowNs(), latency, kSampleRate);
+    return m_clock.read(steadyNowNs(), kSampleRate);
 }
 
 double AudioEngine::heardPosition() const {
@@ -196,7 +221,8 @@ Outcome AudioEngine::play() {
     if (m_file.isEmpty())
         return fail(m_lastFailure.isEmpty() ? QStringLiteral("There is no audio file to play") : m_lastFailure);
     if (m_state == kPlaying) return Outcome::success();
-    if (!m_output) {  // the device went away earlier
+    if (m_deviceLost || (m_output && m_output->lost())) soundAgain();
+    if (!m_output) {
         const Outcome output = openOutput();
         if (!m_output) return fail(output.error);
         if (!output.ok()) emit message(output.error);
@@ -244,8 +270,7 @@ void AudioEngine::setState(int state) {
 void AudioEngine::watch() {
     if (m_state != kPlaying) return;
     if (m_output && m_output->lost()) {
-        stopWithMessage(QStringLiteral("The sound device went away: playback stopped"));
-        closeOutput();
+        goOnSilently();
         return;
     }
     if (const double decoded = m_shared.decodedLength.load(std::memory_order_acquire);
@@ -261,6 +286,43 @@ void AudioEngine::watch() {
     m_shared.running.store(false, std::memory_order_release);
     m_preparedAt = -1.0;
     setState(kStopped);
+}
+
+void AudioEngine::goOnSilently() {
+    // What was handed to the lost device but not yet heard is gone: carry on from what
+    // was heard, on the steady clock, so the highlight and a timing pass do not stop.
+    const double at = heardPosition();
+    closeOutput();
+    m_output = m_nullFactory();
+    QString why;
+    if (!m_output->open(m_renderer, &why)) {
+        m_output.reset();
+        stopWithMessage(QStringLiteral("The sound device was lost and playback had to stop: %1").arg(why));
+        return;
+    }
+    m_outputName = QStringLiteral("null");
+    m_deviceLost = true;
+    startAt(at);
+    emit message(kDeviceLostMessage);
+}
+
+void AudioEngine::soundAgain() {
+    // Between a pause and a play the user may have brought the device back. Reopening
+    // costs the time the server takes to accept a stream, once, at a moment the user chose.
+    closeOutput();
+    if (m_kind != OutputKind::Null && openDevice().ok()) {
+        m_deviceLost = false;
+        emit message(QString());
+        return;
+    }
+    m_output = m_nullFactory();
+    QString why;
+    if (m_output->open(m_renderer, &why)) {
+        m_outputName = QStringLiteral("null");
+        m_deviceLost = true;
+    } else {
+        m_output.reset();
+    }
 }
 
 void AudioEngine::stopWithMessage(const QString& text) {

@@ -29,6 +29,9 @@ public:
     static constexpr double kMaxRate = 2.2;
     // How often, while playing, the engine looks for the end of the file and a lost device.
     static constexpr int kWatchIntervalMs = 40;
+    static inline const QString kDeviceLostMessage = QStringLiteral(
+        "The sound device was lost: the song goes on without sound. Pause and play again to hear it once the "
+        "device is back.");
 
     AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent = nullptr,
                 OutputFactory nullFactory = {});
@@ -51,7 +54,13 @@ public:
     QString outputName() const { return m_outputName; }
 
 private:
+    // The device of the kind asked for (the sound server, else SDL), without the fall-back.
+    Outcome openDevice();
     Outcome openOutput();
+    // The device was lost while playing: go on from the heard position on the null output.
+    void goOnSilently();
+    // At a play after a loss: the device again if it is back, else silence again.
+    void soundAgain();
     void closeOutput();
     void startAt(double seconds);
     // Where setPosition and seek move to (clamped to the file), which is returned.
@@ -79,6 +88,7 @@ private:
     std::unique_ptr<DecodeWorker> m_worker;
     QString m_outputName;
     bool m_saidNoDevice = false;
+    bool m_deviceLost = false;  // playing silently since the device went away
 
     QString m_file;
     QString m_lastFailure;  // why the last set file failed, for a play that follows

@@ -25,13 +25,14 @@ void HeardClock::note(int64_t outFrame, double source, double perFrame, uint64_t
     ++m_localCount;
 }
 
-void HeardClock::publish(int64_t handedFrames, int64_t steadyNs) {
+void HeardClock::publish(int64_t handedFrames, int64_t steadyNs, int64_t latencyFrames) {
     // Odd while writing. Each field is stored with release, so a reader that sees any new
     // field also sees the odd count (no fences: ThreadSanitizer understands this form).
     const uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
     m_sequence.store(sequence + 1, std::memory_order_relaxed);
     m_handed.store(handedFrames, std::memory_order_release);
     m_steadyNs.store(steadyNs, std::memory_order_release);
+    m_latency.store(latencyFrames, std::memory_order_release);
     m_count.store(m_localCount, std::memory_order_release);
     for (int i = 0; i < kHistory; ++i) {
         m_published[i].outFrame.store(m_local[i].outFrame, std::memory_order_release);
@@ -42,16 +43,18 @@ void HeardClock::publish(int64_t handedFrames, int64_t steadyNs) {
     m_sequence.store(sequence + 2, std::memory_order_release);
 }
 
-HeardClock::Reading HeardClock::read(int64_t nowNs, int64_t latencyFrames, int sampleRate) const {
+HeardClock::Reading HeardClock::read(int64_t nowNs, int sampleRate) const {
     std::array<Segment, kHistory> segments;
     int64_t handed = 0;
     int64_t at = 0;
+    int64_t latencyFrames = 0;
     uint64_t count = 0;
     for (;;) {
         const uint32_t before = m_sequence.load(std::memory_order_acquire);
         if (before & 1u) continue;
         handed = m_handed.load(std::memory_order_acquire);
         at = m_steadyNs.load(std::memory_order_acquire);
+        latencyFrames = m_latency.load(std::memory_order_acquire);
         count = m_count.load(std::memory_order_acquire);
         for (int i = 0; i < kHistory; ++i) {
             segments[i] = {m_published[i].outFrame.load(std::memory_order_acquire),

@@ -3,8 +3,8 @@
 //
 // The callback records, for the frames it hands to the device, which source time each one
 // holds: a short history of segments (output frame, source time, source seconds per frame).
-// After each buffer it publishes that history with the number of frames handed and the
-// steady-clock time, under a sequence counter (a seqlock: the writer never waits; a reader
+// After each buffer it publishes that history with the number of frames handed, the
+// steady-clock time and the output's latency at that moment, under a sequence counter (a seqlock: the writer never waits; a reader
 // that raced a write reads again). A reader takes the frame being heard now (handed frames
 // less the device latency, plus the steady time since the callback) and looks it up.
 
@@ -34,10 +34,11 @@ public:
     // Audio thread. Frames from outFrame on hold this source time; a segment that merely
     // continues the last one is not recorded.
     void note(int64_t outFrame, double source, double perFrame, uint64_t serial);
-    void publish(int64_t handedFrames, int64_t steadyNs);
+    // latencyFrames: from handing the last handed frame to hearing it.
+    void publish(int64_t handedFrames, int64_t steadyNs, int64_t latencyFrames);
 
-    // Any thread. latencyFrames: from handing a frame to hearing it.
-    Reading read(int64_t nowNs, int64_t latencyFrames, int sampleRate) const;
+    // Any thread.
+    Reading read(int64_t nowNs, int sampleRate) const;
 
 private:
     // Audio thread's own copy.
@@ -53,6 +54,7 @@ private:
     std::atomic<uint32_t> m_sequence{0};
     std::atomic<int64_t> m_handed{0};
     std::atomic<int64_t> m_steadyNs{0};
+    std::atomic<int64_t> m_latency{0};
     std::atomic<uint64_t> m_count{0};
     std::array<AtomicSegment, kHistory> m_published{};
 };

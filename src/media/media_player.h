@@ -65,7 +65,8 @@ signals:
     // once the end has been decoded.
     void durationChanged(double seconds);
     // Something the user should learn: a failed set file or play, a file that stopped being
-    // readable, "No sound device: playing silently".
+    // readable, "No sound device: playing silently", a lost device. Empty: what was said no
+    // longer holds (the lost device is back).
     void message(const QString& text);
 };
 

@@ -34,7 +34,7 @@ void NullOutput::run(RenderTarget& target) {
         // so that rounding never accumulates.
         const auto due = start + std::chrono::nanoseconds(k * kBufferFrames * 1'000'000'000LL / kSampleRate);
         std::this_thread::sleep_until(due);
-        target.render(buffer.data(), kBufferFrames);
+        target.render(buffer.data(), kBufferFrames, kBufferFrames);
         if (m_capture) {
             const int64_t at = m_capture->frames.load(std::memory_order_relaxed);
             const int64_t room = static_cast<int64_t>(m_capture->samples.size() / kChannels) - at;

@@ -31,7 +31,6 @@ public:
 
     bool open(RenderTarget& target, QString* error) override;
     void close() override;
-    int64_t latencyFrames() const override { return kBufferFrames; }
 
 private:
     void run(RenderTarget& target);

@@ -1,6 +1,7 @@
 #pragma once
-// Where the engine's audio goes: the device through SDL, or our steady-clock null output.
-// The output pulls: it calls render() from its own thread whenever it wants frames.
+// Where the engine's audio goes: the sound server through libpulse, the device through SDL,
+// or our steady-clock null output. The output pulls: it calls render() from its own thread
+// whenever it wants frames, and says with each call how soon those frames will be heard.
 
 #include <QString>
 #include <cstdint>
@@ -11,7 +12,8 @@ class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
     // Audio thread. Must fill all frames (interleaved stereo float); never blocks.
-    virtual void render(float* out, int frames) noexcept = 0;
+    // latencyFrames: from handing the last of these frames to the moment it is heard.
+    virtual void render(float* out, int frames, int64_t latencyFrames) noexcept = 0;
 };
 
 class Output {
@@ -21,8 +23,6 @@ public:
     virtual bool open(RenderTarget& target, QString* error) = 0;
     // Stops pulling; when it returns, render() is not running and is not called again.
     virtual void close() = 0;
-    // Frames from handing a buffer's last frame to the moment it is heard.
-    virtual int64_t latencyFrames() const = 0;
     // The device went away while open.
     virtual bool lost() const { return false; }
 };

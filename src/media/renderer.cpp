@@ -27,7 +27,7 @@ void Renderer::silence(float* out, int frames, int64_t outFrame) {
     m_clock.note(outFrame, m_nextSource, 0.0, m_serial);
 }
 
-void Renderer::render(float* out, int frames) noexcept {
+void Renderer::render(float* out, int frames, int64_t latencyFrames) noexcept {
     SYLLABEAT_ONLY_AUDIO_THREAD(m_audioThread);
     const int64_t now = steadyNowNs();
     const uint64_t wanted = m_shared.wantedSerial.load(std::memory_order_acquire);
@@ -73,7 +73,7 @@ void Renderer::render(float* out, int frames) noexcept {
         }
     }
     m_handed += frames;
-    m_clock.publish(m_handed, now);
+    m_clock.publish(m_handed, now, latencyFrames);
 }
 
 }  // namespace syllabeat::media

@@ -18,7 +18,7 @@ public:
     Renderer(ChunkRing& ring, HeardClock& clock, PlaybackShared& shared)
         : m_ring(ring), m_clock(clock), m_shared(shared) {}
 
-    void render(float* out, int frames) noexcept override;
+    void render(float* out, int frames, int64_t latencyFrames) noexcept override;
 
     // After the output closed: the next output's thread may take over.
     void releaseThread() { m_audioThread.release(); }

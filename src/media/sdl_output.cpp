@@ -19,7 +19,8 @@ bool SdlOutput::open(RenderTarget& target, QString* error) {
     want.channels = kChannels;
     want.samples = kBufferFrames;
     want.callback = &SdlOutput::callback;
-    want.userdata = &target;
+    m_target = &target;
+    want.userdata = this;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to what the device wants. Letting it change the
     // buffer size crashes SDL 2.26 when the device is closed.
@@ -45,16 +46,14 @@ void SdlOutput::close() {
     }
 }
 
-int64_t SdlOutput::latencyFrames() const {
-    // The buffer being filled plays after the one the device is playing (as ffplay counts).
-    return 2 * static_cast<int64_t>(m_bufferFrames);
-}
-
 bool SdlOutput::lost() const { return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED; }
 
 void SdlOutput::callback(void* userdata, uint8_t* stream, int length) {
+    auto* self = static_cast<SdlOutput*>(userdata);
     const int frames = length / static_cast<int>(sizeof(float) * kChannels);
-    static_cast<RenderTarget*>(userdata)->render(reinterpret_cast<float*>(stream), frames);
+    // SDL says nothing of the device's delay: the buffer being filled plays after the one
+    // the device is playing (as ffplay counts).
+    self->m_target->render(reinterpret_cast<float*>(stream), frames, 2 * static_cast<int64_t>(self->m_bufferFrames));
 }
 
 }  // namespace syllabeat::media

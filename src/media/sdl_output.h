@@ -18,12 +18,12 @@ public:
 
     bool open(RenderTarget& target, QString* error) override;
     void close() override;
-    int64_t latencyFrames() const override;
     bool lost() const override;
 
 private:
     static void callback(void* userdata, uint8_t* stream, int length);
 
+    RenderTarget* m_target = nullptr;
     uint32_t m_device = 0;
     int m_bufferFrames = kBufferFrames;
     bool m_subsystemUp = false;

@@ -1,0 +1,247 @@
+// Measures the engine through a real PulseAudio server of its own (a null sink), against
+// what the sink's monitor recorded:
+//   media_pulse_measure clock           heard-position error at 1.0, 0.5 and 2.0 speed
+//                                       (p50, p95, largest, in ms of source time)
+//   media_pulse_measure soak [MINUTES]  a long song (60 minutes unless told): the error and
+//                                       the resident memory, once a minute
+// The error of one click: where position() said the song was when the click was heard,
+// less where the click is in the song.
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "click_track.h"
+#include "media/engine.h"
+#include "media/engine_format.h"
+#include "media/heard_clock.h"
+#include "monitor_recorder.h"
+#include "pulse_server.h"
+
+namespace {
+
+using namespace syllabeat::media;
+using namespace syllabeat::bench;
+using syllabeat::testing::MonitorRecorder;
+using syllabeat::testing::PulseServer;
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Sample {
+    int64_t ns;
+    double position;
+};
+
+double positionAt(const std::vector<Sample>& log, int64_t ns) {
+    auto after = std::lower_bound(log.begin(), log.end(), ns, [](const Sample& s, int64_t t) { return s.ns < t; });
+    if (after == log.begin() || after == log.end()) return NAN;
+    const Sample& a = *std::prev(after);
+    const Sample& b = *after;
+    return a.position + (b.position - a.position) * static_cast<double>(ns - a.ns) / static_cast<double>(b.ns - a.ns);
+}
+
+int64_t timeOfPosition(const std::vector<Sample>& log, double source) {
+    for (size_t i = 1; i < log.size(); ++i)
+        if (log[i].position >= source && log[i - 1].position < source) {
+            const double f = (source - log[i - 1].position) / (log[i].position - log[i - 1].position);
+            return log[i - 1].ns + static_cast<int64_t>(f * static_cast<double>(log[i].ns - log[i - 1].ns));
+        }
+    return -1;
+}
+
+// The recorded frame played at a steady time.
+int64_t frameAt(const MonitorRecorder::Recording& recording, int64_t ns) {
+    if (recording.anchors.empty()) return -1;
+    auto after = std::lower_bound(recording.anchors.begin(), recording.anchors.end(), ns,
+                                  [](const auto& anchor, int64_t t) { return anchor.second < t; });
+    if (after == recording.anchors.end()) after = std::prev(recording.anchors.end());
+    return after->first - (after->second - ns) * MonitorRecorder::kRate / 1'000'000'000LL;
+}
+
+struct Errors {
+    std::vector<double> absolute;
+    double meanSigned = 0.0;
+    int lost = 0;
+};
+
+// Compares every click between two source times with the recording.
+Errors compare(const std::vector<Sample>& log, const MonitorRecorder::Recording& recording, double from, double to) {
+    Errors result;
+    double sum = 0.0;
+    const double first = kFirstClick + std::ceil((from - kFirstClick) / kClickInterval) * kClickInterval;
+    for (double source = first; source < to; source += kClickInterval) {
+        const int64_t expectedNs = timeOfPosition(log, source);
+        if (expectedNs < 0) continue;
+        const int64_t expected = frameAt(recording, expectedNs);
+        const int64_t found = findClick(recording.samples, 1, expected, MonitorRecorder::kRate / 10);
+        if (found < 0) {
+            ++result.lost;
+            continue;
+        }
+        const double reported = positionAt(log, recording.timeOfFrame(found));
+        if (std::isnan(reported)) continue;
+        const double error = (reported - source) * 1000.0;
+        sum += error;
+        result.absolute.push_back(std::fabs(error));
+    }
+    result.meanSigned = result.absolute.empty() ? NAN : sum / static_cast<double>(result.absolute.size());
+    return result;
+}
+
+void print(const char* label, const Errors& errors) {
+    std::printf("  %s: clicks %zu (lost %d)  |error| p50 %.2f ms  p95 %.2f ms  max %.2f ms  mean %+.2f ms\n", label,
+                errors.absolute.size(), errors.lost, percentile(errors.absolute, 0.5),
+                percentile(errors.absolute, 0.95), percentile(errors.absolute, 1.0), errors.meanSigned);
+    std::fflush(stdout);
+}
+
+bool logWhileRecording(AudioEngine& engine, MonitorRecorder& recorder, int wallMs, std::vector<Sample>& log,
+                       MonitorRecorder::Recording& recording);
+
+// Records the monitor and, once the recording has settled, plays for `wallMs` with
+// position() logged every millisecond. A new recording stream makes the server rearrange
+// the sink's buffering, and the dating of the first second is off; the song must not start
+// before that.
+bool playAndRecord(AudioEngine& engine, PulseServer& server, int wallMs, std::vector<Sample>& log,
+                   MonitorRecorder::Recording& recording) {
+    MonitorRecorder recorder;
+    QString why;
+    if (!recorder.start(server.monitorSource(), &why)) {
+        std::printf("cannot record the monitor: %s\n", qPrintable(why));
+        return false;
+    }
+    runFor(1500);
+    (void)engine.play();
+    return logWhileRecording(engine, recorder, wallMs, log, recording);
+}
+
+// Records the monitor for `wallMs` of a song already playing.
+bool recordWhilePlaying(AudioEngine& engine, PulseServer& server, int wallMs, std::vector<Sample>& log,
+                        MonitorRecorder::Recording& recording) {
+    MonitorRecorder recorder;
+    QString why;
+    if (!recorder.start(server.monitorSource(), &why)) {
+        std::printf("cannot record the monitor: %s\n", qPrintable(why));
+        return false;
+    }
+    runFor(1500);  // the server has rearranged the sink for the new recording
+    return logWhileRecording(engine, recorder, wallMs, log, recording);
+}
+
+bool logWhileRecording(AudioEngine& engine, MonitorRecorder& recorder, int wallMs, std::vector<Sample>& log,
+                       MonitorRecorder::Recording& recording) {
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] { log.push_back({steadyNowNs(), engine.position()}); });
+    poll.start();
+    runFor(wallMs);
+    poll.stop();
+    runFor(300);  // the last clicks reach the monitor
+    recording = recorder.stop();
+    return true;
+}
+
+void measureClock(PulseServer& server, const QString& folder) {
+    const QString path = folder + QStringLiteral("/clicks.wav");
+    if (!writeClickWav(path, 45.0)) return;
+    std::printf("heard-position error through PulseAudio (libpulse, null sink), source ms\n");
+    for (const double rate : {1.0, 0.5, 2.0, 0.8, 1.5}) {
+        AudioEngine engine(OutputKind::Pulse, {});
+        const Outcome opened = engine.setFile(path);
+        if (!opened.ok()) {
+            std::printf("cannot play through the server: %s\n", qPrintable(opened.error));
+            return;
+        }
+        engine.setRate(rate);
+        // A null sink takes up to two seconds to serve a new stream (its timer still runs at
+        // the idle sink's long latency); a real card's sink does not. Measure once it serves.
+        runFor(2500);
+        std::vector<Sample> log;
+        log.reserve(60000);
+        MonitorRecorder::Recording recording;
+        if (!playAndRecord(engine, server, static_cast<int>(std::max(12.0, 12.0 / rate) * 1000), log, recording))
+            return;
+        engine.stop();
+        char label[32];
+        std::snprintf(label, sizeof label, "rate %.1f", rate);
+        print(label, compare(log, recording, kFirstClick, log.back().position - 0.2));
+    }
+}
+
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void soak(PulseServer& server, const QString& folder, int minutes) {
+    const QString wav = folder + QStringLiteral("/long.wav");
+    const QString mp3 = folder + QStringLiteral("/long.mp3");
+    if (!writeClickWav(wav, minutes * 60.0 + 5.0) ||
+        std::system(qPrintable(QStringLiteral("lame --quiet -b 128 '%1' '%2'").arg(wav, mp3))) != 0) {
+        std::printf("cannot make the long MP3 (lame: scripts/deps.sh assets)\n");
+        return;
+    }
+    QFile::remove(wav);
+    AudioEngine engine(OutputKind::Pulse, {});
+    if (!engine.setFile(mp3).ok()) return;
+    std::printf("soak: a %d-minute MP3 of clicks through PulseAudio\n", minutes);
+    runFor(500);
+    (void)engine.play();
+    // The line is drawn through the first reading (a new stream's start can be late: it
+    // says nothing of drift); after that the position should keep to the steady clock.
+    int64_t startNs = 0;
+    double startPosition = 0.0;
+    for (int minute = 0; minute < minutes; ++minute) {
+        std::vector<Sample> log;
+        log.reserve(10000);
+        MonitorRecorder::Recording recording;
+        if (!recordWhilePlaying(engine, server, 5000, log, recording)) return;
+        const Errors errors = compare(log, recording, log.front().position + 0.1, log.back().position - 0.2);
+        const int64_t now = steadyNowNs();
+        const double position = engine.position();
+        if (minute == 0) {
+            startNs = now;
+            startPosition = position;
+        }
+        const double drift = position - (startPosition + static_cast<double>(now - startNs) / 1e9);
+        std::printf("minute %2d: position %.1f s, drift from the steady clock %+.2f ms, rss %.1f MB", minute,
+                    position, drift * 1000.0, residentKb() / 1024.0);
+        print("", errors);
+        runFor(53500);
+        if (engine.playState() != kPlaying) {
+            std::printf("playback stopped at %.1f s\n", engine.position());
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("SDL_AUDIODRIVER", "pulseaudio");
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("clock");
+    QTemporaryDir folder;
+    PulseServer server;
+    if (!folder.isValid() || !server.start()) {
+        std::printf("cannot start a PulseAudio server: %s\n", qPrintable(server.why()));
+        return 1;
+    }
+    if (what == QLatin1String("clock")) measureClock(server, folder.path());
+    if (what == QLatin1String("soak")) soak(server, folder.path(), argc > 2 ? std::atoi(argv[2]) : 60);
+    return 0;
+}
