@@ -1,6 +1,7 @@
 // Syllabeat: the player window on the file named on the command line.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "player/command_line.h"
 #include "player/frm_main.h"
 #include "program_options.h"
+#include "termination_signals.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/message_boxes.h"
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     window.setEditorOpener([&window, &player] {
         syllabeat::editor::openEditor(&window, window.txtFile->text(), *player);
     });
+    // A logout, a shutdown or Ctrl+C ends the program as Exit does, whatever window is open.
+    // Made after the window so that it goes first: a signal during the teardown ends it at once.
+    syllabeat::app::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &syllabeat::app::TerminationSignals::received, window.cmdExit,
+                     &QPushButton::click);
     window.takeCommandLine(syllabeat::player::commandLineFileName(arguments));
     window.show();
     return QApplication::exec();

@@ -8,6 +8,8 @@ namespace syllabeat::media {
 
 bool SdlOutput::open(RenderTarget& target, QString* error) {
     close();
+    // SDL would turn SIGTERM and SIGINT into quit events that nobody reads; main() handles them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = QString::fromUtf8(SDL_GetError());
         return false;
