@@ -1,11 +1,18 @@
 #include "atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 
 #include "unique_fd.h"
 
@@ -14,6 +21,11 @@ namespace syllabeat::lyrics {
 namespace {
 
 constexpr int kMaxLinkDepth = 40;  // as the kernel's own limit
+
+// A temporary file is named ".<leaf>." and six letters or digits, as mkstemp names it.
+constexpr std::size_t kTempSuffixLength = 6;
+constexpr std::string_view kTempSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTempNameTries = 100;
 
 std::string FolderOf(const std::string& path)
 {
@@ -53,6 +65,89 @@ AtomicWriteResult Failure(AtomicWriteResult::Failed failed, std::string message,
     return AtomicWriteResult{failed, written, std::move(message)};
 }
 
+AtomicWriteResult CreateFailure(const std::string& folder, int error)
+{
+    return Failure(AtomicWriteResult::Failed::Open,
+                   "Cannot create a file in the folder \"" + folder + "\": " + ErrnoText(error) + ".");
+}
+
+std::string TempPrefix(const std::string& target) { return "." + LeafOf(target) + "."; }
+
+bool IsTempNameFor(std::string_view name, std::string_view prefix)
+{
+    return name.size() == prefix.size() + kTempSuffixLength && name.starts_with(prefix) &&
+           name.substr(prefix.size()).find_first_not_of(kTempSuffixChars) == std::string_view::npos;
+}
+
+// A save killed after its temporary file got a name and before the rename leaves that file
+// behind; the next save of the same target removes it, so such files never pile up. Only
+// regular files with exactly the names our saves make are touched. (A save of the same file
+// running at this moment in another process may lose its temporary file; it then fails
+// and keeps the old file, as any failed save does.)
+void RemoveLeftTempFiles(const std::string& folder, const std::string& prefix)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) {
+        return;  // creating the temporary file will say what is wrong with the folder
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!IsTempNameFor(entry->d_name, prefix)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+        }
+    }
+}
+
+std::string RandomSuffix()
+{
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        // The kernel has no randomness yet (early boot): names that differ per call will do,
+        // since a name already taken is tried again with another.
+        static std::atomic<std::uint64_t> calls{0};
+        bits = (static_cast<std::uint64_t>(::getpid()) << 40) ^
+               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ calls++;
+    }
+    std::string suffix;
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i) {
+        suffix.push_back(kTempSuffixChars[bits % kTempSuffixChars.size()]);
+        bits /= kTempSuffixChars.size();
+    }
+    return suffix;
+}
+
+// File systems without unnamed files (O_TMPFILE) refuse with one of these; older kernels
+// take the flag for O_DIRECTORY and refuse to open a folder for writing.
+bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Gives the unnamed file `fd` a temporary name beside the target: through /proc, or, where
+// /proc is not mounted, through AT_EMPTY_PATH (allowed to privileged processes only). The
+// name, or "" with errno set.
+std::string NameUnnamedFile(int fd, const std::string& prefixPath)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int tries = 0; tries < kTempNameTries; ++tries) {
+        std::string name = prefixPath + RandomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return name;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
 }  // namespace
 
 std::string FinalTarget(const std::string& path)
@@ -74,7 +169,8 @@ std::string FinalTarget(const std::string& path)
     return current;
 }
 
-AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool sync)
+AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool sync,
+                                        TempFileKind kind)
 {
     using Failed = AtomicWriteResult::Failed;
     const std::string folder = FolderOf(target);
@@ -89,19 +185,38 @@ AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::st
         return Failure(Failed::Open, "Cannot write \"" + target + "\": " + ErrnoText(errno) + ".");
     }
 
-    std::string temp = folder + "/." + LeafOf(target) + ".XXXXXX";
-    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd.valid()) {
-        return Failure(Failed::Open,
-                       "Cannot create a file in the folder \"" + folder + "\": " + ErrnoText(errno) + ".");
-    }
-    const auto discard = [&temp] { ::unlink(temp.c_str()); };
+    const std::string prefix = TempPrefix(target);
+    RemoveLeftTempFiles(folder, prefix);
 
-    // mkstemp makes the file 0600; give it the mode a plain save would have given it. File
-    // systems without modes (FAT) refuse, which does not stop the save.
+    // The new contents go into a file without a name, which a kill at any moment takes away
+    // with the process; it is named only once it is whole and synced, just before the rename.
+    UniqueFd fd;
+    if (kind == TempFileKind::UnnamedWhereSupported) {
+        fd = UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (!fd.valid() && !UnnamedFilesUnsupported(errno)) {
+            return CreateFailure(folder, errno);
+        }
+    }
+    const bool unnamed = fd.valid();
+    std::string temp;
+    if (!unnamed) {
+        temp = folder + "/" + prefix + "XXXXXX";
+        fd = UniqueFd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (!fd.valid()) {
+            return CreateFailure(folder, errno);
+        }
+    }
+    const auto discard = [&temp] {
+        if (!temp.empty()) {
+            ::unlink(temp.c_str());
+        }
+    };
+
+    // Both kinds of file start as 0600; give it the mode a plain save would have given it.
+    // File systems without modes (FAT) refuse, which does not stop the save.
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(fd.get(), mode) != 0) {
-        // kept as mkstemp made it
+        // kept as it was made
     }
     if (exists && ::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
         // only root may give a file away; the saver then owns the new file
@@ -124,6 +239,14 @@ AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::st
         const std::string why = ErrnoText(errno);
         discard();
         return Failure(Failed::Close, "Cannot save \"" + target + "\" to the disk: " + why + ".", written);
+    }
+    if (unnamed) {
+        temp = NameUnnamedFile(fd.get(), folder + "/" + prefix);
+        if (temp.empty()) {
+            // Linking is not allowed here (no /proc, no privilege): write a named file instead.
+            fd.close();
+            return ReplaceFileAtomically(target, bytes, sync, TempFileKind::Named);
+        }
     }
     if (!fd.close()) {
         const std::string why = ErrnoText(errno);
