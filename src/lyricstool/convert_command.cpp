@@ -8,6 +8,7 @@
 #include "lyrics/file_names.h"
 #include "lyrics_output.h"
 #include "lyrics_tool.h"
+#include "read_for_tool.h"
 #include "same_file.h"
 #include "write_report.h"
 
@@ -93,6 +94,9 @@ int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std
                                kNothingWritten);
     }
 
+    if (RefuseNonFile(lyrics::ResolveExistingName(args.in), err)) {
+        return kExitUnreadable;
+    }
     lyrics::Result<interchange::Song> imported = interchange::importFile(args.in, from);
     if (!imported) {
         err << "syllabeat-lyrics: " << args.in << ": " << imported.error() << '\n';

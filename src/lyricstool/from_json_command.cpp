@@ -2,12 +2,14 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "commands.h"
 #include "lyrics/code_page.h"
 #include "lyrics/lyrics_file.h"
 #include "lyrics_tool.h"
+#include "read_for_tool.h"
 #include "write_report.h"
 
 namespace syllabeat::lyricstool {
@@ -61,16 +63,39 @@ lyrics::SlotValue TimeCell(const json& time, const std::string& where)
     throw ShapeError{where + " must be a number, a string or null"};
 }
 
+// The whole file. istream::read turns a failed read into badbit, where the JSON parser,
+// reading the stream buffer itself, would let the exception end the program.
+std::optional<std::string> ReadWhole(std::ifstream& in)
+{
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err)
 {
+    if (RefuseNonFile(jsonFile, err)) {
+        return kExitUnreadable;
+    }
     std::ifstream in(jsonFile, std::ios::binary);
     if (!in) {
         err << "syllabeat-lyrics: Cannot open \"" << jsonFile << "\".\n";
         return kExitUnreadable;
     }
-    const json document = json::parse(in, nullptr, false);
+    const std::optional<std::string> text = ReadWhole(in);
+    if (!text) {
+        err << "syllabeat-lyrics: Cannot read \"" << jsonFile << "\".\n";
+        return kExitUnreadable;
+    }
+    const json document = json::parse(*text, nullptr, false);
     if (document.is_discarded()) {
         err << "syllabeat-lyrics: \"" << jsonFile << "\" is not valid JSON.\n";
         return kExitUnreadable;

@@ -22,7 +22,8 @@ ToolRun Tool(const std::vector<std::string>& args)
 int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir)
 {
     const std::string tool = std::string(SYLLABEAT_BINARY_DIR) + "/src/lyricstool/syllabeat-lyrics";
-    const std::string command = "'" + tool + "' " + args + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+    const std::string command = "timeout --kill-after=5 " + std::to_string(kToolSeconds) + " '" + tool + "' " + args +
+                                " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

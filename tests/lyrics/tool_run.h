@@ -21,7 +21,10 @@ ToolRun Tool(const std::vector<std::string>& args);
 
 // The built program itself, through main() and a shell: `args` as the shell reads them, its
 // standard output and error into the files "out" and "err" of `dir`. The exit status, or -1
-// when it did not exit.
+// when it did not exit. A run that hangs is stopped after kToolSeconds and gives
+// kToolHung, so that the test fails instead of blocking.
+constexpr int kToolSeconds = 30;
+constexpr int kToolHung = 124;  // timeout(1)'s status
 int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir);
 
 // A file of tests/fixtures/interchange, which the interchange tests own.
