@@ -78,6 +78,16 @@ std::optional<std::string> ReadWhole(std::ifstream& in)
     return bytes;
 }
 
+// A relative "audio" name means the file beside the document, wherever the tool is started.
+std::string BesideDocument(const std::string& jsonFile, const std::string& audio)
+{
+    const std::size_t slash = jsonFile.rfind('/');
+    if (audio.front() == '/' || slash == std::string::npos) {
+        return audio;
+    }
+    return jsonFile.substr(0, slash + 1) + audio;
+}
+
 }  // namespace
 
 int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err)
@@ -145,8 +155,9 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
             }
         }
 
-        return ReportLyricsFileWrite(
-            lyrics::WriteLyricsFile(audio, neutral, songname, cyear, author, writer, *table, n), out, err);
+        return ReportLyricsFileWrite(lyrics::WriteLyricsFile(BesideDocument(jsonFile, audio), neutral, songname, cyear,
+                                                             author, writer, *table, n),
+                                     out, err);
     } catch (const ShapeError& e) {
         err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ".\n";
         return kExitUnreadable;

@@ -1,4 +1,5 @@
 // json FILE: the lyrics file as JSON, texts in UTF-8.
+#include <filesystem>
 #include <ostream>
 
 #include "commands.h"
@@ -16,9 +17,12 @@ int JsonCommand(const std::string& file, std::ostream& out, std::ostream& err)
     }
     const lyrics::ReadOutcome& read = loaded->outcome;
     // The audio name as the tag builds it from the name given, without case matching: the
-    // document says what the file names, not what happens to lie beside it.
+    // document says what the file names, not what happens to lie beside it. A relative name
+    // is made absolute: from-json takes a relative name as one beside the document, which
+    // may be kept anywhere.
+    const std::string lyricsFile = file.starts_with('/') ? file : std::filesystem::absolute(file).string();
     const interchange::Song song = interchange::songFromTable(read.header, *loaded->table, read.records,
-                                                              lyrics::AudioFileFromTag(file, read.header.Tag));
+                                                              lyrics::AudioFileFromTag(lyricsFile, read.header.Tag));
     out << interchange::songToJson(song, read.endedBeforeSongname) << '\n';
     return kExitOk;
 }
