@@ -1,8 +1,10 @@
 #include "save_report.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "editor_text.h"
+#include "lyrics/file_names.h"
 
 namespace syllabeat::editor {
 
@@ -44,20 +46,16 @@ QString headerRefusalDetail(const QStringList& refused) {
 QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Sylls& table) {
     QStringList lines{kKept};
     if (!report.fileName.empty()) lines << QStringLiteral("File: %1").arg(QString::fromStdString(report.fileName));
-    // A file that could not be opened fails every record after it; a long song would list
-    // thousands of lines saying the same.
-    constexpr int kRecordsListed = 3;
-    int recordsListed = 0;
-    int recordsLeftOut = 0;
-    for (const lyrics::WriteFailure& failure : report.failures) {
-        if (failure.step == lyrics::WriteStep::Record && recordsListed == kRecordsListed) {
-            ++recordsLeftOut;
-            continue;
-        }
-        if (failure.step == lyrics::WriteStep::Record) ++recordsListed;
-        lines << QStringLiteral("%1: %2").arg(stepName(failure, table), QString::fromStdString(failure.message));
+    // The first failure is the cause. The writer also reports every step after it as not
+    // saved (for a file that could not be opened, every syllable), which tells the user
+    // nothing more.
+    if (!report.failures.empty()) {
+        const lyrics::WriteFailure& cause = report.failures.front();
+        lines << QStringLiteral("%1: %2").arg(stepName(cause, table), QString::fromStdString(cause.message));
     }
-    if (recordsLeftOut > 0) lines << QStringLiteral("... and %1 more syllables were not saved.").arg(recordsLeftOut);
+    // A failed save never touches the file, so one that exists is as it was.
+    const bool exists = QFileInfo::exists(QString::fromStdString(lyrics::ResolveExistingName(report.fileName)));
+    lines << (exists ? QStringLiteral("The file is unchanged.") : QStringLiteral("No file was made."));
     return lines.join(QLatin1Char('\n'));
 }
 

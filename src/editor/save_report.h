@@ -1,6 +1,6 @@
 #pragma once
 // What Save & Exit tells the user when the lyrics file was not written: one message, and
-// behind it which steps failed and why.
+// behind it why and what was kept.
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +26,8 @@ std::string convertHeaderBox(const QLineEdit& box, const QString& boxName, QStri
 
 QString headerRefusalDetail(const QStringList& refused);
 
-// Each failing step on its own line; a step about a record names the syllable.
+// What is kept, the file, the failure that stopped the save (naming the syllable when it is
+// about one), and whether the file is unchanged or none was made; one a line.
 QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Sylls& table);
 
 }  // namespace syllabeat::editor

@@ -39,7 +39,7 @@ int WriteExport(const interchange::Song& song, Format to, const ConvertArguments
     const lyrics::AtomicWriteResult written =
         lyrics::ReplaceFileAtomically(lyrics::FinalTarget(args.out), text.value(), true);
     if (written.failed != lyrics::AtomicWriteResult::Failed::Nothing) {
-        err << "syllabeat-lyrics: " << written.message << kNothingWritten << '\n';
+        err << "syllabeat-lyrics: " << written.message << ' ' << KeptAfterFailedSave(args.out, false) << '\n';
         return kExitFindings;
     }
     out << args.out << '\n';

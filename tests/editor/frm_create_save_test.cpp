@@ -147,11 +147,28 @@ TEST_F(EditorSave, TheDetailOfAFileThatCannotBeOpenedStaysShortForALongSong) {
     window.cmdSave->click();
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     const QStringList lines = editor.boxes.asked()[0].detail.split(QLatin1Char('\n'));
-    EXPECT_LT(lines.size(), 12) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("Nothing was written")));
-    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Opening the file")));
-    EXPECT_EQ(lines.last(), QStringLiteral("... and 497 more syllables were not saved."));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Nothing was written; the editor keeps everything you entered."),
+                                  QStringLiteral("File: /no/such/folder/long.sbt"),
+                                  QStringLiteral("Opening the file: Cannot create a file in the folder "
+                                                 "\"/no/such/folder\": No such file or directory."),
+                                  QStringLiteral("No file was made.")}))
+        << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window.lstSylls->count(), 500);
+}
+
+TEST_F(EditorSave, AFailedSaveOverALyricsFileSaysTheFileIsUnchanged) {
+    editor.writeFile(QStringLiteral("song.sbt"), "old lyrics");
+    window.txtFile->setText(editor.path(QStringLiteral("song.mp3")));
+    window.txtSyll->setText(QStringLiteral("la"));
+    window.cmdAdd->click();
+    editor.state.Sylls.SetText(1, SlotValue::Text("a\x11z"));  // the separator cannot be stored
+    window.cmdSave->click();
+    ASSERT_EQ(editor.boxes.asked().size(), 1u);
+    const QString detail = editor.boxes.asked()[0].detail;
+    EXPECT_TRUE(detail.contains(QStringLiteral("Syllable 1"))) << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith(QStringLiteral("\nThe file is unchanged."))) << detail.toStdString();
+    EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), "old lyrics");
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

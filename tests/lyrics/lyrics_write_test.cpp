@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "lyrics/lyrics_file.h"
@@ -13,6 +11,7 @@
 namespace syllabeat::lyrics {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::FixtureBytes;
 using testing::ReadBytes;
 using testing::TempDir;
@@ -297,30 +296,6 @@ TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(Steps(report), EveryStep(2));
     EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
 }
-
-// A file size limit makes the write itself fail part way, for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // write then fails with EFBIG
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 struct WriteFailureCase {
     const char* name;

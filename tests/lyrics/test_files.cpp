@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,21 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);  // write then fails with EFBIG
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 std::string FixturePath(const std::string& name) { return std::string(SYLLABEAT_FIXTURES) + "/lyrics/" + name; }

@@ -1,6 +1,8 @@
 #pragma once
 // Scratch folders and byte files for the lyrics tests (and the interchange tests).
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 
@@ -25,6 +27,20 @@ private:
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+
+// While it lives, a write past `bytes` into any file fails with EFBIG (SIGXFSZ is ignored):
+// a save that fails part way, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit();
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 // A file of tests/fixtures/lyrics.
 std::string FixturePath(const std::string& name);
