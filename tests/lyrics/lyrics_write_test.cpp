@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -287,13 +288,27 @@ TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
 
 TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write any file";
-    }
     WriteBytes(dir.file("demo.sbt"), "old lyrics");
     ASSERT_EQ(::chmod(dir.file("demo.sbt").c_str(), 0444), 0);
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", DesignTable(), 2);
-    EXPECT_EQ(Steps(report), EveryStep(2));
+    // Root may write any file, so the refusal is for every other user: as root, the save runs
+    // in a child that has become an unprivileged user, in a folder it may write.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(3);
+        }
+        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+        const bool refused = Steps(report) == EveryStep(2);
+        const bool kept = ReadBytes(dir.file("demo.sbt")) == "old lyrics";
+        ::_exit(!refused ? 1 : !kept ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save was not refused, 2: the old file changed, 3: cannot drop root";
     EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
 }
 
