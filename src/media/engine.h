@@ -29,9 +29,9 @@ public:
     static constexpr double kMaxRate = 2.2;
     // How often, while playing, the engine looks for the end of the file and a lost device.
     static constexpr int kWatchIntervalMs = 40;
-    static inline const QString kDeviceLostMessage = QStringLiteral(
-        "The sound device was lost: the song goes on without sound. Pause and play again to hear it once the "
-        "device is back.");
+    // Short enough to stand whole in the player's message line; pausing and playing again
+    // looks for the device.
+    static inline const QString kDeviceLostMessage = QStringLiteral("Sound device lost: playing silently");
 
     AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent = nullptr,
                 OutputFactory nullFactory = {});

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 
 #include "player/command_line.h"
+#include "media/engine.h"
 #include "player_window_fixture.h"
 #include "ui/twips.h"
 
@@ -240,23 +241,26 @@ TEST_F(PlayerWindowTest, AccessKeysAndNoDefaultButton) {
 }
 
 // The buttons below the transport controls cover the lower part of their area, so what the
-// engine says has to stand in the part that stays in view, whole for a message this short.
-TEST_F(PlayerWindowTest, EngineMessagesShowAboveThePlaybackButtons) {
+// engine says has to stand in the part that stays in view, whole for the engine's own
+// messages about the device.
+TEST_F(PlayerWindowTest, EngineMessagesShowWholeAboveThePlaybackButtons) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* line = window->findChild<QLabel*>(QStringLiteral("lblMessage"));
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->isVisible());  // no message, no room taken from the slider
 
-    const QString text = QStringLiteral("No sound device: playing silently");
-    emit player.message(text);
-    QCoreApplication::processEvents();
+    for (const QString& text : {QStringLiteral("No sound device: playing silently"),
+                                media::AudioEngine::kDeviceLostMessage}) {
+        emit player.message(text);
+        QCoreApplication::processEvents();
 
-    ASSERT_TRUE(line->isVisible());
-    EXPECT_EQ(line->text(), text);
-    const QRect shown(line->mapTo(window.get(), QPoint(0, 0)), line->size());
-    EXPECT_LE(shown.bottom(), window->cmdStart->geometry().top());
-    EXPECT_GE(shown.top(), window->txtFile->geometry().bottom());
+        ASSERT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), text);
+        const QRect shown(line->mapTo(window.get(), QPoint(0, 0)), line->size());
+        EXPECT_LE(shown.bottom(), window->cmdStart->geometry().top());
+        EXPECT_GE(shown.top(), window->txtFile->geometry().bottom());
+    }
 }
 
 }  // namespace
