@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "click_track.h"
+#include "position_log.h"
 #include "media/engine.h"
 #include "media/engine_format.h"
 #include "media/heard_clock.h"
@@ -28,38 +28,6 @@ namespace {
 
 using namespace syllabeat::media;
 using namespace syllabeat::bench;
-
-// Runs the event loop for a while without the 10 ms polling of QTest::qWait, which would
-// count in the CPU figures.
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct Sample {
-    int64_t ns;
-    double position;
-};
-
-// Position at a steady time, interpolated between the readings taken around it.
-double positionAt(const std::vector<Sample>& log, int64_t ns) {
-    auto after = std::lower_bound(log.begin(), log.end(), ns, [](const Sample& s, int64_t t) { return s.ns < t; });
-    if (after == log.begin() || after == log.end()) return NAN;
-    const Sample& a = *std::prev(after);
-    const Sample& b = *after;
-    return a.position + (b.position - a.position) * static_cast<double>(ns - a.ns) / static_cast<double>(b.ns - a.ns);
-}
-
-// Steady time at which the position first reaches a source time.
-int64_t timeOfPosition(const std::vector<Sample>& log, double source) {
-    for (size_t i = 1; i < log.size(); ++i)
-        if (log[i].position >= source && log[i - 1].position < source) {
-            const double f = (source - log[i - 1].position) / (log[i].position - log[i - 1].position);
-            return log[i - 1].ns + static_cast<int64_t>(f * static_cast<double>(log[i].ns - log[i - 1].ns));
-        }
-    return -1;
-}
 
 void measureClock(const QString& folder) {
     const QString path = folder + QStringLiteral("/clicks.wav");
@@ -71,7 +39,7 @@ void measureClock(const QString& folder) {
     for (const double rate : {0.5, 0.8, 1.0, 1.5, 2.2}) {
         const double wallSeconds = std::max(12.0, 12.0 / rate);  // at least 12 s of source
         NullOutputCapture capture(static_cast<int64_t>((wallSeconds + 2) * kSampleRate));
-        std::vector<Sample> log;
+        PositionLog log;
         log.reserve(200000);
         {
             AudioEngine engine(OutputKind::Null, {}, nullptr,

@@ -7,7 +7,6 @@
 // The error of one click: where position() said the song was when the click was heard,
 // less where the click is in the song.
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "click_track.h"
+#include "position_log.h"
 #include "media/engine.h"
 #include "media/engine_format.h"
 #include "media/heard_clock.h"
@@ -29,34 +29,6 @@ using namespace syllabeat::media;
 using namespace syllabeat::bench;
 using syllabeat::testing::MonitorRecorder;
 using syllabeat::testing::PulseServer;
-
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct Sample {
-    int64_t ns;
-    double position;
-};
-
-double positionAt(const std::vector<Sample>& log, int64_t ns) {
-    auto after = std::lower_bound(log.begin(), log.end(), ns, [](const Sample& s, int64_t t) { return s.ns < t; });
-    if (after == log.begin() || after == log.end()) return NAN;
-    const Sample& a = *std::prev(after);
-    const Sample& b = *after;
-    return a.position + (b.position - a.position) * static_cast<double>(ns - a.ns) / static_cast<double>(b.ns - a.ns);
-}
-
-int64_t timeOfPosition(const std::vector<Sample>& log, double source) {
-    for (size_t i = 1; i < log.size(); ++i)
-        if (log[i].position >= source && log[i - 1].position < source) {
-            const double f = (source - log[i - 1].position) / (log[i].position - log[i - 1].position);
-            return log[i - 1].ns + static_cast<int64_t>(f * static_cast<double>(log[i].ns - log[i - 1].ns));
-        }
-    return -1;
-}
 
 // The recorded frame played at a steady time.
 int64_t frameAt(const MonitorRecorder::Recording& recording, int64_t ns) {
@@ -74,7 +46,7 @@ struct Errors {
 };
 
 // Compares every click between two source times with the recording.
-Errors compare(const std::vector<Sample>& log, const MonitorRecorder::Recording& recording, double from, double to) {
+Errors compare(const PositionLog& log, const MonitorRecorder::Recording& recording, double from, double to) {
     Errors result;
     double sum = 0.0;
     const double first = kFirstClick + std::ceil((from - kFirstClick) / kClickInterval) * kClickInterval;
@@ -104,15 +76,11 @@ void print(const char* label, const Errors& errors) {
     std::fflush(stdout);
 }
 
-bool logWhileRecording(AudioEngine& engine, MonitorRecorder& recorder, int wallMs, std::vector<Sample>& log,
-                       MonitorRecorder::Recording& recording);
-
-// Records the monitor and, once the recording has settled, plays for `wallMs` with
-// position() logged every millisecond. A new recording stream makes the server rearrange
-// the sink's buffering, and the dating of the first second is off; the song must not start
-// before that.
-bool playAndRecord(AudioEngine& engine, PulseServer& server, int wallMs, std::vector<Sample>& log,
-                   MonitorRecorder::Recording& recording) {
+// Records the monitor and, once the recording has settled, logs position() every
+// millisecond for `wallMs`, starting the song first when asked. A new recording stream makes
+// the server rearrange the sink's buffering, and the dating of its first second is off.
+bool recordAndLog(AudioEngine& engine, PulseServer& server, bool startPlaying, int wallMs, PositionLog& log,
+                  MonitorRecorder::Recording& recording) {
     MonitorRecorder recorder;
     QString why;
     if (!recorder.start(server.monitorSource(), &why)) {
@@ -120,25 +88,7 @@ bool playAndRecord(AudioEngine& engine, PulseServer& server, int wallMs, std::ve
         return false;
     }
     runFor(1500);
-    (void)engine.play();
-    return logWhileRecording(engine, recorder, wallMs, log, recording);
-}
-
-// Records the monitor for `wallMs` of a song already playing.
-bool recordWhilePlaying(AudioEngine& engine, PulseServer& server, int wallMs, std::vector<Sample>& log,
-                        MonitorRecorder::Recording& recording) {
-    MonitorRecorder recorder;
-    QString why;
-    if (!recorder.start(server.monitorSource(), &why)) {
-        std::printf("cannot record the monitor: %s\n", qPrintable(why));
-        return false;
-    }
-    runFor(1500);  // the server has rearranged the sink for the new recording
-    return logWhileRecording(engine, recorder, wallMs, log, recording);
-}
-
-bool logWhileRecording(AudioEngine& engine, MonitorRecorder& recorder, int wallMs, std::vector<Sample>& log,
-                       MonitorRecorder::Recording& recording) {
+    if (startPlaying) (void)engine.play();
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     poll.setInterval(1);
@@ -166,10 +116,10 @@ void measureClock(PulseServer& server, const QString& folder) {
         // A null sink takes up to two seconds to serve a new stream (its timer still runs at
         // the idle sink's long latency); a real card's sink does not. Measure once it serves.
         runFor(2500);
-        std::vector<Sample> log;
+        PositionLog log;
         log.reserve(60000);
         MonitorRecorder::Recording recording;
-        if (!playAndRecord(engine, server, static_cast<int>(std::max(12.0, 12.0 / rate) * 1000), log, recording))
+        if (!recordAndLog(engine, server, true, static_cast<int>(std::max(12.0, 12.0 / rate) * 1000), log, recording))
             return;
         engine.stop();
         char label[32];
@@ -205,10 +155,10 @@ void soak(PulseServer& server, const QString& folder, int minutes) {
     int64_t startNs = 0;
     double startPosition = 0.0;
     for (int minute = 0; minute < minutes; ++minute) {
-        std::vector<Sample> log;
+        PositionLog log;
         log.reserve(10000);
         MonitorRecorder::Recording recording;
-        if (!recordWhilePlaying(engine, server, 5000, log, recording)) return;
+        if (!recordAndLog(engine, server, false, 5000, log, recording)) return;
         const Errors errors = compare(log, recording, log.front().position + 0.1, log.back().position - 0.2);
         const int64_t now = steadyNowNs();
         const double position = engine.position();
