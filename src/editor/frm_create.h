@@ -43,7 +43,8 @@ public:
               ui::MessageBoxes& boxes, ui::FileDialogs& dialogs);
     ~frmCreate() override;
 
-    // The controls, by the names the design gives them (each also its objectName).
+    // The controls; each name is also the widget's objectName, which tests and screen
+    // readers find it by.
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowse = nullptr;
     QLineEdit* txtSongname = nullptr;

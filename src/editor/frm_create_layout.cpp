@@ -19,7 +19,7 @@ namespace {
 QLabel* fieldLabel(QWidget* parent, const char* name, const QString& caption, QRect place) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    label->setFont(ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setGeometry(place);
     return label;
@@ -64,7 +64,7 @@ void frmCreate::buildControls() {
     setFixedSize(ui::twipsSize(6285, 7665));
     setSizeGripEnabled(false);
     // The window's default font, which every control without a font of its own uses.
-    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     auto* frame = new QGroupBox(QStringLiteral("File Info "), this);
     frame->setObjectName(QStringLiteral("FRAME"));
@@ -147,7 +147,8 @@ void frmCreate::buildControls() {
     chkIndep->setGeometry(ui::twipsRect(120, 7320, 6015, 255));
     chkIndep->setChecked(false);
 
-    // Focus order as the design numbers it; the focus starts in txtFile.
+    // Tab goes from the file to the header, then the syllables, then the buttons, in
+    // reading order; the focus starts in txtFile.
     QWidget* const order[] = {txtFile,  cmdBrowse, txtSongname, txtAuthor, txtCYear,  txtWriter,
                               txtSyll,  cmdAdd,    lstSylls,    cmdDel,    cmdClear,  cmdStart,
                               cmdNext,  cmdCancel, cmdSave,     chkIndep};

@@ -31,7 +31,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect p
     created->setObjectName(QLatin1String(name));
     created->setGeometry(place);
     created->setAlignment(alignment | Qt::AlignTop);
-    if (bold) created->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    if (bold) created->setFont(ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     return created;
 }
 
@@ -76,7 +76,7 @@ void frmEditSyll::buildControls() {
     // No system menu and no close box: OK and Cancel are the only ways out.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(ui::twipsSize(5355, 3990));
-    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));  // the dialog's standard font
+    setFont(ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25));  // the dialog's standard font
 
     auto* description = label(this, "Description",
                               QStringLiteral("Here you can edit the selected syllable. Use the slider to re-adjust "

@@ -127,12 +127,12 @@ bool PulseOutput::open(RenderTarget& target, QString* error) {
     QString why;
     if (!waitUntilReady(&why)) return fail(why);
 
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = kSampleRate;
-    spec.channels = kChannels;
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_FLOAT32NE;
+    format.rate = kSampleRate;
+    format.channels = kChannels;
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-    m_stream = pa_stream_new_with_proplist(m_context, "Song", &spec, nullptr, properties);
+    m_stream = pa_stream_new_with_proplist(m_context, "Song", &format, nullptr, properties);
     if (m_stream == nullptr) return fail(serverError());
     pa_stream_set_state_callback(m_stream, &PulseOutput::onStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseOutput::onWrite, this);

@@ -26,12 +26,12 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     setObjectName(QStringLiteral("frmFullScreen"));
     setWindowTitle(QStringLiteral("Full screen lyrics display"));
     setAccessibleName(QStringLiteral("Full screen lyrics display"));
-    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     lblFullLyrics = new ui::LyricsBox(this);
     lblFullLyrics->setObjectName(QStringLiteral("lblFullLyrics"));
     lblFullLyrics->setAccessibleName(QStringLiteral("Lyrics"));
-    lblFullLyrics->setFont(ui::designFont(QStringLiteral("Trebuchet MS"), 24));
+    lblFullLyrics->setFont(ui::windowFont(QStringLiteral("Trebuchet MS"), 24));
     lblFullLyrics->setFrameShape(QFrame::NoFrame);
 
     HEADER = new QLabel(QStringLiteral("   Press ESC to exit fullscreen mode."), this);

@@ -36,7 +36,7 @@ constexpr int kEnlargedOuterHeightTwips = 8070;
 constexpr int kCorrectDefault = 0;
 constexpr int kSpeedDefault = 10;
 
-QFont sansBold() { return ui::designFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
+QFont sansBold() { return ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
 QString fromBytes(const std::string& bytes) { return QString::fromStdString(lyrics::ToUtf8(bytes)); }
 
@@ -91,7 +91,7 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     setAccessibleName(kCaption);
     // The window's default font, for the controls that name none: Arial has the widths of the
     // old dialog font, so the captions fit the boxes the layout gives them.
-    setFont(ui::designFont(QStringLiteral("Arial"), 8.25));
+    setFont(ui::windowFont(QStringLiteral("Arial"), 8.25));
     setFixedSize(ui::twipsSize(kClientWidthTwips, kClientHeightTwips));
 
     buildControls();
@@ -100,8 +100,8 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
         *this, this);
     wireControls();
 
-    // The load event's first step. (The open-file flags of the old dialog have no
-    // counterpart in Qt's open dialog: it shows no read-only box and never asks to overwrite.)
+    // The load event's first step. (Qt's open dialog shows no read-only box and never asks
+    // to overwrite, so no open-file flags are needed.)
     Correct = 100;
     TheOffset = 1000;
 }
@@ -115,7 +115,7 @@ void frmMain::buildControls() {
 
     lblSongname = makeLabel(this, "lblSongname", QStringLiteral("No file loaded."), twipsRect(120, 120, 6135, 495),
                             Qt::AlignCenter);
-    lblSongname->setFont(ui::designFont(QStringLiteral("Arial"), 18, true, true));
+    lblSongname->setFont(ui::windowFont(QStringLiteral("Arial"), 18, true, true));
     QPalette navy = lblSongname->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     lblSongname->setPalette(navy);
@@ -136,7 +136,7 @@ void frmMain::buildControls() {
     lblLyrics->setObjectName(QStringLiteral("lblLyrics"));
     lblLyrics->setAccessibleName(QStringLiteral("Lyrics"));
     lblLyrics->setGeometry(twipsRect(120, 1560, 6135, 3735));
-    lblLyrics->setFont(ui::designFont(QStringLiteral("Arial"), 15.75, true));
+    lblLyrics->setFont(ui::windowFont(QStringLiteral("Arial"), 15.75, true));
     lblLyrics->setBackgroundColor(palette().color(QPalette::Window));
 
     txtFile = new QLineEdit(this);

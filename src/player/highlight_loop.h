@@ -3,7 +3,7 @@
 // comparison that reaches the awaited time ends the pass, advances one slot and shows the
 // next pass's selection. Whoever drives it lets the pending events run between two polls, so
 // every other handler runs between two comparisons and the loop sees changed fields at the
-// next one, as before; but nothing ever waits inside a handler.
+// next one; nothing ever waits inside a handler.
 
 #include <cstdint>
 #include <optional>

@@ -5,8 +5,8 @@
 namespace syllabeat::ui {
 
 void installFontSubstitutes() {
-    // Liberation Sans has Arial's metrics, close enough to the old bitmap sans-serif that
-    // captions sized for it fit; DejaVu Sans is the nearest humanist face to Trebuchet.
+    // Liberation Sans has Arial's metrics, so captions sized for a small sans-serif fit;
+    // DejaVu Sans is the nearest humanist face to Trebuchet.
     const QStringList liberationFirst{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     const QStringList dejaVuFirst{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
     QFont::insertSubstitutions(QStringLiteral("Arial"), liberationFirst);
@@ -14,7 +14,7 @@ void installFontSubstitutes() {
     QFont::insertSubstitutions(QStringLiteral("Trebuchet MS"), dejaVuFirst);
 }
 
-QFont designFont(const QString& family, qreal pointSize, bool bold, bool italic) {
+QFont windowFont(const QString& family, qreal pointSize, bool bold, bool italic) {
     QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);

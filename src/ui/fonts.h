@@ -11,6 +11,6 @@ namespace syllabeat::ui {
 void installFontSubstitutes();
 
 // A font as a window names it: family, size in points, weight and slant.
-QFont designFont(const QString& family, qreal pointSize, bool bold = false, bool italic = false);
+QFont windowFont(const QString& family, qreal pointSize, bool bold = false, bool italic = false);
 
 }  // namespace syllabeat::ui

@@ -111,7 +111,7 @@ TEST(EditorControls, OpensWithNextDisabledNoDefaultButtonAndTheBoxUnticked) {
     EXPECT_TRUE(bold->alignment() & Qt::AlignRight);
 }
 
-TEST(EditorControls, FocusStartsInTheFileBoxAndFollowsTheDesignsOrder) {
+TEST(EditorControls, FocusStartsInTheFileBoxAndMovesInReadingOrder) {
     EditorFixture editor;
     editor::frmCreate& window = editor.open();
     window.activateWindow();

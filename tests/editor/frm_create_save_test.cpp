@@ -27,7 +27,7 @@ std::string fixtureBytes(const char* name) {
 class EditorSave : public ::testing::Test {
 protected:
     EditorSave() : window(editor.open()) {}
-    // The design's example song, typed in and timed.
+    // The example song, typed in and timed.
     void enterSun(const QString& audioFile) {
         window.txtFile->setText(audioFile);
         window.txtSongname->setText(QStringLiteral("Sun"));
@@ -45,10 +45,10 @@ protected:
     editor::frmCreate& window;
 };
 
-TEST_F(EditorSave, WritesTheDesignsExampleByteForByteAndCloses) {
+TEST_F(EditorSave, WritesTheExampleSongByteForByteAndCloses) {
     enterSun(editor.path(QStringLiteral("demo.mp3")));
     window.cmdSave->click();
-    EXPECT_EQ(editor.readFile(QStringLiteral("demo.sbt")), fixtureBytes("design_example.sbt"));
+    EXPECT_EQ(editor.readFile(QStringLiteral("demo.sbt")), fixtureBytes("example_song.sbt"));
     EXPECT_TRUE(editor.boxes.asked().empty());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);

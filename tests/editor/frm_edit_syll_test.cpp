@@ -209,7 +209,7 @@ TEST_F(EditDialog, OkRefusesACharacterTheCodePageCannotHold) {
     EXPECT_EQ(editor.textOf(1), "a");
 }
 
-TEST_F(EditDialog, ItsControlsStandWhereTheDesignPutsThem) {
+TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {
     fill({QStringLiteral("a\t\t1000 ms")});
     const std::unique_ptr<frmEditSyll> dialog = openOn(0);
     const struct {

@@ -200,9 +200,9 @@ TEST(ImportSurvives, FlippedBytesInEveryFormat)
         return state >> 8;
     };
     for (const auto& [name, format] : fixtures) {
-        const std::string original = testing::fixtureBytes(name);
+        const std::string intact = testing::fixtureBytes(name);
         for (int round = 0; round < 300; ++round) {
-            std::string bytes = original;
+            std::string bytes = intact;
             for (int flips = 1 + int(next() % 4); flips > 0; --flips) {
                 bytes[next() % bytes.size()] = char(next() & 0xFF);
             }

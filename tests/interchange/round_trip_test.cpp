@@ -28,16 +28,16 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RoundTrip, GivesTheSameSyllables)
 {
     const RoundTripCase& c = GetParam();
-    const Result<Song> original = importText(testing::fixtureBytes(c.fixture), c.from);
-    ASSERT_TRUE(original.ok()) << original.error();
-    const Result<std::string> exported = exportText(*original, c.through);
+    const Result<Song> imported = importText(testing::fixtureBytes(c.fixture), c.from);
+    ASSERT_TRUE(imported.ok()) << imported.error();
+    const Result<std::string> exported = exportText(*imported, c.through);
     ASSERT_TRUE(exported.ok()) << exported.error();
     const Result<Song> back = importText(exported.value(), c.through);
     ASSERT_TRUE(back.ok()) << back.error() << "\n" << exported.value();
     EXPECT_TRUE(back->warnings.empty()) << ::testing::PrintToString(back->warnings);
-    testing::expectSyllables(back->syllables, original->syllables, c.toleranceMs);
-    EXPECT_EQ(back->header.Songname, original->header.Songname);
-    EXPECT_EQ(back->header.Author, original->header.Author);
+    testing::expectSyllables(back->syllables, imported->syllables, c.toleranceMs);
+    EXPECT_EQ(back->header.Songname, imported->header.Songname);
+    EXPECT_EQ(back->header.Author, imported->header.Author);
 }
 
 const RoundTripCase kRoundTrips[] = {

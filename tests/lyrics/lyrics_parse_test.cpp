@@ -55,7 +55,7 @@ TEST_P(ParseLyricsTest, ReadsHeaderAndRecords)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ParseLyricsTest,
     ::testing::Values(
-        ParseCase{"design_example.sbt", kSun, false, {{T("Hel"), N(800)}, {T("lo\r\n"), N(950)}}, {}},
+        ParseCase{"example_song.sbt", kSun, false, {{T("Hel"), N(800)}, {T("lo\r\n"), N(950)}}, {}},
         ParseCase{"empty_header_fields.sbt", {"MP3", "", "", "", ""}, false, {}, {}},
         ParseCase{"header_only.sbt", kSun, false, {}, {}},
         ParseCase{"empty_file.sbt", {}, true, {}, {Kind::Songname, 0}},
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"separators_only.sbt", {}, false, {{T(""), kEmpty}}, {}}),
     [](const auto& param) { return testing::CaseName(param.param.fixture); });
 
-TEST(ParseLyricsTest, DesignExampleGivesHelloAndTheStarts)
+TEST(ParseLyricsTest, ExampleSongGivesHelloAndTheStarts)
 {
     Sylls table;
-    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("design_example.sbt"), table);
+    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("example_song.sbt"), table);
     ASSERT_EQ(outcome.records, 2);
     EXPECT_EQ(table.JoinTexts(outcome.records), "Hello\r\n");
     EXPECT_EQ(table.SyllableStart(1), 0);
@@ -113,7 +113,7 @@ TEST(ParseLyricsTest, SlotsAboveNKeepEarlierContents)
 {
     Sylls table;
     table.SetText(5, T("left over"));
-    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("design_example.sbt"), table);
+    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("example_song.sbt"), table);
     EXPECT_EQ(outcome.records, 2);
     EXPECT_EQ(*table.TextAt(5), T("left over"));
 }

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters)
 {
-    WriteBytes(dir.file("Demo.SBT"), FixtureBytes("design_example.sbt"));
+    WriteBytes(dir.file("Demo.SBT"), FixtureBytes("example_song.sbt"));
     WriteBytes(dir.file("short.sbt"), "MP");
     WriteBytes(dir.file("empty.sbt"), "");
     EXPECT_EQ(PeekTag(dir.file("demo.sbt")).value(), "MP3");  // found without regard to case
@@ -77,7 +77,7 @@ TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters)
 
 TEST_F(LyricsFilesTest, PlayerModeReadsTheCaseVariant)
 {
-    WriteBytes(dir.file("Demo.SBT"), FixtureBytes("design_example.sbt"));
+    WriteBytes(dir.file("Demo.SBT"), FixtureBytes("example_song.sbt"));
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Player, table);
     ASSERT_TRUE(read.ok()) << read.error();
@@ -112,13 +112,13 @@ TEST_F(LyricsFilesTest, EditorModeCreatesAMissingFileThatStaysOnDisk)
 
 TEST_F(LyricsFilesTest, EditorModeOpensTheCaseVariantInsteadOfCreating)
 {
-    WriteBytes(dir.file("Song.SBT"), FixtureBytes("design_example.sbt"));
+    WriteBytes(dir.file("Song.SBT"), FixtureBytes("example_song.sbt"));
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("song.sbt"), ReadMode::Editor, table);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->records, 2);
     EXPECT_EQ(dir.listing(), "Song.SBT");
-    EXPECT_EQ(ReadBytes(dir.file("Song.SBT")), FixtureBytes("design_example.sbt"));  // reading changes nothing
+    EXPECT_EQ(ReadBytes(dir.file("Song.SBT")), FixtureBytes("example_song.sbt"));  // reading changes nothing
 }
 
 TEST_F(LyricsFilesTest, FoldersAndPipesAreRefusedWithoutBlocking)

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ToolUnreadableTest, ::testing::Values("show",
 
 TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable)
 {
-    const std::string file = FixturePath("design_example.sbt");
+    const std::string file = FixturePath("example_song.sbt");
     const ToolRun run = Tool({"show", file});
     EXPECT_EQ(run.code, kExitOk);
     EXPECT_EQ(run.out, "File:                 " + file +
@@ -117,7 +117,7 @@ TEST_P(ToolCheckTest, ListsTheProblems)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ToolCheckTest,
-    ::testing::Values(CheckCase{"design_example.sbt", kExitOk, {}}, CheckCase{"line_breaks.sbt", kExitOk, {}},
+    ::testing::Values(CheckCase{"example_song.sbt", kExitOk, {}}, CheckCase{"line_breaks.sbt", kExitOk, {}},
                       CheckCase{"header_only.sbt", kExitOk, {}},
                       CheckCase{"empty_time_field.sbt", kExitFindings, {"syllable 1 (\"Hel\"): no time"}},
                       CheckCase{"time_backwards.sbt", kExitFindings,
@@ -152,7 +152,7 @@ TEST(ToolTest, CheckReportsMoreThan10000Records)
 
 TEST(ToolTest, JsonHasExactlyTheDocumentedShape)
 {
-    const std::string file = FixturePath("design_example.sbt");
+    const std::string file = FixturePath("example_song.sbt");
     const ToolRun run = Tool({"json", file});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     const nlohmann::json expected = {
@@ -203,7 +203,7 @@ TEST_F(FromJsonTest, WritesTheLyricsFileAndPrintsItsName)
                               {"records", {{{"text", "Hel"}, {"time", 800}}, {{"text", "lo\r\n"}, {"time", 950}}}}});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file("demo.sbt") + "\n");
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), FixtureBytes("example_song.sbt"));
 }
 
 TEST_F(FromJsonTest, NeutralDefaultsFromTheTagKey)

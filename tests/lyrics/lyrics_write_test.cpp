@@ -21,7 +21,7 @@ using testing::WriteBytes;
 SlotValue T(const char* text) { return SlotValue::Text(text); }
 SlotValue N(double number) { return SlotValue::Number(number); }
 
-Sylls DesignTable()
+Sylls ExampleTable()
 {
     Sylls table;
     table.SetText(1, T("Hel"));
@@ -56,14 +56,14 @@ protected:
     TempDir dir;
 };
 
-TEST_F(WriteLyricsFileTest, DesignExampleIsWrittenByteForByteAndReadBack)
+TEST_F(WriteLyricsFileTest, ExampleSongIsWrittenByteForByteAndReadBack)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
     const std::string bytes = ReadBytes(dir.file("demo.sbt"));
     EXPECT_EQ(bytes.size(), 41u);
-    EXPECT_EQ(bytes, FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(bytes, FixtureBytes("example_song.sbt"));
     EXPECT_EQ(dir.listing(), "demo.sbt");  // no temporary file left
 
     Sylls table;
@@ -124,7 +124,7 @@ TEST_F(WriteLyricsFileTest, EmptyHeaderAndNoSyllables)
 {
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", Sylls(), 0).ok());
     EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", DesignTable(), -4).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", ExampleTable(), -4).ok());
     EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
 }
 
@@ -185,7 +185,7 @@ TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile)
     const TempDir dir;
     const RefusalCase& c = GetParam();
     WriteBytes(dir.file("demo.sbt"), "old lyrics");
-    Sylls table = DesignTable();
+    Sylls table = ExampleTable();
     table.SetText(2, c.text2);
     table.SetTime(2, c.time2);
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, c.songname, c.cyear, c.author, c.writer, table, 2);
@@ -217,7 +217,7 @@ TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
 {
     const std::string before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const WriteReport report = WriteLyricsFile("ab", false, "", "", "", "", DesignTable(), 2);
+    const WriteReport report = WriteLyricsFile("ab", false, "", "", "", "", ExampleTable(), 2);
     std::filesystem::current_path(before);
     EXPECT_EQ(Steps(report), EveryStep(2));
     EXPECT_EQ(dir.listing(), "");
@@ -225,7 +225,7 @@ TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
 
 TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, "", "", "", "", ExampleTable(), 2);
     EXPECT_EQ(Steps(report), EveryStep(2));
     EXPECT_NE(report.failures[0].message.find("no/such/folder"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
@@ -234,7 +234,7 @@ TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
 TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
 {
     ASSERT_EQ(::mkdir(dir.file("demo.sbt").c_str(), 0755), 0);
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", ExampleTable(), 2);
     EXPECT_EQ(Steps(report), EveryStep(2));
     EXPECT_EQ(dir.listing(), "demo.sbt");
 }
@@ -242,11 +242,11 @@ TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
 TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled)
 {
     WriteBytes(dir.file("Demo.SBT"), "old lyrics");
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("Demo.SBT"));
     EXPECT_EQ(dir.listing(), "Demo.SBT");
-    EXPECT_EQ(ReadBytes(dir.file("Demo.SBT")), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("Demo.SBT")), FixtureBytes("example_song.sbt"));
 }
 
 mode_t ModeOf(const std::string& path)
@@ -276,13 +276,13 @@ TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
     std::filesystem::create_symlink("real/target.sbt", dir.path() / "demo.sbt");
     std::filesystem::create_symlink("dangling.sbt", dir.path() / "other.sbt");
 
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2).ok());
-    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, "Sun", "2005", "Band", "Me", DesignTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2).ok());
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "demo.sbt"));
-    EXPECT_EQ(ReadBytes(dir.file("real/target.sbt")), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("real/target.sbt")), FixtureBytes("example_song.sbt"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "other.sbt"));
-    EXPECT_EQ(ReadBytes(dir.file("dangling.sbt")), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("dangling.sbt")), FixtureBytes("example_song.sbt"));
     EXPECT_EQ(dir.listing(), "dangling.sbt demo.sbt other.sbt real");
 }
 
@@ -300,7 +300,7 @@ TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(3);
         }
-        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", DesignTable(), 2);
+        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", ExampleTable(), 2);
         const bool refused = Steps(report) == EveryStep(2);
         const bool kept = ReadBytes(dir.file("demo.sbt")) == "old lyrics";
         ::_exit(!refused ? 1 : !kept ? 2 : 0);

@@ -99,12 +99,12 @@ TEST_P(ConvertRoundTripTest, AndBackToALyricsFileKeepsWhatTheFormatHolds)
     ASSERT_EQ(back.code, kExitOk) << back.err;
     EXPECT_EQ(back.err, "");  // nothing the export wrote needs mending when read back
 
-    const interchange::Song original = testing::Imported(in);
+    const interchange::Song imported = testing::Imported(in);
     const interchange::Song returned = testing::Imported(dir.file("back.sbt"));
-    testing::ExpectSyllables(returned.syllables, Kept(original.syllables, c.keeps), c.toleranceMs);
-    EXPECT_EQ(returned.header.Songname, original.header.Songname);
-    EXPECT_EQ(returned.header.Author, original.header.Author);
-    EXPECT_EQ(returned.header.Writer, original.header.Writer);
+    testing::ExpectSyllables(returned.syllables, Kept(imported.syllables, c.keeps), c.toleranceMs);
+    EXPECT_EQ(returned.header.Songname, imported.header.Songname);
+    EXPECT_EQ(returned.header.Author, imported.header.Author);
+    EXPECT_EQ(returned.header.Writer, imported.header.Writer);
 }
 
 const FormatCase kFormats[] = {

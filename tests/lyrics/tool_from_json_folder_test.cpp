@@ -89,7 +89,7 @@ TEST_P(FromJsonFolderTest, WritesBesideTheDocumentAndPrintsThePath)
     const std::string written = std::filesystem::path(Expand(c.printed, dir)).is_absolute()
                                     ? Expand(c.printed, dir)
                                     : (dir.path() / c.workingFolder / c.printed).string();
-    EXPECT_EQ(ReadBytes(written), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(ReadBytes(written), FixtureBytes("example_song.sbt"));
     EXPECT_EQ(NamesIn(dir.path() / "elsewhere"), "");
 }
 
@@ -116,7 +116,7 @@ TEST(FromJsonFolderTest, JsonsDocumentWritesBackTheFileItCameFrom)
         std::filesystem::create_directory(dir.path() / folder);
     }
     WriteBytes(dir.file("songs/demo.sbt"), "stale");
-    WriteBytes(dir.file("songs/source.sbt"), FixtureBytes("design_example.sbt"));
+    WriteBytes(dir.file("songs/source.sbt"), FixtureBytes("example_song.sbt"));
     ToolRun json;
     {
         const WorkingFolder working(dir.path());
@@ -135,7 +135,7 @@ TEST(FromJsonFolderTest, JsonsDocumentWritesBackTheFileItCameFrom)
     }
     ASSERT_EQ(saved.code, kExitOk) << saved.err;
     EXPECT_EQ(saved.out, dir.file("songs/demo.sbt") + "\n");
-    EXPECT_EQ(ReadBytes(dir.file("songs/demo.sbt")), FixtureBytes("design_example.sbt"));
+    EXPECT_EQ(ReadBytes(dir.file("songs/demo.sbt")), FixtureBytes("example_song.sbt"));
     EXPECT_EQ(NamesIn(dir.path() / "documents"), "demo.json");
 }
 

@@ -89,11 +89,11 @@ bool MonitorRecorder::start(const QString& source, QString* why) {
         if (!PA_CONTEXT_IS_GOOD(state)) return fail("cannot connect");
         pa_threaded_mainloop_wait(m_loop);
     }
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = kRate;
-    spec.channels = kChannels;
-    m_stream = pa_stream_new(m_context, "what the sink plays", &spec, nullptr);
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_FLOAT32NE;
+    format.rate = kRate;
+    format.channels = kChannels;
+    m_stream = pa_stream_new(m_context, "what the sink plays", &format, nullptr);
     pa_stream_set_state_callback(m_stream, &MonitorRecorder::onStreamStateChange, this);
     pa_stream_set_read_callback(m_stream, &MonitorRecorder::onRead, this);
     pa_buffer_attr attr{};
