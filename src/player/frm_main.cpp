@@ -15,7 +15,7 @@
 #include "lyrics/code_page.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
-#include "media/transport_widget.h"
+#include "ui/transport_widget.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
@@ -150,7 +150,7 @@ void frmMain::buildControls() {
     cmdBrowse->setToolTip(QStringLiteral("Browse files..."));
     cmdBrowse->setAccessibleName(QStringLiteral("Browse files..."));
 
-    wmpPlayer = new media::TransportWidget(m_player, this);
+    wmpPlayer = new ui::TransportWidget(m_player, this);
     wmpPlayer->setObjectName(QStringLiteral("wmpPlayer"));
     wmpPlayer->setAccessibleName(QStringLiteral("Media player"));
     wmpPlayer->setGeometry(twipsRect(44, 5760, 6320, 675));

@@ -16,10 +16,10 @@ class QPushButton;
 
 namespace syllabeat::media {
 class MediaPlayer;
-class TransportWidget;
 }  // namespace syllabeat::media
 
 namespace syllabeat::ui {
+class TransportWidget;
 class FileDialogs;
 class LyricsBox;
 class MessageBoxes;
@@ -79,7 +79,7 @@ public:
     ui::LyricsBox* lblLyrics = nullptr;
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowse = nullptr;
-    media::TransportWidget* wmpPlayer = nullptr;
+    ui::TransportWidget* wmpPlayer = nullptr;
     QPushButton* cmdStart = nullptr;
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdFullScreen = nullptr;

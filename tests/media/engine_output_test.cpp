@@ -8,7 +8,7 @@
 
 #include "engine_harness.h"
 #include "media/audio_engine.h"
-#include "media/transport_widget.h"
+#include "ui/transport_widget.h"
 #include "media_fixtures.h"
 
 namespace syllabeat::media {
@@ -70,7 +70,7 @@ TEST(AutomaticOutput, FallsBackToSilenceAndSaysSoOnce) {
 TEST(AutomaticOutput, TheControlsShowThatNothingIsHeard) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     AudioEngine engine(OutputKind::Automatic, {});
-    TransportWidget controls(engine);
+    ui::TransportWidget controls(engine);
     ASSERT_TRUE(engine.setFile(fixturePath("pcm16.wav")).ok());
     EXPECT_EQ(controls.messageText(), QStringLiteral("No sound device: playing silently"));
     ASSERT_TRUE(engine.play().ok());

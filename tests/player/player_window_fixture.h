@@ -16,7 +16,7 @@
 
 #include "fake_media_player.h"
 #include "lyrics/lyrics_file.h"
-#include "media/transport_widget.h"
+#include "ui/transport_widget.h"
 #include "player/frm_full_screen.h"
 #include "player/frm_main.h"
 #include "player/highlight_driver.h"

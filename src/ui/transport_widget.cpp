@@ -1,4 +1,4 @@
-#include "media/transport_widget.h"
+#include "ui/transport_widget.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <cmath>
 
-#include "media/clock_text.h"
+#include "ui/clock_text.h"
 #include "media/media_player.h"
-#include "media/position_slider.h"
+#include "ui/position_slider.h"
 
-namespace syllabeat::media {
+namespace syllabeat::ui {
 
 namespace {
 
@@ -31,7 +31,7 @@ QLabel* timeLabel(const QString& name, const QString& accessibleName, QWidget* p
 
 }  // namespace
 
-TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
+TransportWidget::TransportWidget(media::MediaPlayer& player, QWidget* parent)
     : QWidget(parent), m_player(player) {
     setObjectName(QStringLiteral("wmpPlayer"));
     setAccessibleName(QStringLiteral("Media player"));
@@ -74,15 +74,15 @@ TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
     m_refresh->setInterval(kRefreshIntervalMs);
     connect(m_refresh, &QTimer::timeout, this, &TransportWidget::refresh);
 
-    connect(&m_player, &MediaPlayer::playStateChanged, this, &TransportWidget::followPlayState);
-    connect(&m_player, &MediaPlayer::positionChange, this, &TransportWidget::refresh);
-    connect(&m_player, &MediaPlayer::durationChanged, this, &TransportWidget::refreshLater);
-    connect(&m_player, &MediaPlayer::fileChanged, this, [this](const QString& path) {
+    connect(&m_player, &media::MediaPlayer::playStateChanged, this, &TransportWidget::followPlayState);
+    connect(&m_player, &media::MediaPlayer::positionChange, this, &TransportWidget::refresh);
+    connect(&m_player, &media::MediaPlayer::durationChanged, this, &TransportWidget::refreshLater);
+    connect(&m_player, &media::MediaPlayer::fileChanged, this, [this](const QString& path) {
         // A file that opened makes an earlier complaint about another one stale.
         if (!path.isEmpty()) showMessage(QString());
         refreshLater();
     });
-    connect(&m_player, &MediaPlayer::message, this, &TransportWidget::showMessage);
+    connect(&m_player, &media::MediaPlayer::message, this, &TransportWidget::showMessage);
 
     connect(m_slider, &QSlider::sliderMoved, this, &TransportWidget::showSliderTime);
     connect(m_slider, &QSlider::sliderReleased, this,
@@ -100,7 +100,7 @@ TransportWidget::TransportWidget(MediaPlayer& player, QWidget* parent)
 QString TransportWidget::messageText() const { return m_messageText; }
 
 void TransportWidget::followPlayState(int playState) {
-    if (playState == kPlaying) {
+    if (playState == media::kPlaying) {
         if (!m_refresh->isActive()) m_refresh->start();
     } else {
         m_refresh->stop();
@@ -152,4 +152,4 @@ bool TransportWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

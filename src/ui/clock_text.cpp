@@ -1,8 +1,8 @@
-#include "media/clock_text.h"
+#include "ui/clock_text.h"
 
 #include <cmath>
 
-namespace syllabeat::media {
+namespace syllabeat::ui {
 
 QString clockText(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
@@ -10,4 +10,4 @@ QString clockText(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

@@ -1,10 +1,10 @@
-#include "media/position_slider.h"
+#include "ui/position_slider.h"
 
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-namespace syllabeat::media {
+namespace syllabeat::ui {
 
 PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
@@ -28,4 +28,4 @@ void PositionSlider::mousePressEvent(QMouseEvent* event) {
     QSlider::mousePressEvent(event);
 }
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

@@ -12,12 +12,15 @@
 #include <limits>
 
 #include "fake_media_player.h"
-#include "media/clock_text.h"
-#include "media/transport_widget.h"
+#include "ui/clock_text.h"
+#include "ui/transport_widget.h"
 
-namespace syllabeat::media {
+namespace syllabeat::ui {
 namespace {
 
+using media::kPaused;
+using media::kPlaying;
+using media::MediaPlayer;
 using syllabeat::testing::FakeMediaPlayer;
 
 struct ClockCase {
@@ -161,4 +164,4 @@ TEST_F(Transport, FitsItsAreaAndNamesItsParts) {
 }
 
 }  // namespace
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

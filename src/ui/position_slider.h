@@ -4,7 +4,7 @@
 
 #include <QSlider>
 
-namespace syllabeat::media {
+namespace syllabeat::ui {
 
 class PositionSlider : public QSlider {
     Q_OBJECT
@@ -15,4 +15,4 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

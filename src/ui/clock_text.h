@@ -3,9 +3,9 @@
 
 #include <QString>
 
-namespace syllabeat::media {
+namespace syllabeat::ui {
 
 // "m:ss", whole seconds rounded down; minutes are not limited to two digits.
 QString clockText(double seconds);
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

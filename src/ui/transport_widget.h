@@ -9,13 +9,15 @@ class QSlider;
 class QTimer;
 
 namespace syllabeat::media {
-
 class MediaPlayer;
+}
+
+namespace syllabeat::ui {
 
 class TransportWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit TransportWidget(MediaPlayer& player, QWidget* parent = nullptr);
+    explicit TransportWidget(media::MediaPlayer& player, QWidget* parent = nullptr);
 
     // The whole text of the last message (the line may show it shortened).
     QString messageText() const;
@@ -39,7 +41,7 @@ private:
     void showSliderTime(int valueMs);
     void requestSeek(int valueMs);
 
-    MediaPlayer& m_player;
+    media::MediaPlayer& m_player;
     QSlider* m_slider = nullptr;
     QLabel* m_elapsed = nullptr;
     QLabel* m_total = nullptr;
@@ -48,4 +50,4 @@ private:
     QString m_messageText;
 };
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::ui

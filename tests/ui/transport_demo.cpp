@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "media/audio_engine.h"
-#include "media/transport_widget.h"
+#include "ui/transport_widget.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Transport demo"));
-    auto* controls = new syllabeat::media::TransportWidget(*player, &window);
+    auto* controls = new syllabeat::ui::TransportWidget(*player, &window);
     // The player window gives the component 6320 x 675 twips: 421 x 45 pixels.
     controls->setGeometry(8, 8, 421, 45);
     window.resize(437, 61);
