@@ -85,7 +85,10 @@ FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
     return opened;
 }
 
-FfmpegDecoder::~FfmpegDecoder() { closeInput(); }
+FfmpegDecoder::~FfmpegDecoder() {
+    closeInput();
+    av_channel_layout_uninit(&m_swrLayout);
+}
 
 FfmpegDecoder::OpenError FfmpegDecoder::openInput(QString* detail) {
     closeInput();
@@ -137,19 +140,47 @@ void FfmpegDecoder::closeInput() {
 }
 
 bool FfmpegDecoder::resetConverter() {
+    return configureConverter(m_codec->ch_layout, m_codec->sample_fmt, m_codec->sample_rate);
+}
+
+bool FfmpegDecoder::configureConverter(const AVChannelLayout& layout, int format, int rate) {
     swr_free(&m_swr);
+    av_channel_layout_uninit(&m_swrLayout);
+    m_swrFormat = -1;
+    m_swrRate = 0;
+    m_converterFlushed = false;
+    if (rate <= 0 || layout.nb_channels <= 0) return false;
     AVChannelLayout in{};
-    if (m_codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&in, m_codec->ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&in, &m_codec->ch_layout) < 0)
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, layout.nb_channels);
+    else if (av_channel_layout_copy(&in, &layout) < 0)
         return false;
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
     const int error = swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, kSampleRate, &in,
-                                          m_codec->sample_fmt, m_inRate, 0, nullptr);
+                                          static_cast<AVSampleFormat>(format), rate, 0, nullptr);
     av_channel_layout_uninit(&in);
-    if (error < 0 || swr_init(m_swr) < 0) return false;
-    m_converterFlushed = false;
+    if (error < 0 || swr_init(m_swr) < 0) {
+        swr_free(&m_swr);
+        return false;
+    }
+    if (av_channel_layout_copy(&m_swrLayout, &layout) < 0) {
+        swr_free(&m_swr);
+        return false;
+    }
+    m_swrFormat = format;
+    m_swrRate = rate;
     return true;
+}
+
+bool FfmpegDecoder::followFormat(const AVFrame* frame) {
+    if (m_swr != nullptr && frame->format == m_swrFormat && frame->sample_rate == m_swrRate &&
+        av_channel_layout_compare(&frame->ch_layout, &m_swrLayout) == 0)
+        return true;
+    // Damaged MP3 frames switch between stereo and mono, or to another rate: what the old
+    // converter still holds plays first, so that no sound is lost and the count of frames
+    // at the engine rate (the source time) stays right.
+    if (m_swr != nullptr && !appendConverted(nullptr)) return false;
+    return configureConverter(frame->ch_layout, frame->format, frame->sample_rate);
 }
 
 FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
@@ -277,22 +308,27 @@ int64_t FfmpegDecoder::framePositionInSource(const AVFrame* frame) const {
     return av_rescale(samples, kSampleRate, m_inRate);
 }
 
-bool FfmpegDecoder::convertFrame(const AVFrame* frame) {
-    const int room = swr_get_out_samples(m_swr, frame ? frame->nb_samples : 0);
+bool FfmpegDecoder::appendConverted(const AVFrame* frame) {
+    if (m_swr == nullptr) return true;
+    const int in = frame ? frame->nb_samples : 0;
+    const int room = swr_get_out_samples(m_swr, in);
     if (room < 0) return false;
-    m_pending.resize(static_cast<size_t>(room + 16) * kChannels);
-    uint8_t* out[] = {reinterpret_cast<uint8_t*>(m_pending.data())};
-    const int made = frame ? swr_convert(m_swr, out, room + 16, const_cast<const uint8_t**>(frame->extended_data),
-                                         frame->nb_samples)
-                           : swr_convert(m_swr, out, room + 16, nullptr, 0);
+    const size_t at = m_pending.size();
+    m_pending.resize(at + static_cast<size_t>(room + 16) * kChannels);
+    uint8_t* out[] = {reinterpret_cast<uint8_t*>(m_pending.data() + at)};
+    const int made = swr_convert(m_swr, out, room + 16,
+                                 frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, in);
+    m_pending.resize(at + static_cast<size_t>(std::max(made, 0)) * kChannels);
     if (made < 0) return false;
-    m_pending.resize(static_cast<size_t>(made) * kChannels);
-    m_pendingFrame = 0;
     return true;
 }
 
 bool FfmpegDecoder::fillPending(ReadResult& result) {
     while (m_pendingFrame * kChannels >= m_pending.size()) {
+        // All that was converted has been read: what comes next follows it.
+        m_pendingAt += static_cast<int64_t>(m_pending.size() / kChannels);
+        m_pending.clear();
+        m_pendingFrame = 0;
         if (m_converterFlushed) return false;
         const int received = avcodec_receive_frame(m_codec, m_frame);
         if (received == 0) {
@@ -321,23 +357,19 @@ bool FfmpegDecoder::fillPending(ReadResult& result) {
                 m_pendingAt = landed;
                 m_positionKnown = true;
             }
-            const int64_t before = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
-            const bool ok = convertFrame(m_frame);
+            const bool usable = m_frame->nb_samples > 0 && followFormat(m_frame) && appendConverted(m_frame);
             av_frame_unref(m_frame);
-            if (!ok) {
+            if (!usable && ++m_badPackets >= kMaxBadPacketsInARow) {
                 result.status = ReadResult::Status::Failed;
-                result.error = QStringLiteral("cannot be converted for playing");
+                result.error = QStringLiteral("is damaged: its sound cannot be decoded");
                 return false;
             }
-            m_pendingAt = before;
             continue;
         }
         if (received == AVERROR_EOF) {
             m_decoderDrained = true;
-            const int64_t before = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
-            if (!convertFrame(nullptr)) return false;
+            if (!appendConverted(nullptr)) return false;
             m_converterFlushed = true;
-            m_pendingAt = before;
             if (m_pending.empty()) return false;
             continue;
         }

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
 #include "media/decoder.h"
 
 struct AVCodecContext;
@@ -40,10 +44,17 @@ private:
     FfmpegDecoder() = default;
     OpenError openInput(QString* detail);
     void closeInput();
+    // Sets the converter up for the codec's format, as it stands before the next frame.
     bool resetConverter();
+    // Sets the converter up for input of this layout, sample format and rate.
+    bool configureConverter(const AVChannelLayout& layout, int format, int rate);
+    // A frame whose layout, format or rate differs from the converter's: what the converter
+    // holds goes out first, then it is set up for the frame. False: the frame cannot be used.
+    bool followFormat(const AVFrame* frame);
     // Decodes until converted frames wait in m_pending (true) or the stream ends / fails.
     bool fillPending(ReadResult& result);
-    bool convertFrame(const AVFrame* frame);
+    // Converts the frame (null: what the converter holds) and appends it to m_pending.
+    bool appendConverted(const AVFrame* frame);
     bool seekToStart();
     int64_t framePositionInSource(const AVFrame* frame) const;
     OpenError measureLength(QString* detail);
@@ -53,10 +64,14 @@ private:
     AVFormatContext* m_ctx = nullptr;
     AVCodecContext* m_codec = nullptr;
     SwrContext* m_swr = nullptr;
+    // What m_swr converts from; a frame that differs gets a new converter.
+    AVChannelLayout m_swrLayout{};
+    int m_swrFormat = -1;
+    int m_swrRate = 0;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_stream = -1;
-    int m_inRate = 0;
+    int m_inRate = 0;               // the stream's rate, for its timestamps; frames may differ
     bool m_fromStartOnly = false;   // ADPCM: timestamp seeks land inside a block
     bool m_snapToFrameGrid = false; // WMA: timestamps only in milliseconds
 
