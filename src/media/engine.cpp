@@ -142,6 +142,7 @@ Outcome AudioEngine::setFile(const QString& path) {
     emit fileChanged(m_file);
     emit durationChanged(m_duration);
     if (!output.ok()) emit message(output.error);  // playing silently, said once
+    if (!opened.note.isEmpty()) emit message(opened.note);  // damaged, but it plays what it holds
     return Outcome::success();
 }
 

@@ -1,5 +1,6 @@
 #include "media/ffmpeg_decoder.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -35,8 +36,21 @@ constexpr int kMaxBadPacketsInARow = 64;
 // Decode from this far before a seek's target, so that the decoder has settled (the MP3 bit
 // reservoir, the overlap of WMA's transform) when the target comes.
 constexpr double kSeekPrerollSeconds = 0.5;
-// A file whose audio ends this much before the length its header declares is incomplete.
+// A file whose audio ends this much before the length its header declares is cut short:
+// more than an ADPCM block (23 ms), which a cut loses whole.
+constexpr double kCutShortSeconds = 0.05;
+// A file that decodes to this much less than was measured at open, and is no longer the
+// file that was opened, changed on disk while it played.
 constexpr double kMissingToleranceSeconds = 0.25;
+// Sample rates and channel counts outside these come from a damaged header: no recording
+// has them, and resampling from 1 Hz would turn 3 s of data into days of sound.
+constexpr int kMinSourceRate = 1000;
+constexpr int kMaxSourceRate = 768000;
+constexpr int kMaxSourceChannels = 32;
+// Consecutive packets whose timestamps differ from their durations by up to this much
+// (in seconds) are believed: ASF rounds both to milliseconds. A bigger step is damage.
+constexpr double kTimestampSlackSeconds = 0.002;
+bool isPlausibleRate(int rate) { return rate >= kMinSourceRate && rate <= kMaxSourceRate; }
 
 FfmpegDecoder::Opened refused(FfmpegDecoder::OpenError error, QString detail = {}) {
     FfmpegDecoder::Opened opened;
@@ -62,26 +76,31 @@ FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
     // plays and words named .mp3 do not.
     AVIOContext* io = nullptr;
     if (avio_open(&io, decoder->m_path.constData(), AVIO_FLAG_READ) < 0)
-        return refused(OpenError::Unreadable, QStringLiteral("cannot be read"));
+        return refused(OpenError::Unreadable, QStringLiteral("it cannot be read"));
     const AVInputFormat* format = nullptr;
     const int score = av_probe_input_buffer2(io, &format, "", nullptr, 0, 0);
     avio_closep(&io);
     if (score < 0 || format == nullptr || !isPlayableContainer(format->name)) return refused(OpenError::NotAudio);
     decoder->m_format = format;
+    const QFileInfo info(path);
+    decoder->m_openedSize = info.size();
+    decoder->m_openedModified = info.lastModified();
 
     QString detail;
+    QString note;
     if (const OpenError error = decoder->openInput(&detail); error != OpenError::None) return refused(error, detail);
-    if (const OpenError error = decoder->measureLength(&detail); error != OpenError::None) return refused(error, detail);
-    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("cannot be read from its beginning"));
+    if (const OpenError error = decoder->measureLength(&detail, &note); error != OpenError::None)
+        return refused(error, detail);
+    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("it cannot be read from its beginning"));
     // One block must decode, or the file only looks like audio.
     float probe[2 * 64];
     const ReadResult first = decoder->read(probe, 64);
     if (first.frames == 0)
-        return refused(first.status == ReadResult::Status::Failed ? OpenError::Damaged : OpenError::NotAudio,
-                       QStringLiteral("holds no sound that can be decoded"));
-    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("cannot be read from its beginning"));
+        return refused(OpenError::Damaged, QStringLiteral("it holds no sound that can be decoded"));
+    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("it cannot be read from its beginning"));
     Opened opened;
     opened.decoder = std::move(decoder);
+    opened.note = note;
     return opened;
 }
 
@@ -92,17 +111,41 @@ FfmpegDecoder::~FfmpegDecoder() {
 
 FfmpegDecoder::OpenError FfmpegDecoder::openInput(QString* detail) {
     closeInput();
-    if (avformat_open_input(&m_ctx, m_path.constData(), m_format, nullptr) < 0) {
-        *detail = QStringLiteral("cannot be read");
-        return OpenError::Unreadable;
+    // The content was recognised as one of our formats: a header the demuxer refuses is
+    // damaged (the file itself was readable a moment ago).
+    if (avformat_open_input(&m_ctx, m_path.constData(), m_format, nullptr) < 0 ||
+        avformat_find_stream_info(m_ctx, nullptr) < 0) {
+        *detail = QStringLiteral("its header cannot be read");
+        return OpenError::Damaged;
     }
-    if (avformat_find_stream_info(m_ctx, nullptr) < 0) return OpenError::NotAudio;
     const AVCodec* codec = nullptr;
     m_stream = av_find_best_stream(m_ctx, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (m_stream < 0 || codec == nullptr) return OpenError::NotAudio;
+    if (m_stream < 0 || codec == nullptr) {
+        // FFmpeg passes over a stream of a coding it knows when its header gives no channels.
+        for (unsigned i = 0; i < m_ctx->nb_streams; ++i) {
+            const AVCodecParameters* par = m_ctx->streams[i]->codecpar;
+            if (par->codec_type == AVMEDIA_TYPE_AUDIO && avcodec_find_decoder(par->codec_id) != nullptr &&
+                par->ch_layout.nb_channels <= 0) {
+                *detail = QStringLiteral("its header gives no channels");
+                return OpenError::Damaged;
+            }
+        }
+        return OpenError::NotAudio;
+    }
     AVStream* stream = m_ctx->streams[m_stream];
     for (unsigned i = 0; i < m_ctx->nb_streams; ++i)
         if (static_cast<int>(i) != m_stream) m_ctx->streams[i]->discard = AVDISCARD_ALL;
+
+    const int channels = stream->codecpar->ch_layout.nb_channels;
+    if (!isPlausibleRate(stream->codecpar->sample_rate)) {
+        *detail = QStringLiteral("its header gives a sample rate of %1 Hz").arg(stream->codecpar->sample_rate);
+        return OpenError::Damaged;
+    }
+    if (channels <= 0 || channels > kMaxSourceChannels) {
+        *detail = channels <= 0 ? QStringLiteral("its header gives no channels")
+                                : QStringLiteral("its header gives %1 channels").arg(channels);
+        return OpenError::Damaged;
+    }
 
     m_codec = avcodec_alloc_context3(codec);
     if (m_codec == nullptr || avcodec_parameters_to_context(m_codec, stream->codecpar) < 0)
@@ -111,23 +154,31 @@ FfmpegDecoder::OpenError FfmpegDecoder::openInput(QString* detail) {
     // start offset), and the source's zero would be off by those samples.
     m_codec->pkt_timebase = stream->time_base;
     m_codec->thread_count = 1;
-    if (avcodec_open2(m_codec, codec, nullptr) < 0) return OpenError::NotAudio;
+    if (avcodec_open2(m_codec, codec, nullptr) < 0) {
+        *detail = QStringLiteral("its header cannot be read");
+        return OpenError::Damaged;
+    }
     m_inRate = m_codec->sample_rate;
-    if (m_inRate <= 0 || m_codec->ch_layout.nb_channels <= 0) return OpenError::NotAudio;
+    if (!isPlausibleRate(m_inRate) || m_codec->ch_layout.nb_channels <= 0) {
+        *detail = QStringLiteral("its header cannot be read");
+        return OpenError::Damaged;
+    }
 
     m_fromStartOnly = isAdpcm(m_codec->codec_id);
     m_snapToFrameGrid = isWma(m_codec->codec_id);
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
     if (m_packet == nullptr || m_frame == nullptr || !resetConverter()) {
-        *detail = QStringLiteral("cannot be converted for playing");
+        *detail = QStringLiteral("its sound cannot be converted for playing");
         return OpenError::Damaged;
     }
     m_demuxEnded = m_decoderDrained = m_converterFlushed = false;
     m_badPackets = 0;
     m_pending.clear();
     m_pendingFrame = 0;
+    m_pendingAt = 0;
     m_positionKnown = false;
+    m_fromStart = true;
     return OpenError::None;
 }
 
@@ -149,7 +200,7 @@ bool FfmpegDecoder::configureConverter(const AVChannelLayout& layout, int format
     m_swrFormat = -1;
     m_swrRate = 0;
     m_converterFlushed = false;
-    if (rate <= 0 || layout.nb_channels <= 0) return false;
+    if (!isPlausibleRate(rate) || layout.nb_channels <= 0 || layout.nb_channels > kMaxSourceChannels) return false;
     AVChannelLayout in{};
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&in, layout.nb_channels);
@@ -183,16 +234,19 @@ bool FfmpegDecoder::followFormat(const AVFrame* frame) {
     return configureConverter(frame->ch_layout, frame->format, frame->sample_rate);
 }
 
-FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
+FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail, QString* note) {
     // Walk the packets once, without decoding: the sum of their durations less the samples
     // the codec drops at either end is the decoded length, also where the header is wrong.
+    // Where two packets' timestamps agree with the first one's duration, their distance
+    // counts instead (ASF rounds durations down to milliseconds, its timestamps do not
+    // drift); a timestamp that jumps is damage and is not believed.
     const AVStream* stream = m_ctx->streams[m_stream];
     const AVRational toSamples{1, m_inRate};
-    int64_t summed = 0;
+    const int64_t slack = std::max<int64_t>(1, std::llround(kTimestampSlackSeconds * m_inRate));
+    int64_t samples = 0;
     int64_t skipped = 0;
-    int64_t firstPts = AV_NOPTS_VALUE;
-    int64_t lastEnd = 0;
-    bool everyPacketTimed = true;
+    int64_t previousPts = AV_NOPTS_VALUE;
+    int64_t previousDuration = 0;
     int packets = 0;
     for (;;) {
         const int error = av_read_frame(m_ctx, m_packet);
@@ -200,20 +254,25 @@ FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
         if (error < 0) {
             if (error == AVERROR_INVALIDDATA && ++m_badPackets < kMaxBadPacketsInARow) continue;
             if (packets > 0) break;  // what was found plays; the rest is damaged
-            *detail = QStringLiteral("cannot be read");
-            return OpenError::Unreadable;
+            *detail = QStringLiteral("its sound data cannot be read");
+            return OpenError::Damaged;
         }
         m_badPackets = 0;
         if (m_packet->stream_index == m_stream) {
             ++packets;
-            const int64_t duration = av_rescale_q(m_packet->duration, stream->time_base, toSamples);
-            if (duration <= 0) everyPacketTimed = false;
-            summed += duration;
-            if (m_packet->pts != AV_NOPTS_VALUE) {
-                const int64_t pts = av_rescale_q(m_packet->pts, stream->time_base, toSamples);
-                if (firstPts == AV_NOPTS_VALUE) firstPts = pts;
-                lastEnd = std::max(lastEnd, pts + std::max<int64_t>(duration, 0));
-            }
+            const int64_t duration =
+                std::max<int64_t>(0, av_rescale_q(m_packet->duration, stream->time_base, toSamples));
+            const int64_t pts = m_packet->pts == AV_NOPTS_VALUE
+                                    ? AV_NOPTS_VALUE
+                                    : av_rescale_q(m_packet->pts, stream->time_base, toSamples);
+            // The previous packet's share of the length, now that its successor is known.
+            int64_t share = previousDuration;
+            if (previousPts != AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE && previousDuration > 0 &&
+                std::llabs(pts - previousPts - previousDuration) <= slack)
+                share = pts - previousPts;
+            samples += share;
+            previousPts = pts;
+            previousDuration = duration;
             size_t size = 0;
             if (const uint8_t* skip = av_packet_get_side_data(m_packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
                 skip != nullptr && size >= 8) {
@@ -221,25 +280,40 @@ FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
                 uint32_t end = 0;
                 std::memcpy(&start, skip, 4);
                 std::memcpy(&end, skip + 4, 4);
-                skipped += start + end;
+                skipped += static_cast<int64_t>(start) + end;
             }
         }
         av_packet_unref(m_packet);
     }
-    if (packets == 0) return OpenError::NotAudio;
-    // Durations in milliseconds (ASF) round every packet down; the timestamps do not drift.
-    const int64_t spanned = firstPts == AV_NOPTS_VALUE ? 0 : lastEnd - firstPts;
-    int64_t samples = everyPacketTimed ? std::max(summed, spanned) : spanned;
+    if (packets == 0) {
+        // A header that announces sound with none after it: the file was cut there.
+        if (declaredSeconds() <= 0.0) return OpenError::NotAudio;
+        *detail = QStringLiteral("it is cut short before its sound begins");
+        return OpenError::Damaged;
+    }
+    samples += previousDuration;
+    // Packets without durations leave the length unknown (0) until the end is decoded.
     samples = std::max<int64_t>(0, samples - skipped);
     m_lengthFrames = av_rescale(samples, kSampleRate, m_inRate);
 
-    // A header that promises more than the file holds: the file was cut short. Only where
-    // the header counts the samples themselves (WAV, AIFF, AU): in MP3 and WMA the count
-    // also falls short when damaged frames in the middle are skipped, and those files
-    // play on from the next good frame.
+    // A header that promises more than the file holds: the file was cut short, and what it
+    // holds plays. Only where the header counts the samples themselves (WAV, AIFF, AU): in
+    // MP3 and WMA the count is an estimate, and damaged frames in the middle are skipped.
     const bool headerCountsSamples = std::strcmp(m_format->name, "wav") == 0 ||
                                      std::strcmp(m_format->name, "aiff") == 0 || std::strcmp(m_format->name, "au") == 0;
     if (!headerCountsSamples) return OpenError::None;
+    const double declared = declaredSeconds();
+    const double measured = framesToSeconds(m_lengthFrames);
+    if (declared > 0.0 && declared - measured > kCutShortSeconds) {
+        *note = QStringLiteral("is cut short: it plays %1 s of the %2 s its header declares")
+                    .arg(measured, 0, 'f', 1)
+                    .arg(declared, 0, 'f', 1);
+    }
+    return OpenError::None;
+}
+
+double FfmpegDecoder::declaredSeconds() const {
+    const AVStream* stream = m_ctx->streams[m_stream];
     double declared = 0.0;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         declared = stream->duration * av_q2d(stream->time_base);
@@ -247,14 +321,12 @@ FfmpegDecoder::OpenError FfmpegDecoder::measureLength(QString* detail) {
         declared = static_cast<double>(m_ctx->duration) / AV_TIME_BASE;
     if (std::strcmp(m_format->name, "wav") == 0)
         declared = std::max(declared, wavDeclaredSeconds(QString::fromUtf8(m_path)));
-    const double measured = framesToSeconds(m_lengthFrames);
-    if (declared > 0.0 && declared - measured > std::max(kMissingToleranceSeconds, 0.02 * declared)) {
-        *detail = QStringLiteral("is incomplete: it holds %1 s of the %2 s its header declares")
-                      .arg(measured, 0, 'f', 1)
-                      .arg(declared, 0, 'f', 1);
-        return OpenError::Damaged;
-    }
-    return OpenError::None;
+    return declared;
+}
+
+bool FfmpegDecoder::fileChangedSinceOpen() const {
+    const QFileInfo info(QString::fromUtf8(m_path));
+    return !info.exists() || info.size() != m_openedSize || info.lastModified() != m_openedModified;
 }
 
 double FfmpegDecoder::durationSeconds() const { return framesToSeconds(m_lengthFrames); }
@@ -292,6 +364,7 @@ bool FfmpegDecoder::seek(double seconds) {
     m_pending.clear();
     m_pendingFrame = 0;
     m_positionKnown = false;  // the first decoded frame says where the seek landed
+    m_fromStart = false;
     m_wanted = target;
     return true;
 }
@@ -341,7 +414,9 @@ bool FfmpegDecoder::fillPending(ReadResult& result) {
                 m_startOffsetKnown = true;
             }
             if (!m_positionKnown) {
-                const int64_t landed = framePositionInSource(m_frame);
+                // From the beginning the first frame is the source's zero, whatever its
+                // timestamp says (a damaged one would send every start back here).
+                const int64_t landed = m_fromStart ? 0 : framePositionInSource(m_frame);
                 if (landed < 0 || landed > m_wanted) {
                     // The seek overshot or the stream carries no times: from the start.
                     av_frame_unref(m_frame);
@@ -356,6 +431,7 @@ bool FfmpegDecoder::fillPending(ReadResult& result) {
                 }
                 m_pendingAt = landed;
                 m_positionKnown = true;
+                m_fromStart = false;
             }
             const bool usable = m_frame->nb_samples > 0 && followFormat(m_frame) && appendConverted(m_frame);
             av_frame_unref(m_frame);
@@ -422,8 +498,10 @@ ReadResult FfmpegDecoder::read(float* out, int frames) {
         if (!fillPending(result)) {
             if (result.status != ReadResult::Status::Failed) {
                 const int64_t end = m_pendingAt + static_cast<int64_t>(m_pending.size() / kChannels);
-                if (m_lengthFrames - end > std::llround(kMissingToleranceSeconds * kSampleRate)) {
+                if (m_lengthFrames - end > std::llround(kMissingToleranceSeconds * kSampleRate) &&
+                    fileChangedSinceOpen()) {
                     // The file held more when it was opened: it was cut or replaced meanwhile.
+                    // Unchanged, it is damaged and holds less than its packets promised.
                     result.status = ReadResult::Status::Failed;
                     result.error = QStringLiteral("ended early: the file changed while it was playing");
                     return result;

@@ -3,6 +3,7 @@
 // converted to the engine's format.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,11 @@ public:
     struct Opened {
         std::unique_ptr<FfmpegDecoder> decoder;
         OpenError error = OpenError::None;
-        QString detail;  // with Damaged or Unreadable: the end of a sentence about the file
+        // With Damaged: what is wrong ("its header cannot be read"); with Unreadable: why.
+        QString detail;
+        // With a decoder: what the user should learn although it plays, the end of a sentence
+        // that starts with the file's name ("is cut short: ..."), or empty.
+        QString note;
     };
     // Recognises the file by its content; opens only the container formats this program plays.
     static Opened open(const QString& path);
@@ -57,7 +62,11 @@ private:
     bool appendConverted(const AVFrame* frame);
     bool seekToStart();
     int64_t framePositionInSource(const AVFrame* frame) const;
-    OpenError measureLength(QString* detail);
+    OpenError measureLength(QString* detail, QString* note);
+    // The length the headers give (0: none), in seconds.
+    double declaredSeconds() const;
+    // The file on disk is no longer the one opened (its size or modification time moved).
+    bool fileChangedSinceOpen() const;
 
     QByteArray m_path;
     const AVInputFormat* m_format = nullptr;
@@ -83,6 +92,7 @@ private:
     size_t m_pendingFrame = 0;      // first unread frame in m_pending
     int64_t m_pendingAt = 0;        // source frame (engine rate) of m_pending[0]
     bool m_positionKnown = true;    // false right after a timestamp seek until the first frame
+    bool m_fromStart = false;       // decoding from the file's beginning: the first frame is at 0
     int64_t m_wanted = 0;           // frames before this are decoded and dropped
     bool m_demuxEnded = false;
     bool m_decoderDrained = false;
@@ -90,6 +100,10 @@ private:
     int m_badPackets = 0;
 
     int64_t m_lengthFrames = 0;     // measured at open; exact when the end is decoded
+
+    // The file as it was opened, to tell a file changed on disk from a damaged one.
+    qint64 m_openedSize = -1;
+    QDateTime m_openedModified;
 };
 
 }  // namespace syllabeat::media

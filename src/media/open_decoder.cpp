@@ -19,6 +19,10 @@ QString notPlayable(const QString& path) {
     return QStringLiteral("%1 is not an audio file this program can play").arg(path);
 }
 
+QString damaged(const QString& path, const QString& what) {
+    return QStringLiteral("%1 is damaged (%2) and cannot be played").arg(path, what);
+}
+
 bool looksLikeMidi(const QByteArray& head) {
     return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
 }
@@ -81,6 +85,7 @@ OpenedDecoder openDecoder(const QString& path, const QStringList& soundFonts) {
     switch (ff.error) {
     case FfmpegDecoder::OpenError::None:
         opened.decoder = std::move(ff.decoder);
+        if (!ff.note.isEmpty()) opened.note = QStringLiteral("%1 %2").arg(path, ff.note);
         break;
     case FfmpegDecoder::OpenError::NotAudio:
         opened.error = notPlayable(path);
@@ -89,7 +94,7 @@ OpenedDecoder openDecoder(const QString& path, const QStringList& soundFonts) {
         opened.error = QStringLiteral("cannot open %1: %2").arg(path, ff.detail);
         break;
     case FfmpegDecoder::OpenError::Damaged:
-        opened.error = QStringLiteral("%1 %2").arg(path, ff.detail);
+        opened.error = damaged(path, ff.detail);
         break;
     }
     return opened;

@@ -13,6 +13,7 @@ namespace syllabeat::media {
 struct OpenedDecoder {
     std::unique_ptr<Decoder> decoder;
     QString error;  // with no decoder: the message for the user
+    QString note;   // with a decoder: what the user should learn although it plays (a damaged file)
 };
 
 // soundFonts: where to look for a General MIDI sound font, best first.

@@ -53,10 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"empty", "empty.mp3", "%1 is not an audio file this program can play"},
                       BadFile{"words", "words.mp3", "%1 is not an audio file this program can play"},
                       BadFile{"header_cut", "header_cut.wav", "%1 is not an audio file this program can play"},
-                      BadFile{"data_cut", "data_cut.wav",
-                              "%1 is incomplete: it holds 0.3 s of the 3.0 s its header declares"},
                       BadFile{"folder", "", "cannot open %1: it is a folder"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SetFile, ACutShortFilePlaysWhatItHoldsAndSaysSo) {
+    AudioEngine engine(OutputKind::Null, {});
+    QSignalSpy messages(&engine, &MediaPlayer::message);
+    const QString path = fixturePath("data_cut.wav");
+    ASSERT_TRUE(engine.setFile(path).ok());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(),
+              QStringLiteral("%1 is cut short: it plays 0.3 s of the 3.0 s its header declares").arg(path));
+    EXPECT_NEAR(engine.duration(), 0.34, 0.01);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 5000));
+    EXPECT_NEAR(engine.position(), engine.duration(), 0.01);
+    EXPECT_EQ(messages.count(), 1) << "playing it said more";
+}
 
 TEST(SetFile, FailingAfterAGoodFileLeavesNothingToPlay) {
     AudioEngine engine(OutputKind::Null, {});
@@ -143,6 +156,7 @@ TEST_F(ChangingFile, RemovedWhilePlayingPlaysOnFromWhatIsOpen) {
 struct DamagedCase {
     const char* file;
     bool refused;
+    bool saidAtOnce = false;  // played, with a message at set file
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.file; }
 
@@ -169,6 +183,7 @@ TEST_P(DamagedInside, PlaysOnOrStopsWithAMessage) {
         EXPECT_TRUE(opened.error.startsWith(path)) << opened.error.toStdString();
         return;
     }
+    EXPECT_EQ(messages.count(), GetParam().saidAtOnce ? 1 : 0);
     engine.setRate(2.0);
     ASSERT_TRUE(engine.play().ok());
     ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 8000)) << "hung at " << engine.position();
