@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -50,6 +51,27 @@ constexpr int kMaxSourceChannels = 32;
 // Consecutive packets whose timestamps differ from their durations by up to this much
 // (in seconds) are believed: ASF rounds both to milliseconds. A bigger step is damage.
 constexpr double kTimestampSlackSeconds = 0.002;
+// Louder than this (about +30 dB over full scale) is no sound but damaged float data.
+constexpr float kMaxSampleMagnitude = 32.0f;
+
+// NaN, infinity and absurd values from damaged float data become silence here, before
+// they reach the stretcher (which would smear them) and the device. One comparison per
+// sample, which NaN fails too; in blocks of 8, which -O2 vectorises (a plain loop it does
+// not: it would need a remainder loop).
+void silenceDamagedSamples(float* samples, size_t count) {
+    const auto keep = [](float s) { return std::fabs(s) <= kMaxSampleMagnitude ? s : 0.0f; };
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (size_t j = 0; j < 8; ++j) samples[i + j] = keep(samples[i + j]);
+    for (; i < count; ++i) samples[i] = keep(samples[i]);
+}
+
+// Integer samples always convert to sound; float and double ones may hold anything.
+bool mayHoldNonFinite(int format) {
+    const AVSampleFormat packed = av_get_packed_sample_fmt(static_cast<AVSampleFormat>(format));
+    return packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
+}
+
 bool isPlausibleRate(int rate) { return rate >= kMinSourceRate && rate <= kMaxSourceRate; }
 
 FfmpegDecoder::Opened refused(FfmpegDecoder::OpenError error, QString detail = {}) {
@@ -393,6 +415,7 @@ bool FfmpegDecoder::appendConverted(const AVFrame* frame) {
                                  frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, in);
     m_pending.resize(at + static_cast<size_t>(std::max(made, 0)) * kChannels);
     if (made < 0) return false;
+    if (mayHoldNonFinite(m_swrFormat)) silenceDamagedSamples(m_pending.data() + at, static_cast<size_t>(made) * kChannels);
     return true;
 }
 

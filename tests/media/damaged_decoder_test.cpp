@@ -1,6 +1,6 @@
 // Damaged sampled files through the decoders on their own: frames that change their
-// layout or rate mid-stream, timestamps that jump, headers with absurd values, cut files.
-// Each plays what it holds or is refused, and says why.
+// layout or rate mid-stream, timestamps that jump, headers with absurd values, cut files
+// and float data that is no sound. Each plays what it holds or is refused, and says why.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,6 +181,30 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"au_channels_64", "pcm16.au", testing::setBe(20, 64, 4), "its header gives 64 channels"},
         HeaderCase{"au_size_huge", "pcm16.au", testing::setBe(8, 0xFFFFFFF0, 4), "its header cannot be read"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DamagedFloatWav, SamplesThatAreNoSoundBecomeSilenceAndTheRestIsKept) {
+    DamagedCopies copies;
+    std::vector<int64_t> written;
+    const QString path =
+        copies.make("float32.wav", [&](QByteArray& bytes) { written = testing::writeNonFiniteSamples(bytes); });
+    ASSERT_GT(written.size(), 20u);
+    OpenedDecoder opened = openPath(path);
+    ASSERT_TRUE(opened.decoder) << opened.error.toStdString();
+    const Decoded damaged = decodeAll(*opened.decoder);
+    const Decoded intact = decodeFixture("float32.wav");
+    ASSERT_EQ(damaged.frames(), intact.frames());
+    size_t next = 0;
+    for (int64_t i = 0; i < damaged.frames(); ++i) {
+        const bool wasDamaged = next < written.size() && written[next] == i;
+        for (int c = 0; c < kChannels; ++c) {
+            const float got = damaged.samples[static_cast<size_t>(i * kChannels + c)];
+            ASSERT_TRUE(std::isfinite(got)) << "frame " << i;
+            ASSERT_EQ(got, wasDamaged ? 0.0f : intact.samples[static_cast<size_t>(i * kChannels + c)]) << "frame " << i;
+        }
+        if (wasDamaged) ++next;
+    }
+    EXPECT_EQ(next, written.size());
+}
 
 }  // namespace
 }  // namespace syllabeat::media

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +112,21 @@ inline void oneFrameAt48kHz(QByteArray& bytes) {
     constexpr qsizetype k441Length = 418;     // 144 * 128000 / 44100 + padding
     constexpr qsizetype k48Length = 385;      // 144 * 128000 / 48000 + padding
     bytes.remove(at + k48Length, k441Length - k48Length);
+}
+
+// Float samples that are no sound (NaN, infinities, absurd values) written over some of
+// float32.wav's samples (mono, its data from byte 58). Returns the sample indices written.
+inline std::vector<int64_t> writeNonFiniteSamples(QByteArray& bytes) {
+    constexpr qsizetype kData = 58;
+    const float damaged[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 3.0e38f, -1.0e30f};
+    std::vector<int64_t> indices;
+    const int64_t samples = (bytes.size() - kData) / 4;
+    for (int64_t i = 1000, k = 0; i < samples; i += 4999, ++k) {
+        putFloatLe(bytes, kData + i * 4, damaged[k % 5]);
+        indices.push_back(i);
+    }
+    return indices;
 }
 
 }  // namespace syllabeat::media::testing
