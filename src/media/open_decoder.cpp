@@ -34,9 +34,9 @@ OpenedDecoder openMidi(const QString& path, QFile& file, const QStringList& soun
         return opened;
     }
     const QByteArray bytes = file.readAll();
-    std::optional<MidiTempoMap> map = MidiTempoMap::parse(bytes);
-    if (!map) {
-        opened.error = QStringLiteral("%1 is a damaged MIDI file and cannot be played").arg(path);
+    ParsedMidi parsed = MidiTempoMap::parse(bytes);
+    if (!parsed.map) {
+        opened.error = damaged(path, parsed.damage);
         return opened;
     }
     const QString soundFont = findSoundFont(soundFonts);
@@ -47,8 +47,14 @@ OpenedDecoder openMidi(const QString& path, QFile& file, const QStringList& soun
         return opened;
     }
     QString why;
-    opened.decoder = MidiDecoder::create(std::move(*map), soundFont, &why);
-    if (!opened.decoder) opened.error = QStringLiteral("%1 cannot be played: %2").arg(path, why);
+    const double length = parsed.map->lengthSeconds();
+    opened.decoder = MidiDecoder::create(std::move(*parsed.map), soundFont, &why);
+    if (!opened.decoder)
+        opened.error = QStringLiteral("%1 cannot be played: %2").arg(path, why);
+    else if (!parsed.damage.isEmpty())
+        opened.note = QStringLiteral("%1 is damaged (%2): it plays what can be read, %3 s in all")
+                          .arg(path, parsed.damage)
+                          .arg(length, 0, 'f', 1);
     return opened;
 }
 

@@ -60,6 +60,17 @@ inline Damage setBytes(qsizetype at, QByteArray value) {
         for (qsizetype i = 0; i < value.size(); ++i) putByte(b, at + i, static_cast<uint8_t>(value[i]));
     };
 }
+// Replaces `count` bytes at `at` inside a chunk whose big-endian 32-bit length is at
+// `lengthField`, and corrects that length: the rest of the file stays in step.
+inline Damage replaceInChunk(qsizetype at, qsizetype count, QByteArray with, qsizetype lengthField) {
+    return [=](QByteArray& b) {
+        if (at + count > b.size() || lengthField + 4 > b.size()) throw std::out_of_range("edit outside the file");
+        uint64_t length = 0;
+        for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<uint8_t>(b[lengthField + i]);
+        b.replace(at, count, with);
+        putBe(b, lengthField, length + static_cast<uint64_t>(with.size() - count), 4);
+    };
+}
 // Keeps this share of the file (0.05: the first 5 %).
 inline Damage keepShare(double share) {
     return [=](QByteArray& b) { b.truncate(static_cast<qsizetype>(std::floor(b.size() * share))); };

@@ -151,8 +151,8 @@ TEST_F(ChangingFile, RemovedWhilePlayingPlaysOnFromWhatIsOpen) {
 
 // Garbage in the middle of the data: the decoder skips what it cannot read, and the file
 // plays to its end or stops with a message; either way the engine never hangs.
-// Sampled files play on from the next good frame; a MIDI file whose events are garbled is
-// refused at once, with a message.
+// Sampled files play on from the next good frame; a MIDI file whose events are garbled
+// plays up to the garbage and says so at once.
 struct DamagedCase {
     const char* file;
     bool refused;
@@ -193,7 +193,7 @@ TEST_P(DamagedInside, PlaysOnOrStopsWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedInside,
                          ::testing::Values(DamagedCase{"cbr.mp3", false}, DamagedCase{"vbr.mp3", false},
                                            DamagedCase{"wmav2.wma", false}, DamagedCase{"adpcm_ms.wav", false},
-                                           DamagedCase{"ulaw.au", false}, DamagedCase{"type1.mid", true}),
+                                           DamagedCase{"ulaw.au", false}, DamagedCase{"type1.mid", false, true}),
                          [](const auto& param) { return testing::caseName(param.param.file); });
 
 }  // namespace
