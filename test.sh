@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the lyrics core and its tool under AddressSanitizer and UndefinedBehaviorSanitizer,
+#      then the audio engine on damaged files under the same sanitizers,
 #   2. the lyrics reader's fuzzer for FUZZ_SECONDS (default 60),
 #   3. the whole program with its tests (ctest), the smoke test under Xvfb included.
 # SYLLABEAT_WERROR=ON turns warnings into errors (CI sets it).
@@ -18,6 +19,12 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSYLLABEAT_LYRICS_ON
       -DSYLLABEAT_SANITIZE=ON -DSYLLABEAT_WERROR="$werror" >/dev/null
 cmake --build build/asan
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== the audio engine on damaged files under ASan/UBSan"
+cmake -S . -B build/asan-media -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSYLLABEAT_MEDIA_ONLY=ON \
+      -DSYLLABEAT_SANITIZE=ON -DSYLLABEAT_WERROR="$werror" >/dev/null
+cmake --build build/asan-media
+ctest --test-dir build/asan-media --output-on-failure -j "$jobs"
 
 echo "== fuzzing the lyrics reader for ${fuzz_seconds} s"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
