@@ -15,7 +15,7 @@ namespace {
 
 using namespace syllabeat::lyrics;
 
-void Require(bool condition, const char* what)
+void require(bool condition, const char* what)
 {
     if (!condition) {
         std::fprintf(stderr, "lyrics reader property broken: %s\n", what);
@@ -24,35 +24,35 @@ void Require(bool condition, const char* what)
 }
 
 // One scratch file per fuzzing process, rewritten for every input.
-const std::string& ScratchFile()
+const std::string& scratchFile()
 {
     static const std::string name = [] {
         const char* folder = std::getenv("TMPDIR");
         std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
                               "/syllabeat-fuzz-XXXXXX.sbt";
         const int fd = ::mkstemps(pattern.data(), 4);
-        Require(fd >= 0, "cannot create the scratch file");
+        require(fd >= 0, "cannot create the scratch file");
         ::close(fd);
-        std::atexit([] { ::unlink(ScratchFile().c_str()); });
+        std::atexit([] { ::unlink(scratchFile().c_str()); });
         return pattern;
     }();
     return name;
 }
 
-void WriteScratch(const std::uint8_t* data, std::size_t size)
+void writeScratch(const std::uint8_t* data, std::size_t size)
 {
-    const int fd = ::open(ScratchFile().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    Require(fd >= 0, "cannot open the scratch file");
+    const int fd = ::open(scratchFile().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    require(fd >= 0, "cannot open the scratch file");
     std::size_t done = 0;
     while (done < size) {
         const ssize_t put = ::write(fd, data + done, size - done);
-        Require(put > 0, "cannot write the scratch file");
+        require(put > 0, "cannot write the scratch file");
         done += static_cast<std::size_t>(put);
     }
     ::close(fd);
 }
 
-bool SameRecords(const Sylls& a, const Sylls& b, int n)
+bool sameRecords(const Sylls& a, const Sylls& b, int n)
 {
     for (int k = 1; k <= n; ++k) {
         if (!(*a.TextAt(k) == *b.TextAt(k)) || !(*a.TimeAt(k) == *b.TimeAt(k))) {
@@ -68,25 +68,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Sylls fromFile;
     static Sylls again;
-    WriteScratch(data, size);
-    const Result<ReadOutcome> read = ReadLyricsFile(ScratchFile(), ReadMode::Player, fromFile);
-    Require(read.ok(), "a readable file failed to read");
+    writeScratch(data, size);
+    const Result<ReadOutcome> read = ReadLyricsFile(scratchFile(), ReadMode::Player, fromFile);
+    require(read.ok(), "a readable file failed to read");
     const ReadOutcome& outcome = *read;
-    Require(outcome.records >= 0 && outcome.records <= kMaxRecords, "records out of range");
-    Require(outcome.recordsInFile >= outcome.records, "fewer records in the file than stored");
-    Require(outcome.records == std::min<long>(outcome.recordsInFile, kMaxRecords), "first 10000 not stored");
-    Require(outcome.header.Tag.size() <= 3, "tag longer than three characters");
+    require(outcome.records >= 0 && outcome.records <= kMaxRecords, "records out of range");
+    require(outcome.recordsInFile >= outcome.records, "fewer records in the file than stored");
+    require(outcome.records == std::min<long>(outcome.recordsInFile, kMaxRecords), "first 10000 not stored");
+    require(outcome.header.Tag.size() <= 3, "tag longer than three characters");
 
-    Require(static_cast<long>(fromFile.JoinTexts(outcome.records).size()) == fromFile.SyllableStart(outcome.records + 1),
+    require(static_cast<long>(fromFile.JoinTexts(outcome.records).size()) == fromFile.SyllableStart(outcome.records + 1),
             "lyrics text and syllable starts disagree");
 
     // What was read is saved and read again: the writer's form is a fixed point.
     const LyricsHeader& h = outcome.header;
-    const std::string saved = SerializeLyrics(h.Tag, h.Songname, h.CYear, h.Author, h.Writer, fromFile, outcome.records);
-    const ReadOutcome reread = ParseLyrics(saved, again);
-    Require(reread.header == h, "header changed by a save");
-    Require(reread.records == outcome.records && reread.recordsInFile == outcome.records, "record count changed by a save");
-    Require(reread.cutOff == CutOffField{} && !reread.endedBeforeSongname, "a saved file reads as cut off");
-    Require(SameRecords(fromFile, again, outcome.records), "records changed by a save");
+    const std::string saved = serializeLyrics(h.Tag, h.Songname, h.CYear, h.Author, h.Writer, fromFile, outcome.records);
+    const ReadOutcome reread = parseLyrics(saved, again);
+    require(reread.header == h, "header changed by a save");
+    require(reread.records == outcome.records && reread.recordsInFile == outcome.records, "record count changed by a save");
+    require(reread.cutOff == CutOffField{} && !reread.endedBeforeSongname, "a saved file reads as cut off");
+    require(sameRecords(fromFile, again, outcome.records), "records changed by a save");
     return 0;
 }

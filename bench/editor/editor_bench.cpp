@@ -151,7 +151,7 @@ void pressToPosition(benchmark::State& state, int busyMs) {
         QStringList many;
         for (int k = 0; k < 2000; ++k) many << QStringLiteral("s%1").arg(k);  // a long list to scroll
         window.lstSylls->addItems(many);
-        for (int k = 1; k <= kPresses; ++k) editorState.Sylls.SetText(k, lyrics::SlotValue::Text("s"));
+        for (int k = 1; k <= kPresses; ++k) editorState.Sylls.SetText(k, lyrics::SlotValue::fromText("s"));
         window.cmdStart->click();  // the confirmation answers Ok by default
         QCoreApplication::processEvents();
         for (int i = 0; i < kPresses; ++i) {

@@ -15,12 +15,12 @@ namespace {
 using namespace syllabeat::lyrics;
 
 // A plausible song: short syllables, a line end every eighth, rising times.
-void FillSong(Sylls& table, int n)
+void fillSong(Sylls& table, int n)
 {
     for (int k = 1; k <= n; ++k) {
         std::string text = k % 8 == 0 ? "ing\r\n" : (k % 3 == 0 ? "syl " : "la");
-        table.SetText(k, SlotValue::Text(std::move(text)));
-        table.SetTime(k, SlotValue::Number(250.0 * k));
+        table.SetText(k, SlotValue::fromText(std::move(text)));
+        table.SetTime(k, SlotValue::fromNumber(250.0 * k));
     }
 }
 
@@ -49,7 +49,7 @@ void BM_ReadLyricsFile(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const ScratchFolder folder;
     Sylls song;
-    FillSong(song, n);
+    fillSong(song, n);
     if (!WriteLyricsFile(WriteOptions{false}, folder.file("song.mp3"), false, "Song", "2024", "Band", "Me", song, n).ok()) {
         state.SkipWithError("cannot write the song");
         return;
@@ -68,23 +68,23 @@ void BM_ParseLyrics(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Sylls song;
-    FillSong(song, n);
-    const std::string bytes = SerializeLyrics("MP3", "Song", "2024", "Band", "Me", song, n);
+    fillSong(song, n);
+    const std::string bytes = serializeLyrics("MP3", "Song", "2024", "Band", "Me", song, n);
     Sylls table;
     for (auto _ : state) {
-        ReadOutcome outcome = ParseLyrics(bytes, table);
+        ReadOutcome outcome = parseLyrics(bytes, table);
         benchmark::DoNotOptimize(outcome);
     }
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_ParseLyrics)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
-void WriteSong(benchmark::State& state, bool sync)
+void writeSong(benchmark::State& state, bool sync)
 {
     const int n = static_cast<int>(state.range(0));
     const ScratchFolder folder;
     Sylls song;
-    FillSong(song, n);
+    fillSong(song, n);
     for (auto _ : state) {
         WriteReport report =
             WriteLyricsFile(WriteOptions{sync}, folder.file("song.mp3"), false, "Song", "2024", "Band", "Me", song, n);
@@ -97,18 +97,18 @@ void WriteSong(benchmark::State& state, bool sync)
     state.SetComplexityN(n);
 }
 
-void BM_WriteLyricsFile(benchmark::State& state) { WriteSong(state, true); }
+void BM_WriteLyricsFile(benchmark::State& state) { writeSong(state, true); }
 BENCHMARK(BM_WriteLyricsFile)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_WriteLyricsFileWithoutFsync(benchmark::State& state) { WriteSong(state, false); }
+void BM_WriteLyricsFileWithoutFsync(benchmark::State& state) { writeSong(state, false); }
 BENCHMARK(BM_WriteLyricsFileWithoutFsync)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteSlot1FullTable(benchmark::State& state)
 {
     Sylls table;
     for (int s = 0; s <= kLastSlot; ++s) {
-        table.SetText(s, SlotValue::Text("syl" + std::to_string(s)));
-        table.SetTime(s, SlotValue::Number(s));
+        table.SetText(s, SlotValue::fromText("syl" + std::to_string(s)));
+        table.SetTime(s, SlotValue::fromNumber(s));
     }
     for (auto _ : state) {
         // Every call shifts 9999 slots; the table stays full (slot 10000 keeps its copy).
@@ -121,7 +121,7 @@ void BM_JoinTexts(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Sylls table;
-    FillSong(table, kMaxRecords);
+    fillSong(table, kMaxRecords);
     for (auto _ : state) {
         std::string text = table.JoinTexts(n);
         benchmark::DoNotOptimize(text);

@@ -33,34 +33,34 @@ struct Version {
     std::string bytes;  // what a whole save of it writes
 };
 
-std::vector<Version> MakeVersions(int records)
+std::vector<Version> makeVersions(int records)
 {
     std::vector<Version> versions(4);
     for (std::size_t v = 0; v < versions.size(); ++v) {
         Version& version = versions[v];
         version.songname = "Version " + std::to_string(v);
         for (int k = 1; k <= records; ++k) {
-            version.table.SetText(k, SlotValue::Text(k % 8 == 0 ? "ing\r\n" : "la" + std::to_string(v)));
-            version.table.SetTime(k, SlotValue::Number(250.0 * k + static_cast<double>(v)));
+            version.table.SetText(k, SlotValue::fromText(k % 8 == 0 ? "ing\r\n" : "la" + std::to_string(v)));
+            version.table.SetTime(k, SlotValue::fromNumber(250.0 * k + static_cast<double>(v)));
         }
-        version.bytes = SerializeLyrics("MP3", version.songname, "2024", "Band", "Me", version.table, records);
+        version.bytes = serializeLyrics("MP3", version.songname, "2024", "Band", "Me", version.table, records);
     }
     return versions;
 }
 
-bool Save(const std::string& audio, const Version& version, int records)
+bool save(const std::string& audio, const Version& version, int records)
 {
     return WriteLyricsFile(audio, false, version.songname, "2024", "Band", "Me", version.table, records).ok();
 }
 
-std::string ReadAll(const std::string& path)
+std::string readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every name in the folder but `name`.
-std::set<std::string> OthersIn(const std::filesystem::path& folder, const std::string& name)
+std::set<std::string> othersIn(const std::filesystem::path& folder, const std::string& name)
 {
     std::set<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -86,13 +86,13 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = pattern;
     const std::string audio = (folder / "song.mp3").string();
     const std::string target = (folder / "song.sbt").string();
-    const std::vector<Version> versions = MakeVersions(records);
+    const std::vector<Version> versions = makeVersions(records);
 
     // One save's duration spreads the kills over a save and a half, start to end.
     const auto start = std::chrono::steady_clock::now();
     constexpr int kTimedSaves = 5;
     for (int i = 0; i < kTimedSaves; ++i) {
-        if (!Save(audio, versions[0], records)) {
+        if (!save(audio, versions[0], records)) {
             std::fprintf(stderr, "save_kill_harness: cannot save into %s\n", folder.c_str());
             return 2;
         }
@@ -115,24 +115,24 @@ int main(int argc, char** argv)
         }
         if (child == 0) {
             for (std::size_t v = 1;; v = v % (versions.size() - 1) + 1) {
-                Save(audio, versions[v], records);
+                save(audio, versions[v], records);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
-        const std::string bytes = ReadAll(target);
+        const std::string bytes = readAll(target);
         torn += std::none_of(versions.begin(), versions.end(), [&](const Version& v) { return v.bytes == bytes; });
-        const std::set<std::string> after = OthersIn(folder, "song.sbt");
+        const std::set<std::string> after = othersIn(folder, "song.sbt");
         temporariesLeft += static_cast<int>(
             std::count_if(after.begin(), after.end(), [&](const std::string& name) { return !before.contains(name); }));
         mostAtOnce = std::max(mostAtOnce, after.size());
         before = after;
     }
     const std::size_t leftAtEnd = before.size();
-    const bool nextSaveOk = Save(audio, versions[0], records);
-    const std::size_t leftAfterNextSave = OthersIn(folder, "song.sbt").size();
+    const bool nextSaveOk = save(audio, versions[0], records);
+    const std::size_t leftAfterNextSave = othersIn(folder, "song.sbt").size();
 
     std::printf("file size:                          %zu bytes\n", versions[0].bytes.size());
     std::printf("one save (fsync on):                %ld us\n", static_cast<long>(saveUs));

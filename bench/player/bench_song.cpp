@@ -65,11 +65,11 @@ BenchSong makeBenchSong(const QString& dir, double seconds, int syllables) {
         song.timesMs.push_back(ms);
         std::string text = (k % 2 == 1) ? "la" : "lu ";
         if (k % 8 == 0) text += "\r\n";
-        table.SetText(k, lyrics::SlotValue::Text(text));
-        table.SetTime(k, lyrics::SlotValue::Number(ms));
+        table.SetText(k, lyrics::SlotValue::fromText(text));
+        table.SetTime(k, lyrics::SlotValue::fromNumber(ms));
     }
     const std::string bytes =
-        lyrics::SerializeLyrics("WAV", "Benchmark song", "2026", "Syllabeat", "bench", table, syllables);
+        lyrics::serializeLyrics("WAV", "Benchmark song", "2026", "Syllabeat", "bench", table, syllables);
     song.lyricsFile = QDir(dir).filePath(QStringLiteral("bench.sbt"));
     QFile file(song.lyricsFile);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));

@@ -113,7 +113,7 @@ void BM_BoxSelection(benchmark::State& state) {
     LongSong& song = longSong();
     const int syllable = static_cast<int>(state.range(0));
     const long start = song.table.SyllableStart(syllable);
-    const long length = song.table.TextLength(syllable);
+    const long length = song.table.textLength(syllable);
     for (auto _ : state) {
         song.box.setSelectionStart(start);
         song.box.setSelectionLength(length);

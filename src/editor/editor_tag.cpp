@@ -11,15 +11,15 @@ namespace syllabeat::editor {
 
 TagEffect applyTag(const QString& fileBox, std::string_view tagBytes) {
     if (tagBytes.size() < 3) return {false, fileBox};
-    if (lyrics::UpperCase(tagBytes) == lyrics::kNeutralTag) return {true, fileBox};
+    if (lyrics::upperCase(tagBytes) == lyrics::kNeutralTag) return {true, fileBox};
 
     const std::string box = fileBox.toStdString();
-    const QString lowerTag = shownText(lyrics::LowerCase(tagBytes));
+    const QString lowerTag = shownText(lyrics::lowerCase(tagBytes));
     if (tagBytes.find('.') != std::string_view::npos) {
         const std::string lyricsName = lyrics::LyricsFileName(box);
-        return {false, QString::fromStdString(lyrics::DropLastChars(lyricsName, 3)) + lowerTag};
+        return {false, QString::fromStdString(lyrics::dropLastChars(lyricsName, 3)) + lowerTag};
     }
-    return {false, QString::fromStdString(lyrics::DropLastChars(box, 4)) + QLatin1Char('.') + lowerTag};
+    return {false, QString::fromStdString(lyrics::dropLastChars(box, 4)) + QLatin1Char('.') + lowerTag};
 }
 
 }  // namespace syllabeat::editor

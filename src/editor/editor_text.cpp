@@ -4,8 +4,8 @@
 
 namespace syllabeat::editor {
 
-QString shownText(std::string_view bytes) { return QString::fromStdString(lyrics::ToUtf8(bytes)); }
+QString shownText(std::string_view bytes) { return QString::fromStdString(lyrics::toUtf8(bytes)); }
 
-lyrics::Result<std::string> storedText(const QString& text) { return lyrics::FromUtf8(text.toStdString()); }
+lyrics::Result<std::string> storedText(const QString& text) { return lyrics::fromUtf8(text.toStdString()); }
 
 }  // namespace syllabeat::editor

@@ -156,7 +156,7 @@ void frmCreate::add(const QString& suffix) {
         return;
     }
     appendEntry(*lstSylls, syllable);
-    m_state.Sylls.SetText(n, lyrics::SlotValue::Text(std::move(bytes).value()));
+    m_state.Sylls.SetText(n, lyrics::SlotValue::fromText(std::move(bytes).value()));
     // The key that ended the syllable never reaches the box (its event is taken), so there
     // is no character of it to wait for before emptying the box.
     txtSyll->clear();
@@ -230,8 +230,8 @@ void frmCreate::overtake() {
     lyrics::Result<std::string> text = storedText(m_editDialog->syllableText());
     lyrics::Result<std::string> time = storedText(m_editDialog->syllableTime());
     if (!text || !time) return;
-    m_state.Sylls.SetText(slot, lyrics::SlotValue::Text(std::move(text).value()));
-    m_state.Sylls.SetTime(slot, lyrics::SlotValue::Text(std::move(time).value()));
+    m_state.Sylls.SetText(slot, lyrics::SlotValue::fromText(std::move(text).value()));
+    m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromText(std::move(time).value()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -308,7 +308,7 @@ void frmCreate::startClicked() {
         if (m_boxes.ask(this, messages::startConfirmation()) != ui::MessageAnswer::Ok) return;
         // The file box may name the audio file in another letter case than the disk does.
         const QString audio =
-            QString::fromStdString(lyrics::ResolveExistingName(txtFile->text().toStdString()));
+            QString::fromStdString(lyrics::resolveExistingName(txtFile->text().toStdString()));
         if (const media::Outcome set = m_player.setFile(audio); !set.ok()) {
             showStartError(set.error);
             return;
@@ -345,7 +345,7 @@ void frmCreate::nextClicked() {
     selectEntry(step.select);
     m_state.songpos = position;
     const double timeMs = recordedTimeMs(position);
-    m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::Number(timeMs));
+    m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(timeMs));
     setEntry(*lstSylls->item(step.select),
              fullEntry(shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
 }

@@ -37,7 +37,7 @@ bool holdsNoLyrics(const lyrics::ReadOutcome& outcome) {
 }
 
 bool hasNoLyricsFile(const std::string& audioFileName) {
-    const std::string lyricsName = lyrics::ResolveExistingName(lyrics::LyricsFileName(audioFileName));
+    const std::string lyricsName = lyrics::resolveExistingName(lyrics::LyricsFileName(audioFileName));
     std::error_code error;
     const bool exists = std::filesystem::exists(lyricsName, error);
     if (error || !exists) return !error;

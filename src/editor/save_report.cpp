@@ -54,7 +54,7 @@ QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Syll
         lines << QStringLiteral("%1: %2").arg(stepName(cause, table), QString::fromStdString(cause.message));
     }
     // A failed save never touches the file, so one that exists is as it was.
-    const bool exists = QFileInfo::exists(QString::fromStdString(lyrics::ResolveExistingName(report.fileName)));
+    const bool exists = QFileInfo::exists(QString::fromStdString(lyrics::resolveExistingName(report.fileName)));
     lines << (exists ? QStringLiteral("The file is unchanged.") : QStringLiteral("No file was made."));
     return lines.join(QLatin1Char('\n'));
 }

@@ -8,7 +8,7 @@
 namespace syllabeat::editor {
 
 std::optional<int> wholeNumberOf(const QString& text) {
-    const std::optional<double> number = lyrics::ParseDecimal(text.toStdString());
+    const std::optional<double> number = lyrics::parseDecimal(text.toStdString());
     if (!number || !std::isfinite(*number)) return std::nullopt;
     // nearbyint rounds in the current mode, which is to nearest with ties to even.
     const double whole = std::nearbyint(*number);

@@ -32,7 +32,7 @@ std::vector<std::string> importCandidates(const std::string& audioFileName)
 {
     std::vector<std::string> found;
     auto consider = [&found](const std::string& name) {
-        const std::string resolved = lyrics::ResolveExistingName(name);
+        const std::string resolved = lyrics::resolveExistingName(name);
         if (isFile(resolved) && std::find(found.begin(), found.end(), resolved) == found.end()) {
             found.push_back(resolved);
         }

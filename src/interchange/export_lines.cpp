@@ -11,7 +11,7 @@ namespace {
 
 std::string named(const Song& song, std::size_t index)
 {
-    std::string text = lyrics::ToUtf8(song.syllables[index].text);
+    std::string text = lyrics::toUtf8(song.syllables[index].text);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
         text.pop_back();
     }
@@ -30,7 +30,7 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
         if (!ms) {
             const lyrics::SlotValue& cell = song.syllables[i].time;
             return Error{named(song, i) +
-                         (cell.isEmpty() ? " has no time" : " has the time \"" + lyrics::ToUtf8(cell.text()) +
+                         (cell.isEmpty() ? " has no time" : " has the time \"" + lyrics::toUtf8(cell.text()) +
                                                                 "\", which is not a number") +
                          cannot};
         }
@@ -88,7 +88,7 @@ std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& ti
 
 std::string oneLine(const std::string& bytes)
 {
-    std::string text = lyrics::ToUtf8(bytes);
+    std::string text = lyrics::toUtf8(bytes);
     for (char& c : text) {
         if (c == '\r' || c == '\n') {
             c = ' ';

@@ -31,7 +31,7 @@ constexpr std::array kNames{
 
 Format lookUp(std::string_view key, const auto& table)
 {
-    const std::string lower = lyrics::LowerCase(key);
+    const std::string lower = lyrics::lowerCase(key);
     for (const Named& entry : table) {
         if (entry.name == lower) {
             return entry.format;

@@ -37,7 +37,7 @@ bool isValidUtf8(std::string_view text)
             ++i;
             continue;
         }
-        const lyrics::DecodedChar decoded = lyrics::DecodeUtf8(text, i);
+        const lyrics::DecodedChar decoded = lyrics::decodeUtf8(text, i);
         if (!decoded.valid) {
             return false;
         }
@@ -96,7 +96,7 @@ std::string TextDecoder::bytes(std::string_view text, const std::string& where) 
     if (!m_utf8) {
         return std::string(text);
     }
-    lyrics::Result<std::string> converted = lyrics::FromUtf8(text);
+    lyrics::Result<std::string> converted = lyrics::fromUtf8(text);
     if (!converted) {
         throw ImportFailure{where + ": " + converted.error() + " Nothing was imported."};
     }

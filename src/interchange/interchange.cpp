@@ -69,7 +69,7 @@ Result<Song> importText(std::string_view bytes, Format format)
 
 Result<Song> importFile(const std::string& path, Format format)
 {
-    const std::string name = lyrics::ResolveExistingName(path);
+    const std::string name = lyrics::resolveExistingName(path);
     if (format == Format::Unknown) {
         format = formatFromExtension(name);
     }
@@ -86,7 +86,7 @@ Result<Song> importFile(const std::string& path, Format format)
         result.audio = name;
         result.header.Tag = tagForAudio(name);
     } else if (format == Format::Sbt) {
-        result.audio = lyrics::ResolveExistingName(lyrics::AudioFileFromTag(name, result.header.Tag));
+        result.audio = lyrics::resolveExistingName(lyrics::AudioFileFromTag(name, result.header.Tag));
     } else if (format == Format::UltraStar && !result.audio.empty() && result.audio.front() != '/') {
         result.audio = folderOf(name) + result.audio;
     }

@@ -18,7 +18,7 @@ json timeJson(const lyrics::SlotValue& time)
         return nullptr;
     }
     if (time.isText()) {
-        return lyrics::ToUtf8(time.text());
+        return lyrics::toUtf8(time.text());
     }
     const double value = time.number();
     constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
@@ -54,14 +54,14 @@ std::string songToJson(const Song& song, bool endedBeforeSongname)
 {
     json records = json::array();
     for (const Syllable& syllable : song.syllables) {
-        records.push_back({{"text", lyrics::ToUtf8(syllable.text)}, {"time", timeJson(syllable.time)}});
+        records.push_back({{"text", lyrics::toUtf8(syllable.text)}, {"time", timeJson(syllable.time)}});
     }
     const json document = {
-        {"tag", lyrics::ToUtf8(song.header.Tag)},
-        {"songname", lyrics::ToUtf8(song.header.Songname)},
-        {"cyear", lyrics::ToUtf8(song.header.CYear)},
-        {"author", lyrics::ToUtf8(song.header.Author)},
-        {"writer", lyrics::ToUtf8(song.header.Writer)},
+        {"tag", lyrics::toUtf8(song.header.Tag)},
+        {"songname", lyrics::toUtf8(song.header.Songname)},
+        {"cyear", lyrics::toUtf8(song.header.CYear)},
+        {"author", lyrics::toUtf8(song.header.Author)},
+        {"writer", lyrics::toUtf8(song.header.Writer)},
         {"endedBeforeSongname", endedBeforeSongname},
         {"audio", song.audio},
         {"records", std::move(records)},
@@ -114,9 +114,9 @@ Result<Song> songFromJson(std::string_view text)
                 syllable.text = bytes(stringField(record, "text", where + ": "), where + " text");
                 if (const auto time = record.find("time"); time != record.end() && !time->is_null()) {
                     if (time->is_number()) {
-                        syllable.time = lyrics::SlotValue::Number(time->get<double>());
+                        syllable.time = lyrics::SlotValue::fromNumber(time->get<double>());
                     } else if (time->is_string()) {
-                        syllable.time = lyrics::SlotValue::Text(bytes(time->get<std::string>(), where + " time"));
+                        syllable.time = lyrics::SlotValue::fromText(bytes(time->get<std::string>(), where + " time"));
                     } else {
                         throw ImportFailure{where + ": \"time\" must be a number, a string or null."};
                     }

@@ -175,7 +175,7 @@ private:
 
     void readIdTag(std::string_view key, std::string_view value, int lineNumber)
     {
-        const std::string lower = lyrics::LowerCase(trimSpaces(key));
+        const std::string lower = lyrics::lowerCase(trimSpaces(key));
         value = trimSpaces(value);
         if (lower == "ti") {
             m_song.header.Songname = m_decoder.bytes(value, lineName(lineNumber));

@@ -7,7 +7,7 @@ namespace syllabeat::interchange::detail {
 Song importSbt(std::string_view bytes, Warnings& warnings)
 {
     auto table = std::make_unique<lyrics::Sylls>();
-    const lyrics::ReadOutcome read = lyrics::ParseLyrics(bytes, *table);
+    const lyrics::ReadOutcome read = lyrics::parseLyrics(bytes, *table);
     if (read.endedBeforeSongname) {
         throw ImportFailure{"The lyrics file ends before its song name; it holds no lyrics."};
     }

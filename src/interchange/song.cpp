@@ -9,7 +9,7 @@ namespace syllabeat::interchange {
 
 Syllable timedSyllable(std::string text, double ms)
 {
-    return Syllable{std::move(text), lyrics::SlotValue::Number(ms)};
+    return Syllable{std::move(text), lyrics::SlotValue::fromNumber(ms)};
 }
 
 std::optional<double> timeMs(const Syllable& syllable)
@@ -25,8 +25,8 @@ std::string tagForAudio(const std::string& audioFileName)
     if (audioFileName.empty()) {
         return {};
     }
-    Result<std::string> bytes = lyrics::FromUtf8(lyrics::LastChars(audioFileName, 3));
-    return bytes ? lyrics::UpperCase(bytes.value()) : std::string();
+    Result<std::string> bytes = lyrics::fromUtf8(lyrics::lastChars(audioFileName, 3));
+    return bytes ? lyrics::upperCase(bytes.value()) : std::string();
 }
 
 int fillTable(const Song& song, lyrics::Sylls& table)
@@ -34,7 +34,7 @@ int fillTable(const Song& song, lyrics::Sylls& table)
     const int n = static_cast<int>(std::min<std::size_t>(song.syllables.size(), lyrics::kMaxRecords));
     for (int k = 1; k <= n; ++k) {
         const Syllable& syllable = song.syllables[static_cast<std::size_t>(k - 1)];
-        table.SetText(k, lyrics::SlotValue::Text(syllable.text));
+        table.SetText(k, lyrics::SlotValue::fromText(syllable.text));
         table.SetTime(k, syllable.time);
     }
     return n;

@@ -88,10 +88,10 @@ public:
                 m_warnings.add(lineName(int(i + 1)) + ": \"" + std::string(line) + "\" is not a #KEY:VALUE line; it was ignored.");
                 continue;
             }
-            const std::string key = lyrics::UpperCase(trimSpaces(line.substr(1, colon - 1)));
+            const std::string key = lyrics::upperCase(trimSpaces(line.substr(1, colon - 1)));
             const std::string_view value = trimSpaces(line.substr(colon + 1));
             if (key == "ENCODING") {
-                const std::string encoding = lyrics::UpperCase(value);
+                const std::string encoding = lyrics::upperCase(value);
                 if (encoding == "CP1252" || encoding == "ISO-8859-1" || encoding == "ISO8859-1" ||
                     encoding == "LATIN1") {
                     m_decoder.setUtf8(false);
@@ -138,7 +138,7 @@ private:
             } else if (h.key == "MP3" || h.key == "AUDIO") {
                 // A file name: kept as UTF-8 for the path.
                 (h.key == "AUDIO" ? audio : mp3) =
-                    m_decoder.utf8() ? std::string(h.value) : lyrics::ToUtf8(h.value);
+                    m_decoder.utf8() ? std::string(h.value) : lyrics::toUtf8(h.value);
             } else if (h.key == "BPM") {
                 bpm = parseNumber(h.value);
                 if (!bpm || *bpm <= 0) {
@@ -153,7 +153,7 @@ private:
                 }
                 m_gapMs = *gap;
             } else if (h.key == "RELATIVE") {
-                m_relative = lyrics::UpperCase(h.value) == "YES";
+                m_relative = lyrics::upperCase(h.value) == "YES";
             }
         }
         if (!bpm) {

@@ -27,7 +27,7 @@ constexpr std::size_t kTempSuffixLength = 6;
 constexpr std::string_view kTempSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kTempNameTries = 100;
 
-std::string FolderOf(const std::string& path)
+std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -36,13 +36,13 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string LeafOf(const std::string& path)
+std::string leafOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t CurrentUmask()
+mode_t currentUmask()
 {
     // The only portable way to read the mask is to set it; we put it back at once.
     const mode_t mask = ::umask(0);
@@ -50,7 +50,7 @@ mode_t CurrentUmask()
     return mask;
 }
 
-void SyncFolder(const std::string& folder)
+void syncFolder(const std::string& folder)
 {
     // Makes the rename itself durable. Some file systems refuse fsync on a folder; the new
     // file is in place either way, so this is best effort.
@@ -60,20 +60,20 @@ void SyncFolder(const std::string& folder)
     }
 }
 
-AtomicWriteResult Failure(AtomicWriteResult::Failed failed, std::string message, std::size_t written = 0)
+AtomicWriteResult failure(AtomicWriteResult::Failed failed, std::string message, std::size_t written = 0)
 {
     return AtomicWriteResult{failed, written, std::move(message)};
 }
 
-AtomicWriteResult CreateFailure(const std::string& folder, int error)
+AtomicWriteResult createFailure(const std::string& folder, int error)
 {
-    return Failure(AtomicWriteResult::Failed::Open,
-                   "Cannot create a file in the folder \"" + folder + "\": " + ErrnoText(error) + ".");
+    return failure(AtomicWriteResult::Failed::Open,
+                   "Cannot create a file in the folder \"" + folder + "\": " + errnoText(error) + ".");
 }
 
-std::string TempPrefix(const std::string& target) { return "." + LeafOf(target) + "."; }
+std::string tempPrefix(const std::string& target) { return "." + leafOf(target) + "."; }
 
-bool IsTempNameFor(std::string_view name, std::string_view prefix)
+bool isTempNameFor(std::string_view name, std::string_view prefix)
 {
     return name.size() == prefix.size() + kTempSuffixLength && name.starts_with(prefix) &&
            name.substr(prefix.size()).find_first_not_of(kTempSuffixChars) == std::string_view::npos;
@@ -84,14 +84,14 @@ bool IsTempNameFor(std::string_view name, std::string_view prefix)
 // regular files with exactly the names our saves make are touched. (A save of the same file
 // running at this moment in another process may lose its temporary file; it then fails
 // and keeps the old file, as any failed save does.)
-void RemoveLeftTempFiles(const std::string& folder, const std::string& prefix)
+void removeLeftTempFiles(const std::string& folder, const std::string& prefix)
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) {
         return;  // creating the temporary file will say what is wrong with the folder
     }
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!IsTempNameFor(entry->d_name, prefix)) {
+        if (!isTempNameFor(entry->d_name, prefix)) {
             continue;
         }
         struct stat st {};
@@ -101,7 +101,7 @@ void RemoveLeftTempFiles(const std::string& folder, const std::string& prefix)
     }
 }
 
-std::string RandomSuffix()
+std::string randomSuffix()
 {
     std::uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
@@ -121,16 +121,16 @@ std::string RandomSuffix()
 
 // File systems without unnamed files (O_TMPFILE) refuse with one of these; older kernels
 // take the flag for O_DIRECTORY and refuse to open a folder for writing.
-bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 // Gives the unnamed file `fd` a temporary name beside the target: through /proc, or, where
 // /proc is not mounted, through AT_EMPTY_PATH (allowed to privileged processes only). The
 // name, or "" with errno set.
-std::string NameUnnamedFile(int fd, const std::string& prefixPath)
+std::string nameUnnamedFile(int fd, const std::string& prefixPath)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int tries = 0; tries < kTempNameTries; ++tries) {
-        std::string name = prefixPath + RandomSuffix();
+        std::string name = prefixPath + randomSuffix();
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return name;
         }
@@ -150,7 +150,7 @@ std::string NameUnnamedFile(int fd, const std::string& prefixPath)
 
 }  // namespace
 
-std::string FinalTarget(const std::string& path)
+std::string finalTarget(const std::string& path)
 {
     std::string current = path;
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
@@ -164,37 +164,37 @@ std::string FinalTarget(const std::string& path)
             return current;
         }
         link.resize(static_cast<std::size_t>(length));
-        current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+        current = link.front() == '/' ? link : folderOf(current) + "/" + link;
     }
     return current;
 }
 
-AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool sync,
+AtomicWriteResult replaceFileAtomically(const std::string& target, const std::string& bytes, bool sync,
                                         TempFileKind kind)
 {
     using Failed = AtomicWriteResult::Failed;
-    const std::string folder = FolderOf(target);
+    const std::string folder = folderOf(target);
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
-        return Failure(Failed::Open, "Cannot write \"" + target + "\": it is a folder.");
+        return failure(Failed::Open, "Cannot write \"" + target + "\": it is a folder.");
     }
     // A file its owner made read-only stays protected, as it would be without the rename.
     if (exists && ::access(target.c_str(), W_OK) != 0) {
-        return Failure(Failed::Open, "Cannot write \"" + target + "\": " + ErrnoText(errno) + ".");
+        return failure(Failed::Open, "Cannot write \"" + target + "\": " + errnoText(errno) + ".");
     }
 
-    const std::string prefix = TempPrefix(target);
-    RemoveLeftTempFiles(folder, prefix);
+    const std::string prefix = tempPrefix(target);
+    removeLeftTempFiles(folder, prefix);
 
     // The new contents go into a file without a name, which a kill at any moment takes away
     // with the process; it is named only once it is whole and synced, just before the rename.
     UniqueFd fd;
     if (kind == TempFileKind::UnnamedWhereSupported) {
         fd = UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-        if (!fd.valid() && !UnnamedFilesUnsupported(errno)) {
-            return CreateFailure(folder, errno);
+        if (!fd.valid() && !unnamedFilesUnsupported(errno)) {
+            return createFailure(folder, errno);
         }
     }
     const bool unnamed = fd.valid();
@@ -203,7 +203,7 @@ AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::st
         temp = folder + "/" + prefix + "XXXXXX";
         fd = UniqueFd(::mkostemp(temp.data(), O_CLOEXEC));
         if (!fd.valid()) {
-            return CreateFailure(folder, errno);
+            return createFailure(folder, errno);
         }
     }
     const auto discard = [&temp] {
@@ -214,7 +214,7 @@ AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::st
 
     // Both kinds of file start as 0600; give it the mode a plain save would have given it.
     // File systems without modes (FAT) refuse, which does not stop the save.
-    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd.get(), mode) != 0) {
         // kept as it was made
     }
@@ -229,37 +229,37 @@ AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::st
             continue;
         }
         if (put <= 0) {
-            const std::string why = put < 0 ? ErrnoText(errno) : std::string("nothing was written");
+            const std::string why = put < 0 ? errnoText(errno) : std::string("nothing was written");
             discard();
-            return Failure(Failed::Write, "Cannot write \"" + target + "\": " + why + ".", written);
+            return failure(Failed::Write, "Cannot write \"" + target + "\": " + why + ".", written);
         }
         written += static_cast<std::size_t>(put);
     }
     if (sync && ::fsync(fd.get()) != 0) {
-        const std::string why = ErrnoText(errno);
+        const std::string why = errnoText(errno);
         discard();
-        return Failure(Failed::Close, "Cannot save \"" + target + "\" to the disk: " + why + ".", written);
+        return failure(Failed::Close, "Cannot save \"" + target + "\" to the disk: " + why + ".", written);
     }
     if (unnamed) {
-        temp = NameUnnamedFile(fd.get(), folder + "/" + prefix);
+        temp = nameUnnamedFile(fd.get(), folder + "/" + prefix);
         if (temp.empty()) {
             // Linking is not allowed here (no /proc, no privilege): write a named file instead.
             fd.close();
-            return ReplaceFileAtomically(target, bytes, sync, TempFileKind::Named);
+            return replaceFileAtomically(target, bytes, sync, TempFileKind::Named);
         }
     }
     if (!fd.close()) {
-        const std::string why = ErrnoText(errno);
+        const std::string why = errnoText(errno);
         discard();
-        return Failure(Failed::Close, "Cannot close \"" + target + "\": " + why + ".", written);
+        return failure(Failed::Close, "Cannot close \"" + target + "\": " + why + ".", written);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const std::string why = ErrnoText(errno);
+        const std::string why = errnoText(errno);
         discard();
-        return Failure(Failed::Close, "Cannot replace \"" + target + "\": " + why + ".", written);
+        return failure(Failed::Close, "Cannot replace \"" + target + "\": " + why + ".", written);
     }
     if (sync) {
-        SyncFolder(folder);
+        syncFolder(folder);
     }
     return AtomicWriteResult{Failed::Nothing, written, {}};
 }

@@ -16,7 +16,7 @@ struct AtomicWriteResult {
 
 // The file a save to `path` replaces: the path itself, or the end of its symlink chain
 // (a dangling link included), so that a link stays a link.
-std::string FinalTarget(const std::string& path);
+std::string finalTarget(const std::string& path);
 
 enum class TempFileKind {
     UnnamedWhereSupported,  // O_TMPFILE, named only just before the rename; else Named
@@ -29,7 +29,7 @@ enum class TempFileKind {
 // which the next save of `target` removes (with any others of exactly that form). The new
 // file keeps the mode (and, where allowed, the owner) of an existing target; a new file gets
 // 0666 less the umask.
-AtomicWriteResult ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool sync,
+AtomicWriteResult replaceFileAtomically(const std::string& target, const std::string& bytes, bool sync,
                                         TempFileKind kind = TempFileKind::UnnamedWhereSupported);
 
 }  // namespace syllabeat::lyrics

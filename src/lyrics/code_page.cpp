@@ -20,9 +20,9 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 }  // namespace
 
-bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-char16_t UnicodeOf(unsigned char byte)
+char16_t unicodeOf(unsigned char byte)
 {
     if (byte >= 0x80 && byte <= 0x9F) {
         return kHighControls[byte - 0x80];
@@ -30,7 +30,7 @@ char16_t UnicodeOf(unsigned char byte)
     return byte;
 }
 
-std::optional<unsigned char> ByteOf(char32_t codePoint)
+std::optional<unsigned char> byteOf(char32_t codePoint)
 {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
         return static_cast<unsigned char>(codePoint);
@@ -43,41 +43,41 @@ std::optional<unsigned char> ByteOf(char32_t codePoint)
     return std::nullopt;
 }
 
-std::string ToUtf8(std::string_view bytes)
+std::string toUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char c : bytes) {
-        AppendUtf8(out, UnicodeOf(static_cast<unsigned char>(c)));
+        appendUtf8(out, unicodeOf(static_cast<unsigned char>(c)));
     }
     return out;
 }
 
-std::string DescribeCharacter(char32_t codePoint)
+std::string describeCharacter(char32_t codePoint)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
-    if (IsControlCharacter(codePoint) || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    if (isControlCharacter(codePoint) || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         return std::string("the character ") + code;
     }
     std::string glyph;
-    AppendUtf8(glyph, codePoint);
+    appendUtf8(glyph, codePoint);
     return "the character \"" + glyph + "\" (" + code + ")";
 }
 
-Result<std::string> FromUtf8(std::string_view utf8)
+Result<std::string> fromUtf8(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const DecodedChar decoded = DecodeUtf8(utf8, i);
+        const DecodedChar decoded = decodeUtf8(utf8, i);
         if (!decoded.valid) {
             return Error{"The text is not valid UTF-8 (at byte " + std::to_string(i + 1) + ")."};
         }
-        const std::optional<unsigned char> byte = ByteOf(decoded.codePoint);
+        const std::optional<unsigned char> byte = byteOf(decoded.codePoint);
         if (!byte) {
-            std::string message = DescribeCharacter(decoded.codePoint) +
+            std::string message = describeCharacter(decoded.codePoint) +
                                   " cannot be stored in a lyrics file (Windows-1252 code page).";
             message[0] = 'T';  // a sentence of its own
             return Error{std::move(message)};
@@ -90,7 +90,7 @@ Result<std::string> FromUtf8(std::string_view utf8)
 
 namespace {
 
-unsigned char UpperByte(unsigned char b)
+unsigned char upperByte(unsigned char b)
 {
     if (b >= 'a' && b <= 'z') {
         return static_cast<unsigned char>(b - 0x20);
@@ -107,7 +107,7 @@ unsigned char UpperByte(unsigned char b)
     }
 }
 
-unsigned char LowerByte(unsigned char b)
+unsigned char lowerByte(unsigned char b)
 {
     if (b >= 'A' && b <= 'Z') {
         return static_cast<unsigned char>(b + 0x20);
@@ -126,20 +126,20 @@ unsigned char LowerByte(unsigned char b)
 
 }  // namespace
 
-std::string UpperCase(std::string_view bytes)
+std::string upperCase(std::string_view bytes)
 {
     std::string out(bytes);
     for (char& c : out) {
-        c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+        c = static_cast<char>(upperByte(static_cast<unsigned char>(c)));
     }
     return out;
 }
 
-std::string LowerCase(std::string_view bytes)
+std::string lowerCase(std::string_view bytes)
 {
     std::string out(bytes);
     for (char& c : out) {
-        c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
+        c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
     }
     return out;
 }

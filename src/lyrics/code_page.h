@@ -12,24 +12,24 @@
 namespace syllabeat::lyrics {
 
 // Every byte has a character, always in the Basic Multilingual Plane.
-char16_t UnicodeOf(unsigned char byte);
+char16_t unicodeOf(unsigned char byte);
 // The byte for a character, or nothing when the code page cannot hold it.
-std::optional<unsigned char> ByteOf(char32_t codePoint);
+std::optional<unsigned char> byteOf(char32_t codePoint);
 
 // 8-bit text to UTF-8; never fails.
-std::string ToUtf8(std::string_view bytes);
+std::string toUtf8(std::string_view bytes);
 // UTF-8 to 8-bit text. Fails on malformed UTF-8 and on the first character the code page
 // cannot hold; the message names that character, e.g.: The character "日" (U+65E5) cannot
 // be stored in a lyrics file (Windows-1252 code page).
-Result<std::string> FromUtf8(std::string_view utf8);
+Result<std::string> fromUtf8(std::string_view utf8);
 // How the refusal names one character, for callers that convert themselves:
 // the character "日" (U+65E5), or the character U+0011 for a control character.
-std::string DescribeCharacter(char32_t codePoint);
+std::string describeCharacter(char32_t codePoint);
 // A C0 or C1 control character or DEL: nothing a person can see, so it is named by its code.
-bool IsControlCharacter(char32_t codePoint);
+bool isControlCharacter(char32_t codePoint);
 
 // Letter case within the code page (ASCII and the Latin letters of 0x80..0xFF).
-std::string UpperCase(std::string_view bytes);
-std::string LowerCase(std::string_view bytes);
+std::string upperCase(std::string_view bytes);
+std::string lowerCase(std::string_view bytes);
 
 }  // namespace syllabeat::lyrics

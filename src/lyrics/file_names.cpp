@@ -13,14 +13,14 @@ namespace syllabeat::lyrics {
 namespace {
 
 // Byte offsets at which the name's characters start, plus its end.
-std::vector<std::size_t> CharStarts(std::string_view utf8)
+std::vector<std::size_t> charStarts(std::string_view utf8)
 {
     std::vector<std::size_t> starts;
     starts.reserve(utf8.size() + 1);
     std::size_t i = 0;
     while (i < utf8.size()) {
         starts.push_back(i);
-        i += DecodeUtf8(utf8, i).length;
+        i += decodeUtf8(utf8, i).length;
     }
     starts.push_back(utf8.size());
     return starts;
@@ -28,7 +28,7 @@ std::vector<std::size_t> CharStarts(std::string_view utf8)
 
 // Simple case folding for the letters users put in file names: ASCII, Latin-1, Latin
 // Extended-A, basic Greek and Cyrillic. Other characters compare as they are.
-char32_t FoldCase(char32_t c)
+char32_t foldCase(char32_t c)
 {
     if (c >= 'A' && c <= 'Z') {
         return c + 0x20;
@@ -62,17 +62,17 @@ char32_t FoldCase(char32_t c)
     return c;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
+bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const DecodedChar ca = DecodeUtf8(a, i);
-        const DecodedChar cb = DecodeUtf8(b, j);
+        const DecodedChar ca = decodeUtf8(a, i);
+        const DecodedChar cb = decodeUtf8(b, j);
         if (ca.valid != cb.valid) {
             return false;
         }
-        if (ca.valid ? FoldCase(ca.codePoint) != FoldCase(cb.codePoint) : a[i] != b[j]) {
+        if (ca.valid ? foldCase(ca.codePoint) != foldCase(cb.codePoint) : a[i] != b[j]) {
             return false;
         }
         i += ca.length;
@@ -81,7 +81,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b)
     return i == a.size() && j == b.size();
 }
 
-bool IsFolder(const std::string& path)
+bool isFolder(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -89,11 +89,11 @@ bool IsFolder(const std::string& path)
 
 }  // namespace
 
-std::size_t CharCount(std::string_view utf8) { return CharStarts(utf8).size() - 1; }
+std::size_t charCount(std::string_view utf8) { return charStarts(utf8).size() - 1; }
 
-std::string DropLastChars(std::string_view utf8, std::size_t n)
+std::string dropLastChars(std::string_view utf8, std::size_t n)
 {
-    const std::vector<std::size_t> starts = CharStarts(utf8);
+    const std::vector<std::size_t> starts = charStarts(utf8);
     const std::size_t count = starts.size() - 1;
     if (count <= n) {
         return {};
@@ -101,9 +101,9 @@ std::string DropLastChars(std::string_view utf8, std::size_t n)
     return std::string(utf8.substr(0, starts[count - n]));
 }
 
-std::string LastChars(std::string_view utf8, std::size_t n)
+std::string lastChars(std::string_view utf8, std::size_t n)
 {
-    const std::vector<std::size_t> starts = CharStarts(utf8);
+    const std::vector<std::size_t> starts = charStarts(utf8);
     const std::size_t count = starts.size() - 1;
     if (count <= n) {
         return std::string(utf8);
@@ -111,7 +111,7 @@ std::string LastChars(std::string_view utf8, std::size_t n)
     return std::string(utf8.substr(starts[count - n]));
 }
 
-std::string ResolveExistingName(const std::string& path)
+std::string resolveExistingName(const std::string& path)
 {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) == 0) {
@@ -131,10 +131,10 @@ std::string ResolveExistingName(const std::string& path)
     std::string best;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name(entry->d_name);
-        if (!EqualIgnoringCase(name, leaf) || (!best.empty() && name >= best)) {
+        if (!equalIgnoringCase(name, leaf) || (!best.empty() && name >= best)) {
             continue;
         }
-        if (IsFolder(folder + std::string(name))) {
+        if (isFolder(folder + std::string(name))) {
             continue;  // a lyrics or audio name never means a folder
         }
         best = std::string(name);

@@ -16,19 +16,19 @@
 
 namespace syllabeat::lyrics {
 
-std::string LyricsFileName(std::string_view name) { return DropLastChars(name, 3) + "sbt"; }
+std::string LyricsFileName(std::string_view name) { return dropLastChars(name, 3) + "sbt"; }
 
 std::string AudioFileFromTag(std::string_view lyricsFileName, std::string_view tag)
 {
-    const std::string stem = DropLastChars(lyricsFileName, 3);
-    return tag == kNeutralTag ? stem + "MP3" : stem + ToUtf8(tag);
+    const std::string stem = dropLastChars(lyricsFileName, 3);
+    return tag == kNeutralTag ? stem + "MP3" : stem + toUtf8(tag);
 }
 
 namespace {
 
-std::string OpenFailure(const std::string& fileName, int error)
+std::string openFailure(const std::string& fileName, int error)
 {
-    return "Cannot open the lyrics file \"" + fileName + "\": " + ErrnoText(error) + ".";
+    return "Cannot open the lyrics file \"" + fileName + "\": " + errnoText(error) + ".";
 }
 
 struct OpenedFile {
@@ -38,15 +38,15 @@ struct OpenedFile {
 
 // Opens without blocking on a FIFO and accepts only regular files: reading a device or a
 // pipe would have no end, and a folder has no bytes.
-Result<OpenedFile> OpenRegularFile(const std::string& fileName, int flags)
+Result<OpenedFile> openRegularFile(const std::string& fileName, int flags)
 {
     UniqueFd fd(::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!fd.valid()) {
-        return Error{OpenFailure(fileName, errno)};
+        return Error{openFailure(fileName, errno)};
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
-        return Error{OpenFailure(fileName, errno)};
+        return Error{openFailure(fileName, errno)};
     }
     if (!S_ISREG(st.st_mode)) {
         return Error{"Cannot open the lyrics file \"" + fileName + "\": it is not a regular file."};
@@ -55,7 +55,7 @@ Result<OpenedFile> OpenRegularFile(const std::string& fileName, int flags)
 }
 
 // At most `limit` bytes, and never more than the file held when it was opened.
-Result<std::string> ReadUpTo(const OpenedFile& file, const std::string& fileName, std::size_t limit)
+Result<std::string> readUpTo(const OpenedFile& file, const std::string& fileName, std::size_t limit)
 {
     const int fd = file.fd.get();
     const std::size_t size = std::min(file.size, limit);
@@ -72,7 +72,7 @@ Result<std::string> ReadUpTo(const OpenedFile& file, const std::string& fileName
             continue;
         }
         if (got < 0) {
-            return Error{"Cannot read the lyrics file \"" + fileName + "\": " + ErrnoText(errno) + "."};
+            return Error{"Cannot read the lyrics file \"" + fileName + "\": " + errnoText(errno) + "."};
         }
         if (got == 0) {
             break;  // the file shrank while we read it
@@ -108,30 +108,30 @@ struct FieldReader {
     }
 };
 
-SlotValue TimeCell(std::string_view field)
+SlotValue timeCell(std::string_view field)
 {
     if (field.empty()) {
         return SlotValue();
     }
-    if (const std::optional<double> number = ParseDecimal(field)) {
-        return SlotValue::Number(*number);
+    if (const std::optional<double> number = parseDecimal(field)) {
+        return SlotValue::fromNumber(*number);
     }
-    return SlotValue::Text(std::string(field));
+    return SlotValue::fromText(std::string(field));
 }
 
 }  // namespace
 
 Result<std::string> PeekTag(const std::string& lyricsFileName)
 {
-    const std::string name = ResolveExistingName(lyricsFileName);
-    const Result<OpenedFile> file = OpenRegularFile(name, O_RDONLY);
+    const std::string name = resolveExistingName(lyricsFileName);
+    const Result<OpenedFile> file = openRegularFile(name, O_RDONLY);
     if (!file) {
         return Error{file.error()};
     }
-    return ReadUpTo(*file, name, 3);
+    return readUpTo(*file, name, 3);
 }
 
-ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table)
+ReadOutcome parseLyrics(std::string_view bytes, Sylls& table)
 {
     using Kind = CutOffField::Kind;
     ReadOutcome outcome;
@@ -166,8 +166,8 @@ ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table)
         noteCut(textCut, Kind::RecordText, k);
         noteCut(timeCut, Kind::RecordTime, k);
         if (k <= kMaxRecords) {
-            table.SetText(static_cast<int>(k), SlotValue::Text(std::string(text)));
-            table.SetTime(static_cast<int>(k), TimeCell(time));
+            table.SetText(static_cast<int>(k), SlotValue::fromText(std::string(text)));
+            table.SetTime(static_cast<int>(k), timeCell(time));
         }
     }
     outcome.recordsInFile = k;
@@ -177,18 +177,18 @@ ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table)
 
 Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, Sylls& table)
 {
-    const std::string name = ResolveExistingName(fileName);
+    const std::string name = resolveExistingName(fileName);
     const int flags = mode == ReadMode::Editor ? (O_RDWR | O_CREAT) : O_RDONLY;
-    Result<OpenedFile> file = OpenRegularFile(name, flags);
+    Result<OpenedFile> file = openRegularFile(name, flags);
     if (!file) {
         return Error{file.error()};
     }
-    Result<std::string> bytes = ReadUpTo(*file, name, static_cast<std::size_t>(-1));
+    Result<std::string> bytes = readUpTo(*file, name, static_cast<std::size_t>(-1));
     if (!bytes) {
         return Error{bytes.error()};
     }
     file.value().fd.close();
-    ReadOutcome outcome = ParseLyrics(*bytes, table);
+    ReadOutcome outcome = parseLyrics(*bytes, table);
     outcome.fileName = name;
     return outcome;
 }

@@ -62,7 +62,7 @@ std::string AudioFileFromTag(std::string_view lyricsFileName, std::string_view t
 // dropped). Never fails: any byte sequence gives a result. A time field that parses as a
 // decimal number becomes a number cell; an empty field an empty cell; anything else a text
 // cell holding the field as it stands, so that saving again writes it back unchanged.
-ReadOutcome ParseLyrics(std::string_view bytes, Sylls& table);
+ReadOutcome parseLyrics(std::string_view bytes, Sylls& table);
 
 // Opens (with case matching), reads and closes the file. Fails, before touching the table,
 // when the file cannot be opened (or, in editor mode, created).
@@ -70,10 +70,10 @@ Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, S
 
 // The time field form of a cell: a number as " 800 " ("-800 " when negative, locale decimal
 // separator for a fraction), a text as it stands, empty as nothing.
-std::string FormatTimeField(const SlotValue& time);
+std::string formatTimeField(const SlotValue& time);
 
 // The whole file as bytes.
-std::string SerializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
+std::string serializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
                             std::string_view author, std::string_view writer, const Sylls& table,
                             int n);
 

@@ -14,7 +14,7 @@ namespace syllabeat::lyrics {
 namespace {
 
 // Appends in place, so that a save copies no time text.
-void AppendTimeField(std::string& out, const SlotValue& time)
+void appendTimeField(std::string& out, const SlotValue& time)
 {
     if (time.isText()) {
         out.append(time.text());  // as it stands
@@ -34,7 +34,7 @@ struct Serialized {
     std::vector<std::size_t> recordEnds;  // end offset of record k at [k-1]
 };
 
-std::string_view TextOf(const SlotValue* cell, std::string& scratch)
+std::string_view textOf(const SlotValue* cell, std::string& scratch)
 {
     if (cell->isText()) {
         return cell->text();
@@ -43,14 +43,14 @@ std::string_view TextOf(const SlotValue* cell, std::string& scratch)
     return scratch;
 }
 
-Serialized Serialize(std::string_view tag, std::string_view songname, std::string_view cyear,
+Serialized serialize(std::string_view tag, std::string_view songname, std::string_view cyear,
                      std::string_view author, std::string_view writer, const Sylls& table, int n)
 {
     n = std::clamp(n, 0, kMaxRecords);
     Serialized out;
     std::size_t estimate = tag.size() + songname.size() + cyear.size() + author.size() + writer.size() + 4;
     for (int k = 1; k <= n; ++k) {
-        estimate += static_cast<std::size_t>(table.TextLength(k)) + 10;
+        estimate += static_cast<std::size_t>(table.textLength(k)) + 10;
     }
     out.bytes.reserve(estimate);
     out.recordEnds.reserve(static_cast<std::size_t>(n));
@@ -63,53 +63,53 @@ Serialized Serialize(std::string_view tag, std::string_view songname, std::strin
 
     std::string scratch;
     for (int k = 1; k <= n; ++k) {
-        out.bytes.append(TextOf(table.TextAt(k), scratch)).push_back(kFieldSeparator);
-        AppendTimeField(out.bytes, *table.TimeAt(k));
+        out.bytes.append(textOf(table.TextAt(k), scratch)).push_back(kFieldSeparator);
+        appendTimeField(out.bytes, *table.TimeAt(k));
         out.bytes.push_back(kFieldSeparator);
         out.recordEnds.push_back(out.bytes.size());
     }
     return out;
 }
 
-std::string SeparatorRefusal(const std::string& what)
+std::string separatorRefusal(const std::string& what)
 {
-    return what + " holds the field separator (" + DescribeCharacter(U'\x11') +
+    return what + " holds the field separator (" + describeCharacter(U'\x11') +
            "), which a lyrics file cannot store. Nothing was saved.";
 }
 
-bool HoldsSeparator(std::string_view text) { return text.find(kFieldSeparator) != std::string_view::npos; }
+bool holdsSeparator(std::string_view text) { return text.find(kFieldSeparator) != std::string_view::npos; }
 
 // The first field that cannot be stored, or "" when all can.
-std::string FindRefusal(std::string_view songname, std::string_view cyear, std::string_view author,
+std::string findRefusal(std::string_view songname, std::string_view cyear, std::string_view author,
                         std::string_view writer, const Sylls& table, int n)
 {
     const std::pair<const char*, std::string_view> header[] = {
         {"Songname", songname}, {"CYear", cyear}, {"Author", author}, {"Writer", writer}};
     for (const auto& [name, text] : header) {
-        if (HoldsSeparator(text)) {
-            return SeparatorRefusal(std::string("The field ") + name);
+        if (holdsSeparator(text)) {
+            return separatorRefusal(std::string("The field ") + name);
         }
     }
     for (int k = 1; k <= n; ++k) {
         const SlotValue* text = table.TextAt(k);
-        if (text->isText() && HoldsSeparator(text->text())) {
-            return SeparatorRefusal("Syllable " + std::to_string(k));
+        if (text->isText() && holdsSeparator(text->text())) {
+            return separatorRefusal("Syllable " + std::to_string(k));
         }
         const SlotValue* time = table.TimeAt(k);
-        if (time->isText() && HoldsSeparator(time->text())) {
-            return SeparatorRefusal("The time of syllable " + std::to_string(k));
+        if (time->isText() && holdsSeparator(time->text())) {
+            return separatorRefusal("The time of syllable " + std::to_string(k));
         }
     }
     return {};
 }
 
-void Refuse(WriteReport& report, std::string message)
+void refuse(WriteReport& report, std::string message)
 {
     report.failures.push_back(WriteFailure{WriteStep::Refused, 0, std::move(message)});
 }
 
 // A step that failed makes every later step fail too: the file they belong to is not saved.
-void FailFrom(WriteReport& report, WriteStep first, int firstRecord, int n, const std::string& message)
+void failFrom(WriteReport& report, WriteStep first, int firstRecord, int n, const std::string& message)
 {
     const std::string later = " was not saved: " + message;
     if (first == WriteStep::Open) {
@@ -133,17 +133,17 @@ void FailFrom(WriteReport& report, WriteStep first, int firstRecord, int n, cons
 
 }  // namespace
 
-std::string FormatTimeField(const SlotValue& time)
+std::string formatTimeField(const SlotValue& time)
 {
     std::string field;
-    AppendTimeField(field, time);
+    appendTimeField(field, time);
     return field;
 }
 
-std::string SerializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
+std::string serializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
                             std::string_view author, std::string_view writer, const Sylls& table, int n)
 {
-    return Serialize(tag, songname, cyear, author, writer, table, n).bytes;
+    return serialize(tag, songname, cyear, author, writer, table, n).bytes;
 }
 
 WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
@@ -156,58 +156,58 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
 
     // Everything that would make the file read back wrong is refused before anything is opened.
     if (n > kMaxRecords) {
-        Refuse(report, "There are " + std::to_string(n) + " syllables; a lyrics file holds at most " +
+        refuse(report, "There are " + std::to_string(n) + " syllables; a lyrics file holds at most " +
                            std::to_string(kMaxRecords) + ". Nothing was saved.");
         return report;
     }
-    if (std::string refusal = FindRefusal(songname, cyear, author, writer, table, n); !refusal.empty()) {
-        Refuse(report, std::move(refusal));
+    if (std::string refusal = findRefusal(songname, cyear, author, writer, table, n); !refusal.empty()) {
+        refuse(report, std::move(refusal));
         return report;
     }
 
-    if (CharCount(audioFileName) < 3 || audioFileName.find('\0') != std::string::npos) {
-        FailFrom(report, WriteStep::Open, 0, n,
+    if (charCount(audioFileName) < 3 || audioFileName.find('\0') != std::string::npos) {
+        failFrom(report, WriteStep::Open, 0, n,
                  "The audio file name \"" + audioFileName + "\" cannot name a lyrics file.");
         return report;
     }
     std::string tag(kNeutralTag);
     if (!neutral) {
-        Result<std::string> bytes = FromUtf8(LastChars(audioFileName, 3));
+        Result<std::string> bytes = fromUtf8(lastChars(audioFileName, 3));
         if (!bytes) {
-            Refuse(report, "The end of the audio file name cannot be the lyrics file's tag. " + bytes.error() +
+            refuse(report, "The end of the audio file name cannot be the lyrics file's tag. " + bytes.error() +
                                " Nothing was saved.");
             return report;
         }
-        tag = UpperCase(*bytes);
-        if (HoldsSeparator(tag)) {
-            Refuse(report, SeparatorRefusal("The tag, the end of the audio file name,"));
+        tag = upperCase(*bytes);
+        if (holdsSeparator(tag)) {
+            refuse(report, separatorRefusal("The tag, the end of the audio file name,"));
             return report;
         }
     }
 
-    report.fileName = ResolveExistingName(report.fileName);
-    const Serialized file = Serialize(tag, songname, cyear, author, writer, table, n);
+    report.fileName = resolveExistingName(report.fileName);
+    const Serialized file = serialize(tag, songname, cyear, author, writer, table, n);
     const AtomicWriteResult result =
-        ReplaceFileAtomically(FinalTarget(report.fileName), file.bytes, options.syncToDisk);
+        replaceFileAtomically(finalTarget(report.fileName), file.bytes, options.syncToDisk);
 
     using Failed = AtomicWriteResult::Failed;
     switch (result.failed) {
     case Failed::Nothing:
         break;
     case Failed::Open:
-        FailFrom(report, WriteStep::Open, 0, n, result.message);
+        failFrom(report, WriteStep::Open, 0, n, result.message);
         break;
     case Failed::Write:
         if (result.bytesWritten < file.headerEnd) {
-            FailFrom(report, WriteStep::Header, 0, n, result.message);
+            failFrom(report, WriteStep::Header, 0, n, result.message);
         } else {
             const auto it = std::upper_bound(file.recordEnds.begin(), file.recordEnds.end(), result.bytesWritten);
             const int record = static_cast<int>(it - file.recordEnds.begin()) + 1;
-            FailFrom(report, record <= n ? WriteStep::Record : WriteStep::Close, record, n, result.message);
+            failFrom(report, record <= n ? WriteStep::Record : WriteStep::Close, record, n, result.message);
         }
         break;
     case Failed::Close:
-        FailFrom(report, WriteStep::Close, 0, n, result.message);
+        failFrom(report, WriteStep::Close, 0, n, result.message);
         break;
     }
     return report;

@@ -8,14 +8,14 @@
 
 namespace syllabeat::lyrics {
 
-SlotValue SlotValue::Number(double value)
+SlotValue SlotValue::fromNumber(double value)
 {
     SlotValue v;
     v.m_value = value;
     return v;
 }
 
-SlotValue SlotValue::Text(std::string bytes)
+SlotValue SlotValue::fromText(std::string bytes)
 {
     SlotValue v;
     v.m_value = std::move(bytes);
@@ -28,7 +28,7 @@ bool SlotValue::isText() const { return std::holds_alternative<std::string>(m_va
 double SlotValue::number() const { return std::get<double>(m_value); }
 const std::string& SlotValue::text() const { return std::get<std::string>(m_value); }
 
-char LocaleDecimalSeparator()
+char localeDecimalSeparator()
 {
     const std::lconv* conv = std::localeconv();
     // A multi-byte separator cannot stand in an 8-bit text; such locales get the dot.
@@ -41,7 +41,7 @@ char LocaleDecimalSeparator()
 
 namespace {
 
-std::string FormatNumber(double value)
+std::string formatNumber(double value)
 {
     if (value == 0.0) {
         return "0";  // negative zero included: "-0" would read as a sign error to a person
@@ -56,7 +56,7 @@ std::string FormatNumber(double value)
         return {};
     }
     std::string digits(buffer.data(), end);
-    const char separator = LocaleDecimalSeparator();
+    const char separator = localeDecimalSeparator();
     if (separator != '.') {
         for (char& c : digits) {
             if (c == '.') {
@@ -67,8 +67,8 @@ std::string FormatNumber(double value)
     return digits;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -78,20 +78,20 @@ std::string AsText(const SlotValue& value)
         return value.text();
     }
     if (value.isNumber()) {
-        return FormatNumber(value.number());
+        return formatNumber(value.number());
     }
     return {};
 }
 
-std::optional<double> ParseDecimal(std::string_view text)
+std::optional<double> parseDecimal(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front())) {
+    while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsSpace(text.back())) {
+    while (!text.empty() && isSpace(text.back())) {
         text.remove_suffix(1);
     }
-    const char localeSeparator = LocaleDecimalSeparator();
+    const char localeSeparator = localeDecimalSeparator();
 
     // Validate the whole shape ourselves and hand from_chars a plain C-locale form:
     // from_chars knows neither a leading '+' nor the locale's separator.
@@ -105,14 +105,14 @@ std::optional<double> ParseDecimal(std::string_view text)
         ++i;
     }
     std::size_t mantissaDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && isDigit(text[i])) {
         plain.push_back(text[i++]);
         ++mantissaDigits;
     }
     if (i < text.size() && (text[i] == '.' || text[i] == localeSeparator)) {
         plain.push_back('.');
         ++i;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && isDigit(text[i])) {
             plain.push_back(text[i++]);
             ++mantissaDigits;
         }
@@ -127,7 +127,7 @@ std::optional<double> ParseDecimal(std::string_view text)
             plain.push_back(text[i++]);
         }
         std::size_t exponentDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && isDigit(text[i])) {
             plain.push_back(text[i++]);
             ++exponentDigits;
         }
@@ -154,7 +154,7 @@ std::optional<double> AsNumber(const SlotValue& value)
         return value.number();
     }
     if (value.isText()) {
-        return ParseDecimal(value.text());
+        return parseDecimal(value.text());
     }
     return 0.0;
 }

@@ -11,8 +11,8 @@ namespace syllabeat::lyrics {
 class SlotValue {
 public:
     SlotValue() = default;                                      // empty
-    static SlotValue Number(double value);
-    static SlotValue Text(std::string bytes);                   // 8-bit code-page characters
+    static SlotValue fromNumber(double value);
+    static SlotValue fromText(std::string bytes);               // 8-bit code-page characters
 
     bool isEmpty() const;
     bool isNumber() const;
@@ -37,9 +37,9 @@ std::string AsText(const SlotValue& value);
 std::optional<double> AsNumber(const SlotValue& value);
 
 // The parsing rule of AsNumber on its own, for texts that are not cells yet.
-std::optional<double> ParseDecimal(std::string_view text);
+std::optional<double> parseDecimal(std::string_view text);
 
 // The decimal separator of the current LC_NUMERIC locale ('.' or ',' in practice).
-char LocaleDecimalSeparator();
+char localeDecimalSeparator();
 
 }  // namespace syllabeat::lyrics

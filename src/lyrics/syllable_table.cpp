@@ -38,7 +38,7 @@ Sylls::~Sylls() = default;
 
 bool Sylls::SetText(int s, SlotValue value)
 {
-    if (!IsSlot(s)) {
+    if (!isSlot(s)) {
         return false;
     }
     m_slots[s].text = std::move(value);
@@ -47,19 +47,19 @@ bool Sylls::SetText(int s, SlotValue value)
 
 bool Sylls::SetTime(int s, SlotValue value)
 {
-    if (!IsSlot(s)) {
+    if (!isSlot(s)) {
         return false;
     }
     m_slots[s].time = std::move(value);
     return true;
 }
 
-const SlotValue* Sylls::TextAt(int s) const { return IsSlot(s) ? &m_slots[s].text : nullptr; }
-const SlotValue* Sylls::TimeAt(int s) const { return IsSlot(s) ? &m_slots[s].time : nullptr; }
+const SlotValue* Sylls::TextAt(int s) const { return isSlot(s) ? &m_slots[s].text : nullptr; }
+const SlotValue* Sylls::TimeAt(int s) const { return isSlot(s) ? &m_slots[s].time : nullptr; }
 
 bool Sylls::DeleteSlot(int s)
 {
-    if (!IsSlot(s)) {
+    if (!isSlot(s)) {
         return false;
     }
     if (s == kLastSlot) {
@@ -76,14 +76,14 @@ void Sylls::ClearSlots(int n)
 {
     const int last = std::min(n + 1, kLastSlot);
     for (int i = 0; i <= last; ++i) {
-        m_slots[i].text = SlotValue::Text(std::string());
-        m_slots[i].time = SlotValue::Number(0.0);
+        m_slots[i].text = SlotValue::fromText(std::string());
+        m_slots[i].time = SlotValue::fromNumber(0.0);
     }
 }
 
-long Sylls::TextLength(int s) const
+long Sylls::textLength(int s) const
 {
-    if (!IsSlot(s)) {
+    if (!isSlot(s)) {
         return -1;
     }
     const SlotValue& text = m_slots[s].text;
@@ -101,7 +101,7 @@ std::string Sylls::JoinTexts(int n) const
     const int last = std::min(n, kLastSlot);
     std::size_t total = 0;
     for (int s = 1; s <= last; ++s) {
-        total += static_cast<std::size_t>(TextLength(s));
+        total += static_cast<std::size_t>(textLength(s));
     }
     std::string joined;
     joined.reserve(total);
@@ -121,7 +121,7 @@ long Sylls::SyllableStart(int k) const
     const int last = std::min(k - 1, kLastSlot);
     long start = 0;
     for (int s = 1; s <= last; ++s) {
-        start += TextLength(s);
+        start += textLength(s);
     }
     return start;
 }

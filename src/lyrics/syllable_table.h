@@ -21,7 +21,7 @@ public:
     Sylls& operator=(Sylls&&) noexcept;
     ~Sylls();
 
-    static bool IsSlot(int s) { return s >= 0 && s <= kLastSlot; }
+    static bool isSlot(int s) { return s >= 0 && s <= kLastSlot; }
 
     // Each fails (returns false) and changes nothing for a slot outside 0..10000.
     bool SetText(int s, SlotValue value);
@@ -39,7 +39,7 @@ public:
     // Sum of the text lengths of slots 1..k-1, in characters (bytes); CR and LF count one each.
     long SyllableStart(int k) const;
     // Length in characters of AsText(TextAt(s)); -1 for a slot that does not exist.
-    long TextLength(int s) const;
+    long textLength(int s) const;
 
 private:
     struct Slot {

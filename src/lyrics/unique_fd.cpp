@@ -29,7 +29,7 @@ bool UniqueFd::close()
     return ::close(std::exchange(m_fd, -1)) == 0;
 }
 
-std::string ErrnoText(int error)
+std::string errnoText(int error)
 {
     char buffer[256];
     // GNU strerror_r may return a static string instead of filling the buffer.

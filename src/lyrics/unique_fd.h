@@ -26,6 +26,6 @@ private:
 };
 
 // strerror text of an errno value, thread-safe.
-std::string ErrnoText(int error);
+std::string errnoText(int error);
 
 }  // namespace syllabeat::lyrics

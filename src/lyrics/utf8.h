@@ -16,8 +16,8 @@ struct DecodedChar {
 
 // Strict decoding of the character starting at `at` (which must be < text.size()):
 // overlong forms, surrogates, values above U+10FFFF and cut-off sequences are malformed.
-DecodedChar DecodeUtf8(std::string_view text, std::size_t at);
+DecodedChar decodeUtf8(std::string_view text, std::size_t at);
 
-void AppendUtf8(std::string& out, char32_t codePoint);
+void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace syllabeat::lyrics

@@ -13,7 +13,7 @@ namespace {
 
 using lyrics::CutOffField;
 
-std::string CutOffFinding(const CutOffField& cut)
+std::string cutOffFinding(const CutOffField& cut)
 {
     using Kind = CutOffField::Kind;
     const std::string record = std::to_string(cut.record);
@@ -29,16 +29,16 @@ std::string CutOffFinding(const CutOffField& cut)
     return {};
 }
 
-std::string Syllable(int k, const lyrics::Sylls& table)
+std::string syllable(int k, const lyrics::Sylls& table)
 {
-    return "syllable " + std::to_string(k) + " (\"" + Displayed(lyrics::AsText(*table.TextAt(k))) + "\")";
+    return "syllable " + std::to_string(k) + " (\"" + displayed(lyrics::AsText(*table.TextAt(k))) + "\")";
 }
 
 }  // namespace
 
-int CheckCommand(const std::string& file, std::ostream& out, std::ostream& err)
+int checkCommand(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    const std::optional<LoadedLyrics> loaded = LoadLyrics(file, err);
+    const std::optional<LoadedLyrics> loaded = loadLyrics(file, err);
     if (!loaded) {
         return kExitUnreadable;
     }
@@ -46,19 +46,19 @@ int CheckCommand(const std::string& file, std::ostream& out, std::ostream& err)
     const lyrics::Sylls& table = *loaded->table;
     std::vector<std::string> findings;
 
-    if (std::string cut = CutOffFinding(read.cutOff); !cut.empty()) {
+    if (std::string cut = cutOffFinding(read.cutOff); !cut.empty()) {
         findings.push_back(std::move(cut));
     }
     int lastTimed = 0;  // the latest syllable with a number for its time
     for (int k = 1; k <= read.records; ++k) {
         const lyrics::SlotValue& time = *table.TimeAt(k);
         if (time.isEmpty()) {
-            findings.push_back(Syllable(k, table) + ": no time");
+            findings.push_back(syllable(k, table) + ": no time");
         } else if (time.isText()) {
-            findings.push_back(Syllable(k, table) + ": the time \"" + Displayed(time.text()) + "\" is not a number");
+            findings.push_back(syllable(k, table) + ": the time \"" + displayed(time.text()) + "\" is not a number");
         } else {
             if (lastTimed > 0 && time.number() < table.TimeAt(lastTimed)->number()) {
-                findings.push_back(Syllable(k, table) + ": the time " + lyrics::AsText(time) +
+                findings.push_back(syllable(k, table) + ": the time " + lyrics::AsText(time) +
                                    " ms goes back before syllable " + std::to_string(lastTimed) + " (" +
                                    lyrics::AsText(*table.TimeAt(lastTimed)) + " ms)");
             }

@@ -11,9 +11,9 @@ using lyrics::Error;
 
 }  // namespace
 
-bool CanWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
+bool canWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
 
-lyrics::Result<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& words)
+lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words)
 {
     ConvertArguments parsed;
     std::vector<std::string> files;
@@ -55,7 +55,7 @@ lyrics::Result<ConvertArguments> ParseConvertArguments(const std::vector<std::st
             }
             parsed.from = format;
         } else {
-            if (!CanWrite(format)) {
+            if (!canWrite(format)) {
                 return Error{"convert: --to " + value + ": the formats that can be written are " + kExportNames};
             }
             parsed.to = format;

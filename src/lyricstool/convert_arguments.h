@@ -20,13 +20,13 @@ struct ConvertArguments {
 
 // Whether convert can make OUT in this format. The lyrics file is written by the lyrics
 // writer, not exported as text, so it counts although interchange::canExport says no.
-bool CanWrite(interchange::Format format);
+bool canWrite(interchange::Format format);
 
 // Options may stand before, between or after IN and OUT, as "--to elrc" or "--to=elrc";
 // after "--" every word is a file name.
 // Fails, with the sentence to show, on an unknown option or format name, a missing value, a
 // format that cannot be read (--from) or written (--to), or not exactly two file names.
-lyrics::Result<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& words);
+lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words);
 
 // The format names --from and --to take, for messages and help.
 constexpr const char* kImportNames = "sbt, lrc, elrc, ultrastar, midi, json";

@@ -20,7 +20,7 @@ using interchange::Format;
 
 constexpr const char* kNothingWritten = " Nothing was written.";
 
-int Refuse(std::ostream& err, const std::string& message)
+int refuse(std::ostream& err, const std::string& message)
 {
     err << "syllabeat-lyrics: " << message << '\n';
     return kExitUnreadable;
@@ -28,7 +28,7 @@ int Refuse(std::ostream& err, const std::string& message)
 
 // The text formats are exported first and written in one step, so a refusal or a failed
 // write leaves no file, and an existing OUT stays as it was.
-int WriteExport(const interchange::Song& song, Format to, const ConvertArguments& args, std::ostream& out,
+int writeExport(const interchange::Song& song, Format to, const ConvertArguments& args, std::ostream& out,
                 std::ostream& err)
 {
     const lyrics::Result<std::string> text = interchange::exportText(song, to);
@@ -37,28 +37,28 @@ int WriteExport(const interchange::Song& song, Format to, const ConvertArguments
         return kExitFindings;
     }
     const lyrics::AtomicWriteResult written =
-        lyrics::ReplaceFileAtomically(lyrics::FinalTarget(args.out), text.value(), true);
+        lyrics::replaceFileAtomically(lyrics::finalTarget(args.out), text.value(), true);
     if (written.failed != lyrics::AtomicWriteResult::Failed::Nothing) {
-        err << "syllabeat-lyrics: " << written.message << ' ' << KeptAfterFailedSave(args.out, false) << '\n';
+        err << "syllabeat-lyrics: " << written.message << ' ' << keptAfterFailedSave(args.out, false) << '\n';
         return kExitFindings;
     }
     out << args.out << '\n';
     return kExitOk;
 }
 
-int WriteLyrics(const interchange::Song& song, const std::string& lyricsFile, const ConvertArguments& args,
+int writeLyrics(const interchange::Song& song, const std::string& lyricsFile, const ConvertArguments& args,
                 std::ostream& out, std::ostream& err)
 {
-    const WriterInput input = WriterInputFor(lyricsFile, args.audio, song);
-    return ReportLyricsFileWrite(interchange::writeSongAsLyricsFile(song, input.audioFileName, input.neutral), out,
+    const WriterInput input = writerInputFor(lyricsFile, args.audio, song);
+    return reportLyricsFileWrite(interchange::writeSongAsLyricsFile(song, input.audioFileName, input.neutral), out,
                                  err);
 }
 
 }  // namespace
 
-int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+int convertCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
 {
-    lyrics::Result<ConvertArguments> parsed = ParseConvertArguments(words);
+    lyrics::Result<ConvertArguments> parsed = parseConvertArguments(words);
     if (!parsed) {
         err << "syllabeat-lyrics: " << parsed.error() << '\n' << kUsage;
         return kExitUnreadable;
@@ -67,13 +67,13 @@ int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std
 
     const Format from = args.from != Format::Unknown ? args.from : interchange::formatFromExtension(args.in);
     if (!interchange::canImport(from)) {
-        return Refuse(err, from == Format::Ass ? "\"" + args.in + "\": ASS files can be written but not read"
+        return refuse(err, from == Format::Ass ? "\"" + args.in + "\": ASS files can be written but not read"
                                                : "cannot tell the format of \"" + args.in +
                                                      "\" from its name; name it with --from (" + kImportNames + ")");
     }
     const Format to = args.to != Format::Unknown ? args.to : interchange::formatFromExtension(args.out);
-    if (!CanWrite(to)) {
-        return Refuse(err, to == Format::Midi ? "\"" + args.out + "\": songs cannot be written as MIDI"
+    if (!canWrite(to)) {
+        return refuse(err, to == Format::Midi ? "\"" + args.out + "\": songs cannot be written as MIDI"
                                               : "cannot tell the format of \"" + args.out +
                                                     "\" from its name; name it with --to (" + kExportNames + ")");
     }
@@ -82,19 +82,19 @@ int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std
     std::string lyricsFile;
     std::string replaced = args.out;
     if (to == Format::Sbt) {
-        lyrics::Result<std::string> named = LyricsFileForOutput(args.out, args.audio);
+        lyrics::Result<std::string> named = lyricsFileForOutput(args.out, args.audio);
         if (!named) {
-            return Refuse(err, named.error() + "." + kNothingWritten);
+            return refuse(err, named.error() + "." + kNothingWritten);
         }
         lyricsFile = std::move(named).value();
-        replaced = lyrics::ResolveExistingName(lyricsFile);
+        replaced = lyrics::resolveExistingName(lyricsFile);
     }
-    if (SameExistingFile(lyrics::ResolveExistingName(args.in), replaced)) {
-        return Refuse(err, "\"" + replaced + "\" is the input file itself; converting would overwrite it." +
+    if (sameExistingFile(lyrics::resolveExistingName(args.in), replaced)) {
+        return refuse(err, "\"" + replaced + "\" is the input file itself; converting would overwrite it." +
                                kNothingWritten);
     }
 
-    if (RefuseNonFile(lyrics::ResolveExistingName(args.in), err)) {
+    if (refuseNonFile(lyrics::resolveExistingName(args.in), err)) {
         return kExitUnreadable;
     }
     lyrics::Result<interchange::Song> imported = interchange::importFile(args.in, from);
@@ -111,9 +111,9 @@ int ConvertCommand(const std::vector<std::string>& words, std::ostream& out, std
         song.header.Tag = interchange::tagForAudio(*args.audio);
     }
     if (to == Format::Sbt) {
-        return WriteLyrics(song, lyricsFile, args, out, err);
+        return writeLyrics(song, lyricsFile, args, out, err);
     }
-    return WriteExport(song, to, args, out, err);
+    return writeExport(song, to, args, out, err);
 }
 
 }  // namespace syllabeat::lyricstool

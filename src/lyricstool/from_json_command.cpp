@@ -28,7 +28,7 @@ struct CannotSave {
     std::string message;
 };
 
-std::string StringField(const json& document, const char* key)
+std::string stringField(const json& document, const char* key)
 {
     const auto it = document.find(key);
     if (it == document.end() || it->is_null()) {
@@ -40,32 +40,32 @@ std::string StringField(const json& document, const char* key)
     return it->get<std::string>();
 }
 
-std::string Bytes(const std::string& utf8, const std::string& where)
+std::string bytes(const std::string& utf8, const std::string& where)
 {
-    lyrics::Result<std::string> bytes = lyrics::FromUtf8(utf8);
+    lyrics::Result<std::string> bytes = lyrics::fromUtf8(utf8);
     if (!bytes) {
         throw CannotSave{where + ": " + bytes.error()};
     }
     return std::move(bytes).value();
 }
 
-lyrics::SlotValue TimeCell(const json& time, const std::string& where)
+lyrics::SlotValue timeCell(const json& time, const std::string& where)
 {
     if (time.is_null()) {
         return lyrics::SlotValue();
     }
     if (time.is_number()) {
-        return lyrics::SlotValue::Number(time.get<double>());
+        return lyrics::SlotValue::fromNumber(time.get<double>());
     }
     if (time.is_string()) {
-        return lyrics::SlotValue::Text(Bytes(time.get<std::string>(), where));
+        return lyrics::SlotValue::fromText(bytes(time.get<std::string>(), where));
     }
     throw ShapeError{where + " must be a number, a string or null"};
 }
 
 // The whole file. istream::read turns a failed read into badbit, where the JSON parser,
 // reading the stream buffer itself, would let the exception end the program.
-std::optional<std::string> ReadWhole(std::ifstream& in)
+std::optional<std::string> readWhole(std::ifstream& in)
 {
     std::string bytes;
     char buffer[1 << 16];
@@ -79,7 +79,7 @@ std::optional<std::string> ReadWhole(std::ifstream& in)
 }
 
 // A relative "audio" name means the file beside the document, wherever the tool is started.
-std::string BesideDocument(const std::string& jsonFile, const std::string& audio)
+std::string besideDocument(const std::string& jsonFile, const std::string& audio)
 {
     const std::size_t slash = jsonFile.rfind('/');
     if (audio.front() == '/' || slash == std::string::npos) {
@@ -90,9 +90,9 @@ std::string BesideDocument(const std::string& jsonFile, const std::string& audio
 
 }  // namespace
 
-int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err)
+int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err)
 {
-    if (RefuseNonFile(jsonFile, err)) {
+    if (refuseNonFile(jsonFile, err)) {
         return kExitUnreadable;
     }
     std::ifstream in(jsonFile, std::ios::binary);
@@ -100,7 +100,7 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
         err << "syllabeat-lyrics: Cannot open \"" << jsonFile << "\".\n";
         return kExitUnreadable;
     }
-    const std::optional<std::string> text = ReadWhole(in);
+    const std::optional<std::string> text = readWhole(in);
     if (!text) {
         err << "syllabeat-lyrics: Cannot read \"" << jsonFile << "\".\n";
         return kExitUnreadable;
@@ -116,7 +116,7 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
         if (!document.is_object()) {
             throw ShapeError{"the document must be an object"};
         }
-        const std::string audio = StringField(document, "audio");
+        const std::string audio = stringField(document, "audio");
         if (audio.empty()) {
             throw ShapeError{"\"audio\", the audio file name, is missing"};
         }
@@ -127,12 +127,12 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
             }
             neutral = it->get<bool>();
         } else if (document.contains("tag")) {
-            neutral = StringField(document, "tag") == lyrics::kNeutralTag;
+            neutral = stringField(document, "tag") == lyrics::kNeutralTag;
         }
-        const std::string songname = Bytes(StringField(document, "songname"), "songname");
-        const std::string cyear = Bytes(StringField(document, "cyear"), "cyear");
-        const std::string author = Bytes(StringField(document, "author"), "author");
-        const std::string writer = Bytes(StringField(document, "writer"), "writer");
+        const std::string songname = bytes(stringField(document, "songname"), "songname");
+        const std::string cyear = bytes(stringField(document, "cyear"), "cyear");
+        const std::string author = bytes(stringField(document, "author"), "author");
+        const std::string writer = bytes(stringField(document, "writer"), "writer");
 
         int n = 0;
         if (const auto records = document.find("records"); records != document.end() && !records->is_null()) {
@@ -149,13 +149,13 @@ int FromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
                 if (!record.is_object()) {
                     throw ShapeError{where + " must be an object"};
                 }
-                table->SetText(n, lyrics::SlotValue::Text(Bytes(StringField(record, "text"), where + " text")));
+                table->SetText(n, lyrics::SlotValue::fromText(bytes(stringField(record, "text"), where + " text")));
                 const auto time = record.find("time");
-                table->SetTime(n, time == record.end() ? lyrics::SlotValue() : TimeCell(*time, where + " time"));
+                table->SetTime(n, time == record.end() ? lyrics::SlotValue() : timeCell(*time, where + " time"));
             }
         }
 
-        return ReportLyricsFileWrite(lyrics::WriteLyricsFile(BesideDocument(jsonFile, audio), neutral, songname, cyear,
+        return reportLyricsFileWrite(lyrics::WriteLyricsFile(besideDocument(jsonFile, audio), neutral, songname, cyear,
                                                              author, writer, *table, n),
                                      out, err);
     } catch (const ShapeError& e) {

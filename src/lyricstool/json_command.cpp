@@ -9,9 +9,9 @@
 
 namespace syllabeat::lyricstool {
 
-int JsonCommand(const std::string& file, std::ostream& out, std::ostream& err)
+int jsonCommand(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    const std::optional<LoadedLyrics> loaded = LoadLyrics(file, err);
+    const std::optional<LoadedLyrics> loaded = loadLyrics(file, err);
     if (!loaded) {
         return kExitUnreadable;
     }

@@ -13,18 +13,18 @@ constexpr std::size_t kTagChars = 3;
 
 bool endsInSbt(const std::string& name)
 {
-    std::string last = lyrics::LastChars(name, kTagChars);
+    std::string last = lyrics::lastChars(name, kTagChars);
     for (char& c : last) {
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return lyrics::CharCount(name) > kTagChars && last == "sbt";
+    return lyrics::charCount(name) > kTagChars && last == "sbt";
 }
 
 // Three characters that can stand at the end of the audio name the writer is given.
 std::optional<std::string> tagChars(const std::string& utf8)
 {
-    std::string last = lyrics::LastChars(utf8, kTagChars);
-    if (lyrics::CharCount(last) != kTagChars) {
+    std::string last = lyrics::lastChars(utf8, kTagChars);
+    if (lyrics::charCount(last) != kTagChars) {
         return std::nullopt;
     }
     return last;
@@ -32,11 +32,11 @@ std::optional<std::string> tagChars(const std::string& utf8)
 
 }  // namespace
 
-lyrics::Result<std::string> LyricsFileForOutput(const std::string& out, const std::optional<std::string>& audio)
+lyrics::Result<std::string> lyricsFileForOutput(const std::string& out, const std::optional<std::string>& audio)
 {
     if (audio) {
         const std::string lyricsFile = lyrics::LyricsFileName(*audio);
-        if (!SameNameIgnoringCase(out, lyricsFile)) {
+        if (!sameNameIgnoringCase(out, lyricsFile)) {
             return lyrics::Error{"the lyrics file for \"" + *audio + "\" is \"" + lyricsFile +
                                  "\" (the player finds it by that name); give that name as OUT"};
         }
@@ -49,24 +49,24 @@ lyrics::Result<std::string> LyricsFileForOutput(const std::string& out, const st
     return lyrics::LyricsFileName(out);
 }
 
-WriterInput WriterInputFor(const std::string& lyricsFile, const std::optional<std::string>& audio,
+WriterInput writerInputFor(const std::string& lyricsFile, const std::optional<std::string>& audio,
                            const interchange::Song& song)
 {
     if (audio) {
         return WriterInput{*audio, false};
     }
-    if (lyrics::UpperCase(song.header.Tag) == lyrics::kNeutralTag) {
+    if (lyrics::upperCase(song.header.Tag) == lyrics::kNeutralTag) {
         return WriterInput{lyricsFile, true};
     }
     std::optional<std::string> tag = tagChars(song.audio);
     if (!tag && !song.header.Tag.empty()) {
-        tag = tagChars(lyrics::ToUtf8(song.header.Tag));
+        tag = tagChars(lyrics::toUtf8(song.header.Tag));
     }
     if (!tag) {
         return WriterInput{lyricsFile, true};
     }
     // The writer replaces the last three characters with "sbt": the stem stays the file's.
-    return WriterInput{lyrics::DropLastChars(lyricsFile, kTagChars) + *tag, false};
+    return WriterInput{lyrics::dropLastChars(lyricsFile, kTagChars) + *tag, false};
 }
 
 }  // namespace syllabeat::lyricstool

@@ -14,7 +14,7 @@ namespace syllabeat::lyricstool {
 // file it is the one the player looks for beside it, LyricsFileName(audio), and OUT must name
 // it (the case of ASCII letters aside); without one it is OUT, which must end in "sbt".
 // Fails with the sentence to show.
-lyrics::Result<std::string> LyricsFileForOutput(const std::string& out, const std::optional<std::string>& audio);
+lyrics::Result<std::string> lyricsFileForOutput(const std::string& out, const std::optional<std::string>& audio);
 
 struct WriterInput {
     std::string audioFileName;  // the writer names the file and takes the tag from it
@@ -25,7 +25,7 @@ struct WriterInput {
 // stays neutral; else the last three characters of the input's audio reference (a karaoke
 // MIDI is its own audio file, UltraStar names one with #MP3), else the input's own tag; an
 // input with neither (LRC) gets the neutral tag, which stands for the .mp3 of the same name.
-WriterInput WriterInputFor(const std::string& lyricsFile, const std::optional<std::string>& audio,
+WriterInput writerInputFor(const std::string& lyricsFile, const std::optional<std::string>& audio,
                            const interchange::Song& song);
 
 }  // namespace syllabeat::lyricstool

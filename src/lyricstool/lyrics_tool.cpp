@@ -45,7 +45,7 @@ constexpr const char* kHelp =
     "failed), 2 a file that cannot be read or imported (convert: also a character the code\n"
     "page cannot hold, or OUT being IN) or a usage error.\n";
 
-int Usage(std::ostream& err, const std::string& complaint)
+int usage(std::ostream& err, const std::string& complaint)
 {
     if (!complaint.empty()) {
         err << "syllabeat-lyrics: " << complaint << '\n';
@@ -56,34 +56,34 @@ int Usage(std::ostream& err, const std::string& complaint)
 
 }  // namespace
 
-int RunLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kHelp;
         return kExitOk;
     }
     if (args.empty()) {
-        return Usage(err, "");
+        return usage(err, "");
     }
     const std::string& command = args[0];
     if (command == "convert") {
-        return ConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+        return convertCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     }
     using Command = int (*)(const std::string&, std::ostream&, std::ostream&);
     Command run = nullptr;
     if (command == "show") {
-        run = ShowCommand;
+        run = showCommand;
     } else if (command == "check") {
-        run = CheckCommand;
+        run = checkCommand;
     } else if (command == "json") {
-        run = JsonCommand;
+        run = jsonCommand;
     } else if (command == "from-json") {
-        run = FromJsonCommand;
+        run = fromJsonCommand;
     } else {
-        return Usage(err, "unknown command \"" + command + "\"");
+        return usage(err, "unknown command \"" + command + "\"");
     }
     if (args.size() != 2) {
-        return Usage(err, command + " takes exactly one file name");
+        return usage(err, command + " takes exactly one file name");
     }
     return run(args[1], out, err);
 }

@@ -15,6 +15,6 @@ constexpr int kExitFindings = 1;
 constexpr int kExitUnreadable = 2;
 
 // args are the words after the program's name.
-int RunLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace syllabeat::lyricstool

@@ -15,7 +15,7 @@ namespace syllabeat::lyricstool {
 // pipe or a device may never end, so that the command would wait for ever: for those it
 // prints "syllabeat-lyrics: <why>" and returns true. A regular file, or a link to one,
 // passes, and so does a name that does not exist (opening it says so).
-bool RefuseNonFile(const std::string& file, std::ostream& err);
+bool refuseNonFile(const std::string& file, std::ostream& err);
 
 struct LoadedLyrics {
     lyrics::ReadOutcome outcome;
@@ -23,6 +23,6 @@ struct LoadedLyrics {
 };
 
 // Player mode: never creates a file. Prints "syllabeat-lyrics: <message>" when it fails.
-std::optional<LoadedLyrics> LoadLyrics(const std::string& file, std::ostream& err);
+std::optional<LoadedLyrics> loadLyrics(const std::string& file, std::ostream& err);
 
 }  // namespace syllabeat::lyricstool

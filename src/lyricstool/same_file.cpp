@@ -20,13 +20,13 @@ fs::path folderOf(const std::string& name)
 
 }  // namespace
 
-bool SameExistingFile(const std::string& a, const std::string& b)
+bool sameExistingFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
     return fs::equivalent(a, b, error) && !error;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+bool sameNameIgnoringCase(const std::string& a, const std::string& b)
 {
     const std::string leafA = fs::path(a).filename().string();
     const std::string leafB = fs::path(b).filename().string();

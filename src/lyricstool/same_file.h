@@ -6,10 +6,10 @@
 namespace syllabeat::lyricstool {
 
 // Both exist and are the same file (through links, "..", hard links).
-bool SameExistingFile(const std::string& a, const std::string& b);
+bool sameExistingFile(const std::string& a, const std::string& b);
 
 // The same folder (after resolving links and "..") and names that differ at most in the case
 // of ASCII letters: the lyrics writer replaces such a file rather than adding one beside it.
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+bool sameNameIgnoringCase(const std::string& a, const std::string& b);
 
 }  // namespace syllabeat::lyricstool

@@ -11,7 +11,7 @@ namespace syllabeat::lyricstool {
 
 namespace {
 
-std::string TimeColumn(const lyrics::SlotValue& time)
+std::string timeColumn(const lyrics::SlotValue& time)
 {
     if (time.isEmpty()) {
         return "-";
@@ -19,25 +19,25 @@ std::string TimeColumn(const lyrics::SlotValue& time)
     if (time.isNumber()) {
         return lyrics::AsText(time);
     }
-    return "\"" + Displayed(time.text()) + "\"";  // quoted: not a number
+    return "\"" + displayed(time.text()) + "\"";  // quoted: not a number
 }
 
 }  // namespace
 
-int ShowCommand(const std::string& file, std::ostream& out, std::ostream& err)
+int showCommand(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    const std::optional<LoadedLyrics> loaded = LoadLyrics(file, err);
+    const std::optional<LoadedLyrics> loaded = loadLyrics(file, err);
     if (!loaded) {
         return kExitUnreadable;
     }
     const lyrics::ReadOutcome& read = loaded->outcome;
     const lyrics::LyricsHeader& header = read.header;
     out << "File:                 " << read.fileName << '\n'
-        << "Tag:                  " << Displayed(header.Tag) << '\n'
-        << "Song:                 " << Displayed(header.Songname) << '\n'
-        << "Copyright / Year:     " << Displayed(header.CYear) << '\n'
-        << "Artist:               " << Displayed(header.Author) << '\n'
-        << "Edited / entered by:  " << Displayed(header.Writer) << '\n'
+        << "Tag:                  " << displayed(header.Tag) << '\n'
+        << "Song:                 " << displayed(header.Songname) << '\n'
+        << "Copyright / Year:     " << displayed(header.CYear) << '\n'
+        << "Artist:               " << displayed(header.Author) << '\n'
+        << "Edited / entered by:  " << displayed(header.Writer) << '\n'
         << "Syllables:            " << read.records;
     if (read.recordsInFile > read.records) {
         out << " (the file holds " << read.recordsInFile << "; only the first " << lyrics::kMaxRecords
@@ -49,8 +49,8 @@ int ShowCommand(const std::string& file, std::ostream& out, std::ostream& err)
     }
     out << '\n' << "     k    time ms  text\n";
     for (int k = 1; k <= read.records; ++k) {
-        out << std::setw(6) << k << ' ' << std::setw(10) << TimeColumn(*loaded->table->TimeAt(k)) << "  "
-            << Displayed(lyrics::AsText(*loaded->table->TextAt(k))) << '\n';
+        out << std::setw(6) << k << ' ' << std::setw(10) << timeColumn(*loaded->table->TimeAt(k)) << "  "
+            << displayed(lyrics::AsText(*loaded->table->TextAt(k))) << '\n';
     }
     return kExitOk;
 }

@@ -7,7 +7,7 @@
 
 namespace syllabeat::lyricstool {
 
-std::string Displayed(std::string_view bytes)
+std::string displayed(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + 8);
@@ -20,13 +20,13 @@ std::string Displayed(std::string_view bytes)
         case '\\': out += "\\\\"; continue;
         default: break;
         }
-        const char16_t unicode = lyrics::UnicodeOf(byte);
-        if (lyrics::IsControlCharacter(unicode)) {
+        const char16_t unicode = lyrics::unicodeOf(byte);
+        if (lyrics::isControlCharacter(unicode)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             out += escaped;
         } else {
-            lyrics::AppendUtf8(out, unicode);
+            lyrics::appendUtf8(out, unicode);
         }
     }
     return out;

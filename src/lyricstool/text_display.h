@@ -7,6 +7,6 @@
 
 namespace syllabeat::lyricstool {
 
-std::string Displayed(std::string_view bytes);
+std::string displayed(std::string_view bytes);
 
 }  // namespace syllabeat::lyricstool

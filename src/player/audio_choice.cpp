@@ -11,13 +11,13 @@ namespace syllabeat::player {
 namespace {
 
 QString lastCharsUpper(const QString& name, std::size_t n) {
-    return QString::fromStdString(lyrics::LastChars(name.toStdString(), n)).toUpper();
+    return QString::fromStdString(lyrics::lastChars(name.toStdString(), n)).toUpper();
 }
 
 }  // namespace
 
 qsizetype nameLength(const QString& name) {
-    return static_cast<qsizetype>(lyrics::CharCount(name.toStdString()));
+    return static_cast<qsizetype>(lyrics::charCount(name.toStdString()));
 }
 
 bool isLyricsFileName(const QString& name) {
@@ -42,7 +42,7 @@ AudioChoice chooseAudioFile(const QString& fileBoxText) {
         const lyrics::Result<std::string> tag = lyrics::PeekTag(name);
         if (!tag) return {AudioChoice::Kind::Unreadable, {}};
         const std::string built = lyrics::AudioFileFromTag(name, *tag);
-        return {AudioChoice::Kind::FromTag, QString::fromStdString(lyrics::ResolveExistingName(built))};
+        return {AudioChoice::Kind::FromTag, QString::fromStdString(lyrics::resolveExistingName(built))};
     }
     if (isPlayableAudioName(fileBoxText)) return {AudioChoice::Kind::AsNamed, fileBoxText};
     return {AudioChoice::Kind::NotPlayable, {}};

@@ -38,7 +38,7 @@ constexpr int kSpeedDefault = 10;
 
 QFont sansBold() { return ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
-QString fromBytes(const std::string& bytes) { return QString::fromStdString(lyrics::ToUtf8(bytes)); }
+QString fromBytes(const std::string& bytes) { return QString::fromStdString(lyrics::toUtf8(bytes)); }
 
 QString withoutAccessKey(QString caption) {
     // "&&" shows one "&"; a lone "&" marks the access key.

@@ -43,7 +43,7 @@ void HighlightLoop::showSelection() {
 
     const std::optional<int> previous = slotOf(m_fields.Current - 1);
     if (!previous) return;  // slot -1 on the first pass: the selection stays a caret
-    const long length = m_table.TextLength(*previous);
+    const long length = m_table.textLength(*previous);
     m_sink.setSelectionLength(LyricsTarget::Player, length);
     if (m_fields.FullScreenMode) m_sink.setSelectionLength(LyricsTarget::FullScreen, length);
 }
@@ -70,7 +70,7 @@ HighlightLoop::Result HighlightLoop::poll() {
         return waiting;
     }
 
-    const long passed = m_table.TextLength(*current - 1);  // -1 when that slot does not exist
+    const long passed = m_table.textLength(*current - 1);  // -1 when that slot does not exist
     if (passed > 0) m_fields.SyllPosition += static_cast<double>(passed);
     m_fields.Current += 1;
     if (m_fields.StopIt) {

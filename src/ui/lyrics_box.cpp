@@ -50,7 +50,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_positions = lyricsOffsetTable(m_bytes);
     QString text;
     text.reserve(static_cast<qsizetype>(m_bytes.size()));
-    for (const char c : m_bytes) text.append(QChar(lyrics::UnicodeOf(static_cast<unsigned char>(c))));
+    for (const char c : m_bytes) text.append(QChar(lyrics::unicodeOf(static_cast<unsigned char>(c))));
     setPlainText(text);
     m_selectionStart = 0;
     m_selectionLength = 0;

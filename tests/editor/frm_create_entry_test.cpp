@@ -79,10 +79,10 @@ TEST_F(EditorEntry, TheMarkerBecomesALineBreakOnlyExactlyAtTheEnd) {
 }
 
 TEST_F(EditorEntry, AddLeavesTheTimeCellAsItWas) {
-    editor.state.Sylls.SetTime(2, SlotValue::Number(777));  // a leftover of earlier editing
+    editor.state.Sylls.SetTime(2, SlotValue::fromNumber(777));  // a leftover of earlier editing
     addAll({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_TRUE(editor.timeOf(1).isEmpty());
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Number(777));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(777));
 }
 
 TEST_F(EditorEntry, ACharacterTheCodePageCannotHoldIsRefusedAndKeptInTheBox) {
@@ -170,7 +170,7 @@ TEST_F(EditorEntry, TheDeleteKeyInTheListDeletes) {
 
 TEST_F(EditorEntry, ClearAllAsksThenClearsTheSlotsAndStopsPlayback) {
     addAll({QStringLiteral("a"), QStringLiteral("b")});
-    editor.state.Sylls.SetText(5, SlotValue::Text("beyond"));
+    editor.state.Sylls.SetText(5, SlotValue::fromText("beyond"));
     editor.boxes.queue(MessageAnswer::No);
     window.cmdClear->click();
     EXPECT_EQ(window.lstSylls->count(), 2);
@@ -184,25 +184,25 @@ TEST_F(EditorEntry, ClearAllAsksThenClearsTheSlotsAndStopsPlayback) {
     EXPECT_EQ(editor.boxes.asked()[1].icon, MessageIcon::Question);
     EXPECT_EQ(window.lstSylls->count(), 0);
     for (int s = 0; s <= 3; ++s) {
-        EXPECT_EQ(*editor.state.Sylls.TextAt(s), SlotValue::Text("")) << s;
-        EXPECT_EQ(editor.timeOf(s), SlotValue::Number(0)) << s;
+        EXPECT_EQ(*editor.state.Sylls.TextAt(s), SlotValue::fromText("")) << s;
+        EXPECT_EQ(editor.timeOf(s), SlotValue::fromNumber(0)) << s;
     }
     EXPECT_EQ(editor.textOf(5), "beyond");
     EXPECT_TRUE(editor.player.calls().contains(QStringLiteral("stop")));
 
     // A syllable added now has the time 0, a number.
     addAll({QStringLiteral("new")});
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(0));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(0));
 }
 
 TEST_F(EditorEntry, ClearAllOnAnEmptyListStillAsksAndClearsSlotsZeroAndOne) {
-    editor.state.Sylls.SetText(1, SlotValue::Text("old"));
-    editor.state.Sylls.SetText(2, SlotValue::Text("kept"));
+    editor.state.Sylls.SetText(1, SlotValue::fromText("old"));
+    editor.state.Sylls.SetText(2, SlotValue::fromText("kept"));
     editor.boxes.queue(MessageAnswer::Yes);
     window.cmdClear->click();
     EXPECT_EQ(editor.boxes.asked().size(), 1u);
     EXPECT_EQ(editor.textOf(1), "");
-    EXPECT_EQ(editor.timeOf(0), SlotValue::Number(0));
+    EXPECT_EQ(editor.timeOf(0), SlotValue::fromNumber(0));
     EXPECT_EQ(editor.textOf(2), "kept");
 }
 

@@ -105,7 +105,7 @@ TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
         expected << QString::fromStdString(r.text) + QStringLiteral("\t\t") + QString::number(r.timeMs) +
                         QStringLiteral(" ms");
         EXPECT_EQ(editor.textOf(int(i) + 1), r.text);
-        EXPECT_EQ(editor.timeOf(int(i) + 1), SlotValue::Number(r.timeMs));
+        EXPECT_EQ(editor.timeOf(int(i) + 1), SlotValue::fromNumber(r.timeMs));
     }
     EXPECT_EQ(editor.entries(), expected);
     // Nothing of the import is written before Save & Exit (the load's read leaves an empty file).
@@ -116,7 +116,7 @@ TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
     EXPECT_EQ(editor.boxes.asked().size(), 1u);  // no saving error
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(lyricstool::JsonCommand(editor.path(lyricsName).toStdString(), out, err), 0) << err.str();
+    ASSERT_EQ(lyricstool::jsonCommand(editor.path(lyricsName).toStdString(), out, err), 0) << err.str();
     const nlohmann::json document = nlohmann::json::parse(out.str());
     EXPECT_EQ(document["tag"], c.tagWritten);
     EXPECT_EQ(document["songname"], c.songname);
@@ -131,7 +131,7 @@ TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
 }
 
 TEST_P(EditorImport, NoLeavesTheLoadsEmptyWindowAndTheTable) {
-    editor.state.Sylls.SetText(1, SlotValue::Text("kept"));
+    editor.state.Sylls.SetText(1, SlotValue::fromText("kept"));
     editor::frmCreate& window = openWithAnswer(MessageAnswer::No);
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     EXPECT_EQ(window.lstSylls->count(), 0);

@@ -72,7 +72,7 @@ TEST(EditorLoad, FillsTheHeaderBoxesAndOneFullEntryPerRecord) {
     EXPECT_EQ(window.txtAuthor->text(), QStringLiteral("Band"));
     EXPECT_EQ(window.txtWriter->text(), QStringLiteral("Me"));
     EXPECT_EQ(editor.entries(), (QStringList{QStringLiteral("Hel\t\t800 ms"), QStringLiteral("lo\r\n\t\t950 ms")}));
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(800));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(800));
     EXPECT_EQ(editor.textOf(2), "lo\r\n");
     EXPECT_EQ(window.passState(), editor::PassState::Ready);
     EXPECT_EQ(window.selectedEntry(), -1);

@@ -38,8 +38,8 @@ protected:
             window.txtSyll->setText(QLatin1String(s));
             window.cmdAdd->click();
         }
-        editor.state.Sylls.SetTime(1, SlotValue::Number(800));
-        editor.state.Sylls.SetTime(2, SlotValue::Number(950));
+        editor.state.Sylls.SetTime(1, SlotValue::fromNumber(800));
+        editor.state.Sylls.SetTime(2, SlotValue::fromNumber(950));
     }
     EditorFixture editor;
     editor::frmCreate& window;
@@ -57,11 +57,11 @@ TEST_F(EditorSave, WritesTheExampleSongByteForByteAndCloses) {
 
 TEST_F(EditorSave, TheLyricsToolReadsBackWhatWasSaved) {
     enterSun(editor.path(QStringLiteral("demo.mp3")));
-    editor.state.Sylls.SetTime(2, SlotValue::Text("1500"));  // typed in the edit dialog
+    editor.state.Sylls.SetTime(2, SlotValue::fromText("1500"));  // typed in the edit dialog
     window.cmdSave->click();
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(lyricstool::JsonCommand(editor.path(QStringLiteral("demo.sbt")).toStdString(), out, err), 0)
+    ASSERT_EQ(lyricstool::jsonCommand(editor.path(QStringLiteral("demo.sbt")).toStdString(), out, err), 0)
         << err.str();
     const nlohmann::json document = nlohmann::json::parse(out.str());
     EXPECT_EQ(document["tag"], "MP3");
@@ -121,7 +121,7 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
         fresh.txtSongname->setText(c.songname);
         fresh.txtSyll->setText(QStringLiteral("la"));
         fresh.cmdAdd->click();
-        if (!c.syllable.empty()) editor.state.Sylls.SetText(1, SlotValue::Text(c.syllable));
+        if (!c.syllable.empty()) editor.state.Sylls.SetText(1, SlotValue::fromText(c.syllable));
 
         fresh.cmdSave->click();
         ASSERT_EQ(editor.boxes.asked().size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(EditorSave, AFailedSaveOverALyricsFileSaysTheFileIsUnchanged) {
     window.txtFile->setText(editor.path(QStringLiteral("song.mp3")));
     window.txtSyll->setText(QStringLiteral("la"));
     window.cmdAdd->click();
-    editor.state.Sylls.SetText(1, SlotValue::Text("a\x11z"));  // the separator cannot be stored
+    editor.state.Sylls.SetText(1, SlotValue::fromText("a\x11z"));  // the separator cannot be stored
     window.cmdSave->click();
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     const QString detail = editor.boxes.asked()[0].detail;

@@ -27,8 +27,8 @@ protected:
     void fill(const QStringList& entries) {
         window.lstSylls->addItems(entries);
         for (int i = 0; i < entries.size(); ++i) {
-            editor.state.Sylls.SetText(i + 1, SlotValue::Text(entries[i].section(QLatin1Char('\t'), 0, 0).toStdString()));
-            editor.state.Sylls.SetTime(i + 1, SlotValue::Number(1000.0 * (i + 1)));
+            editor.state.Sylls.SetText(i + 1, SlotValue::fromText(entries[i].section(QLatin1Char('\t'), 0, 0).toStdString()));
+            editor.state.Sylls.SetTime(i + 1, SlotValue::fromNumber(1000.0 * (i + 1)));
         }
     }
     std::unique_ptr<frmEditSyll> openOn(int selected) {
@@ -136,22 +136,22 @@ TEST_F(EditDialog, OkWritesTheEntryAndBothCellsAsTexts) {
     dialog->txtSyllTime->setText(QStringLiteral("1600.5"));
     dialog->cmdOK->click();
     EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("bé\r\n\t\t1600.5 ms"));
-    EXPECT_EQ(*editor.state.Sylls.TextAt(2), SlotValue::Text("b\xE9\r\n"));
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Text("1600.5"));
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(1000));
+    EXPECT_EQ(*editor.state.Sylls.TextAt(2), SlotValue::fromText("b\xE9\r\n"));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromText("1600.5"));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(1000));
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(EditDialog, OkWithoutAChangeStoresTheShownTimeAsText) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("lo\r\n\t\t1500 ms")});
-    editor.state.Sylls.SetTime(2, SlotValue::Number(1500.75));
+    editor.state.Sylls.SetTime(2, SlotValue::fromNumber(1500.75));
     const std::unique_ptr<frmEditSyll> dialog = openOn(1);
     EXPECT_EQ(dialog->txtSyllText->text(), QStringLiteral("lo\r\n"));
     QTest::keyClick(dialog->txtSyllTime, Qt::Key_Return);  // Enter presses OK
     EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("lo\r\n\t\t1500 ms"));
-    EXPECT_EQ(*editor.state.Sylls.TextAt(2), SlotValue::Text("lo\r\n"));
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Text("1500"));
+    EXPECT_EQ(*editor.state.Sylls.TextAt(2), SlotValue::fromText("lo\r\n"));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromText("1500"));
 }
 
 TEST_F(EditDialog, TheSliderValueGoesInAsText) {
@@ -159,7 +159,7 @@ TEST_F(EditDialog, TheSliderValueGoesInAsText) {
     const std::unique_ptr<frmEditSyll> dialog = openOn(1);
     dialog->slider->triggerAction(QAbstractSlider::SliderToMaximum);
     dialog->cmdOK->click();
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Text("2000"));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromText("2000"));
     EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("b\t\t2000 ms"));
 }
 
@@ -179,7 +179,7 @@ TEST_F(EditDialog, CancelAndEscapeChangeNothing) {
         EXPECT_TRUE(window.isEnabled());
         EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("b\t\t1500 ms"));
         EXPECT_EQ(editor.textOf(2), "b");
-        EXPECT_EQ(editor.timeOf(2), SlotValue::Number(2000));
+        EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(2000));
     }
 }
 
@@ -290,8 +290,8 @@ TEST_F(EditDialog, ATimedEntryOpensWithoutAQuestionAndTheTextTimeCounts) {
         SlotValue time;
         bool asks;
     } cases[] = {
-        {SlotValue::Number(1500), false}, {SlotValue::Text(" 1500 "), false}, {SlotValue::Number(0), true},
-        {SlotValue::Number(-5), true},    {SlotValue::Text("abc"), true},     {SlotValue(), true},
+        {SlotValue::fromNumber(1500), false}, {SlotValue::fromText(" 1500 "), false}, {SlotValue::fromNumber(0), true},
+        {SlotValue::fromNumber(-5), true},    {SlotValue::fromText("abc"), true},     {SlotValue(), true},
     };
     window.lstSylls->addItem(QStringLiteral("x"));
     window.lstSylls->setCurrentRow(0);

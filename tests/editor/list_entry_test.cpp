@@ -54,17 +54,17 @@ struct LoadedCase {
 
 TEST(LoadedEntry, ShowsTheWholeMillisecondsOrWhatTheCellHolds) {
     const LoadedCase cases[] = {
-        {"number", SlotValue::Text("Hel"), SlotValue::Number(800), QStringLiteral("Hel\t\t800 ms")},
-        {"fraction rounds down", SlotValue::Text("Hel"), SlotValue::Number(800.9), QStringLiteral("Hel\t\t800 ms")},
-        {"negative rounds down", SlotValue::Text("a"), SlotValue::Number(-0.5), QStringLiteral("a\t\t-1 ms")},
-        {"zero", SlotValue::Text("a"), SlotValue::Number(0), QStringLiteral("a\t\t0 ms")},
-        {"large", SlotValue::Text("a"), SlotValue::Number(1e12), QStringLiteral("a\t\t1000000000000 ms")},
-        {"line break", SlotValue::Text("lo\r\n"), SlotValue::Number(950), QStringLiteral("lo\r\n\t\t950 ms")},
-        {"numeric text", SlotValue::Text("a"), SlotValue::Text("1500"), QStringLiteral("a\t\t1500 ms")},
-        {"text that is no number", SlotValue::Text("a"), SlotValue::Text("12x"), QStringLiteral("a\t\t12x ms")},
-        {"never timed", SlotValue::Text("a"), SlotValue(), QStringLiteral("a")},
-        {"empty text", SlotValue(), SlotValue::Number(5), QStringLiteral("\t\t5 ms")},
-        {"8-bit text", SlotValue::Text("\xE9t\xE9"), SlotValue::Number(1), QStringLiteral("été\t\t1 ms")},
+        {"number", SlotValue::fromText("Hel"), SlotValue::fromNumber(800), QStringLiteral("Hel\t\t800 ms")},
+        {"fraction rounds down", SlotValue::fromText("Hel"), SlotValue::fromNumber(800.9), QStringLiteral("Hel\t\t800 ms")},
+        {"negative rounds down", SlotValue::fromText("a"), SlotValue::fromNumber(-0.5), QStringLiteral("a\t\t-1 ms")},
+        {"zero", SlotValue::fromText("a"), SlotValue::fromNumber(0), QStringLiteral("a\t\t0 ms")},
+        {"large", SlotValue::fromText("a"), SlotValue::fromNumber(1e12), QStringLiteral("a\t\t1000000000000 ms")},
+        {"line break", SlotValue::fromText("lo\r\n"), SlotValue::fromNumber(950), QStringLiteral("lo\r\n\t\t950 ms")},
+        {"numeric text", SlotValue::fromText("a"), SlotValue::fromText("1500"), QStringLiteral("a\t\t1500 ms")},
+        {"text that is no number", SlotValue::fromText("a"), SlotValue::fromText("12x"), QStringLiteral("a\t\t12x ms")},
+        {"never timed", SlotValue::fromText("a"), SlotValue(), QStringLiteral("a")},
+        {"empty text", SlotValue(), SlotValue::fromNumber(5), QStringLiteral("\t\t5 ms")},
+        {"8-bit text", SlotValue::fromText("\xE9t\xE9"), SlotValue::fromNumber(1), QStringLiteral("été\t\t1 ms")},
     };
     for (const LoadedCase& c : cases) EXPECT_EQ(loadedEntry(c.text, c.time), c.entry) << c.name;
 }

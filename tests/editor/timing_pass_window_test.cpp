@@ -267,9 +267,9 @@ TEST_F(TimingPass, PressesTimeTheSyllablesInWholeMilliseconds) {
     pressAt(1.5);
     pressAt(2.25);
     pressAt(3.0004);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(1500));
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Number(2250));
-    EXPECT_EQ(editor.timeOf(3), SlotValue::Number(3000));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(1500));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(2250));
+    EXPECT_EQ(editor.timeOf(3), SlotValue::fromNumber(3000));
     EXPECT_EQ(editor.entries(), (QStringList{QStringLiteral("one\t\t1500 ms"), QStringLiteral("two\t\t2250 ms"),
                                              QStringLiteral("three\t\t3000 ms")}));
     EXPECT_EQ(editor.state.SylPos, 3);
@@ -284,12 +284,12 @@ TEST_F(TimingPass, AfterTheEndYesGoesOnAndASyllableAddedNowIsTimed) {
     pressAt(3);
     editor.boxes.queue(MessageAnswer::Yes);
     pressAt(4);
-    EXPECT_EQ(editor.timeOf(3), SlotValue::Number(3000));  // the fourth press times nothing
+    EXPECT_EQ(editor.timeOf(3), SlotValue::fromNumber(3000));  // the fourth press times nothing
     EXPECT_TRUE(editor.timeOf(4).isEmpty());
     EXPECT_EQ(window().selectedEntry(), 2);
     add({"four"});
     pressAt(5);
-    EXPECT_EQ(editor.timeOf(4), SlotValue::Number(5000));
+    EXPECT_EQ(editor.timeOf(4), SlotValue::fromNumber(5000));
     EXPECT_EQ(window().lstSylls->item(3)->text(), QStringLiteral("four\t\t5000 ms"));
 }
 
@@ -303,8 +303,8 @@ TEST_F(TimingPass, ARestartTimesFromTheFirstSyllableAndKeepsTheRest) {
     start();
     expectLook(PassState::Running);
     pressAt(10);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(10000));
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Number(2000));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(10000));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(2000));
     EXPECT_EQ(window().lstSylls->item(2)->text(), QStringLiteral("three\t\t3000 ms"));
 }
 
@@ -324,7 +324,7 @@ TEST_F(TimingPass, APressAfterDeletionsAsksTheEndQuestionOnTheLastEntryLeft) {
     EXPECT_EQ(titlesAsked(), QStringList{QStringLiteral("Reached end of entered syllables")});
     EXPECT_EQ(window().selectedEntry(), 0);
     EXPECT_EQ(editor.state.SylPos, 1);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(1000));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(1000));
     EXPECT_TRUE(editor.timeOf(2).isEmpty());  // the slot of the deleted "three", now beyond the list
 }
 
@@ -337,10 +337,10 @@ TEST_F(TimingPass, APressOnAnEmptiedListDoesNothing) {
     pressAt(2);
     EXPECT_TRUE(editor.boxes.asked().empty());
     EXPECT_EQ(editor.state.SylPos, 0);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(0));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(0));
     add({"again"});
     pressAt(3);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(3000));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(3000));
 }
 
 TEST_F(TimingPass, EnterPressesNextWhileRunningAndAddWhenFinished) {
@@ -351,8 +351,8 @@ TEST_F(TimingPass, EnterPressesNextWhileRunningAndAddWhenFinished) {
     QTest::keyClick(window().txtSyll, Qt::Key_Return);
     editor.player.setClock(2.0);
     QTest::keyClick(window().lstSylls, Qt::Key_Return);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(1000));
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Number(2000));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(1000));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(2000));
     EXPECT_EQ(window().lstSylls->count(), 3);  // no syllable added by those Enters
 
     window().cmdStart->click();  // Done: Add becomes the default
@@ -372,14 +372,14 @@ TEST_F(TimingPass, APressIsTimedWhenItArrivesNotWhenTheListHasMoved) {
     start();
     editor.player.setClock(1.0);
     QTest::keyClick(window().cmdNext, Qt::Key_Return);
-    EXPECT_EQ(editor.timeOf(1), SlotValue::Number(1000));
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(1000));
     editor.player.setClock(2.0);
     QTest::mouseClick(window().cmdNext, Qt::LeftButton);
-    EXPECT_EQ(editor.timeOf(2), SlotValue::Number(2000));
+    EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(2000));
     editor.player.setClock(3.0);
     QTest::keyClick(&window(), Qt::Key_N, Qt::AltModifier);  // the access key clicks later
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.timeOf(3).isEmpty(); }, 2000));
-    EXPECT_EQ(editor.timeOf(3), SlotValue::Number(3000));
+    EXPECT_EQ(editor.timeOf(3), SlotValue::fromNumber(3000));
 }
 
 TEST_F(TimingPass, CancelDuringThePassStopsAndClosesWithoutWriting) {

@@ -48,7 +48,7 @@ const RefusedCase kRefused[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RefusedFixture, ::testing::ValuesIn(kRefused), [](const auto& testInfo) {
-    return testing::CaseName(testInfo.param.fixture) + "As" + std::string(formatName(testInfo.param.format));
+    return testing::caseName(testInfo.param.fixture) + "As" + std::string(formatName(testInfo.param.format));
 });
 
 struct TextCase {

@@ -11,7 +11,7 @@ TEST(BesideAudio, CandidatesInOrderFoundWithoutRegardToCase)
 {
     testing::TempDir dir;
     for (const char* name : {"song.mp3", "SONG.LRC", "song.txt", "song.kar", "other.lrc"}) {
-        testing::WriteBytes(dir.file(name), "x");
+        testing::writeBytes(dir.file(name), "x");
     }
     EXPECT_EQ(importCandidates(dir.file("song.mp3")),
               (std::vector<std::string>{dir.file("song.kar"), dir.file("SONG.LRC"), dir.file("song.txt")}));
@@ -21,7 +21,7 @@ TEST(BesideAudio, CandidatesInOrderFoundWithoutRegardToCase)
 TEST(BesideAudio, AMidiAudioFileIsItsOwnFirstCandidate)
 {
     testing::TempDir dir;
-    testing::WriteBytes(dir.file("song.mid"), testing::fixtureBytes("midi_tempo_change_mid_song.mid"));
+    testing::writeBytes(dir.file("song.mid"), testing::fixtureBytes("midi_tempo_change_mid_song.mid"));
     const std::optional<FoundLyrics> found = findLyricsBeside(dir.file("song.mid"));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, dir.file("song.mid"));
@@ -32,9 +32,9 @@ TEST(BesideAudio, AMidiAudioFileIsItsOwnFirstCandidate)
 TEST(BesideAudio, PassesOverFilesWithoutLyrics)
 {
     testing::TempDir dir;
-    testing::WriteBytes(dir.file("song.mid"), testing::fixtureBytes("midi_no_text.mid"));
-    testing::WriteBytes(dir.file("song.txt"), "notes to self, not UltraStar\n");
-    testing::WriteBytes(dir.file("song.lrc"), testing::fixtureBytes("lrc_offset_tag.lrc"));
+    testing::writeBytes(dir.file("song.mid"), testing::fixtureBytes("midi_no_text.mid"));
+    testing::writeBytes(dir.file("song.txt"), "notes to self, not UltraStar\n");
+    testing::writeBytes(dir.file("song.lrc"), testing::fixtureBytes("lrc_offset_tag.lrc"));
     const std::optional<FoundLyrics> found = findLyricsBeside(dir.file("song.mid"));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, dir.file("song.lrc"));
@@ -44,7 +44,7 @@ TEST(BesideAudio, PassesOverFilesWithoutLyrics)
 TEST(BesideAudio, NothingWhenNoCandidateHasSyllables)
 {
     testing::TempDir dir;
-    testing::WriteBytes(dir.file("song.txt"), "notes to self\n");
+    testing::writeBytes(dir.file("song.txt"), "notes to self\n");
     EXPECT_FALSE(findLyricsBeside(dir.file("song.wav")).has_value());
 }
 

@@ -87,7 +87,7 @@ TEST(Export, TimedFormatsRefuseSongsTheyCannotTime)
     };
     const Case cases[] = {
         {"untimed", Syllable{"lo", lyrics::SlotValue()}, "Syllable 2 (\"lo\") has no time"},
-        {"unparsable text", Syllable{"lo", lyrics::SlotValue::Text("soon")}, "has the time \"soon\", which is not"},
+        {"unparsable text", Syllable{"lo", lyrics::SlotValue::fromText("soon")}, "has the time \"soon\", which is not"},
         {"before the start", timedSyllable("lo", -5), "has a time before the start (-5 ms)"},
         {"backwards", timedSyllable("lo\r\n", 700), "is timed at 00:00.70, before the syllable ahead of it (00:00.80)"},
     };
@@ -106,7 +106,7 @@ TEST(Export, TimedFormatsRefuseSongsTheyCannotTime)
 TEST(Export, TypedTimeTextCountsAsItsNumber)
 {
     Song song = exampleSong();
-    song.syllables[1].time = lyrics::SlotValue::Text("950");
+    song.syllables[1].time = lyrics::SlotValue::fromText("950");
     const Result<std::string> lrc = exportText(song, Format::EnhancedLrc);
     ASSERT_TRUE(lrc.ok()) << lrc.error();
     EXPECT_NE(lrc->find("<00:00.95>lo"), std::string::npos);
@@ -115,7 +115,7 @@ TEST(Export, TypedTimeTextCountsAsItsNumber)
 TEST(Export, JsonKeepsEveryCellKind)
 {
     Song song;
-    song.syllables = {Syllable{"a", lyrics::SlotValue::Text("1500")}, Syllable{"b", lyrics::SlotValue()},
+    song.syllables = {Syllable{"a", lyrics::SlotValue::fromText("1500")}, Syllable{"b", lyrics::SlotValue()},
                       timedSyllable("c", 12.5), timedSyllable("\xe9", -3)};
     const Result<std::string> json = exportText(song, Format::Json);
     ASSERT_TRUE(json.ok());

@@ -102,7 +102,7 @@ const ImportCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFixture, ::testing::ValuesIn(kCases),
-                         [](const auto& testInfo) { return testing::CaseName(testInfo.param.fixture); });
+                         [](const auto& testInfo) { return testing::caseName(testInfo.param.fixture); });
 
 TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape)
 {
@@ -113,7 +113,7 @@ TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape)
     ASSERT_EQ(song->syllables.size(), 4u);
     EXPECT_EQ(song->syllables[0], timedSyllable("Hel", 800));
     EXPECT_EQ(song->syllables[1], timedSyllable("lo\r\n", 950));
-    EXPECT_EQ(song->syllables[2], (Syllable{"typed", lyrics::SlotValue::Text("1500")}));
+    EXPECT_EQ(song->syllables[2], (Syllable{"typed", lyrics::SlotValue::fromText("1500")}));
     EXPECT_EQ(song->syllables[3], (Syllable{"untimed", lyrics::SlotValue()}));
 }
 
@@ -158,7 +158,7 @@ TEST(ImportFile, MidiIsItsOwnAudioFile)
 TEST(ImportFile, FindsTheFileWithoutRegardToCase)
 {
     testing::TempDir dir;
-    testing::WriteBytes(dir.file("Song.LRC"), testing::fixtureBytes("lrc_offset_tag.lrc"));
+    testing::writeBytes(dir.file("Song.LRC"), testing::fixtureBytes("lrc_offset_tag.lrc"));
     const Result<Song> song = importFile(dir.file("song.lrc"));
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->header.Songname, "Offset");
@@ -167,11 +167,11 @@ TEST(ImportFile, FindsTheFileWithoutRegardToCase)
 TEST(ImportFile, LyricsFileNamesItsAudioFileByTag)
 {
     testing::TempDir dir;
-    testing::WriteBytes(dir.file("demo.sbt"), testing::fixtureBytes("demo_like_song.sbt"));
+    testing::writeBytes(dir.file("demo.sbt"), testing::fixtureBytes("demo_like_song.sbt"));
     const Result<Song> song = importFile(dir.file("demo.sbt"));
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->audio, dir.file("demo.MP3"));
-    testing::WriteBytes(dir.file("demo.mp3"), "");
+    testing::writeBytes(dir.file("demo.mp3"), "");
     EXPECT_EQ(importFile(dir.file("demo.sbt"))->audio, dir.file("demo.mp3"));
 }
 

@@ -56,8 +56,8 @@ const RoundTripCase kRoundTrips[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kRoundTrips), [](const auto& testInfo) {
-    return testing::CaseName(testInfo.param.fixture) + "Through" +
-           testing::CaseName(std::string(formatName(testInfo.param.through)));
+    return testing::caseName(testInfo.param.fixture) + "Through" +
+           testing::caseName(std::string(formatName(testInfo.param.through)));
 });
 
 Song demoLikeSong()
@@ -126,7 +126,7 @@ std::vector<Syllable> readAssKaraoke(const std::string& ass)
         long long cs = ((std::stoll(m[1]) * 60 + std::stoll(m[2])) * 60 + std::stoll(m[3])) * 100 + std::stoll(m[4]);
         const std::string text = m[5];
         for (auto it = std::sregex_iterator(text.begin(), text.end(), piece); it != std::sregex_iterator(); ++it) {
-            out.push_back(timedSyllable(lyrics::FromUtf8((*it)[2].str()).value(), double(cs * 10)));
+            out.push_back(timedSyllable(lyrics::fromUtf8((*it)[2].str()).value(), double(cs * 10)));
             cs += std::stoll((*it)[1]);
         }
         out.back().text += "\r\n";

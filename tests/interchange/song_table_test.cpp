@@ -11,14 +11,14 @@ namespace {
 TEST(SongTable, FillWritesSlotsOneToNOnly)
 {
     auto table = std::make_unique<lyrics::Sylls>();
-    table->SetText(3, lyrics::SlotValue::Text("left over"));
+    table->SetText(3, lyrics::SlotValue::fromText("left over"));
     Song song;
-    song.syllables = {timedSyllable("Hel", 800), Syllable{"lo\r\n", lyrics::SlotValue::Text("950")}};
+    song.syllables = {timedSyllable("Hel", 800), Syllable{"lo\r\n", lyrics::SlotValue::fromText("950")}};
     EXPECT_EQ(fillTable(song, *table), 2);
-    EXPECT_EQ(*table->TextAt(1), lyrics::SlotValue::Text("Hel"));
-    EXPECT_EQ(*table->TimeAt(1), lyrics::SlotValue::Number(800));
-    EXPECT_EQ(*table->TimeAt(2), lyrics::SlotValue::Text("950"));
-    EXPECT_EQ(*table->TextAt(3), lyrics::SlotValue::Text("left over"));
+    EXPECT_EQ(*table->TextAt(1), lyrics::SlotValue::fromText("Hel"));
+    EXPECT_EQ(*table->TimeAt(1), lyrics::SlotValue::fromNumber(800));
+    EXPECT_EQ(*table->TimeAt(2), lyrics::SlotValue::fromText("950"));
+    EXPECT_EQ(*table->TextAt(3), lyrics::SlotValue::fromText("left over"));
     EXPECT_TRUE(table->TextAt(0)->isEmpty());
 }
 
@@ -42,7 +42,7 @@ TEST(SongTable, WritesTheLyricsFileAsTheWriterDoes)
     const lyrics::WriteReport report = writeSongAsLyricsFile(*song, dir.file("demo.mp3"), false);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
-    EXPECT_EQ(testing::ReadBytes(dir.file("demo.sbt")), testing::fixtureBytes("demo_like_song.sbt"));
+    EXPECT_EQ(testing::readBytes(dir.file("demo.sbt")), testing::fixtureBytes("demo_like_song.sbt"));
 }
 
 TEST(SongTable, TagForAudioIsTheLastThreeCharactersInUpperCase)

@@ -11,7 +11,7 @@ namespace syllabeat::interchange {
 void PrintTo(const Syllable& syllable, std::ostream* os)
 {
     std::string text;
-    for (const char c : lyrics::ToUtf8(syllable.text)) {
+    for (const char c : lyrics::toUtf8(syllable.text)) {
         text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
     }
     *os << "{\"" << text << "\", ";
@@ -34,7 +34,7 @@ std::string fixturePath(const std::string& name)
 
 std::string fixtureBytes(const std::string& name)
 {
-    return ReadBytes(fixturePath(name));
+    return readBytes(fixturePath(name));
 }
 
 void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Expected>& expected, double toleranceMs)

@@ -16,10 +16,10 @@ void PrintTo(const Syllable& syllable, std::ostream* os);
 namespace testing {
 
 // Scratch folders, byte files and test names from fixture names, as the lyrics tests have them.
-using lyrics::testing::CaseName;  // "lrc_offset_tag.lrc" gives "LrcOffsetTag"
-using lyrics::testing::ReadBytes;
+using lyrics::testing::caseName;  // "lrc_offset_tag.lrc" gives "LrcOffsetTag"
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
+using lyrics::testing::writeBytes;
 
 std::string fixturePath(const std::string& name);  // tests/fixtures/interchange/NAME
 std::string fixtureBytes(const std::string& name);

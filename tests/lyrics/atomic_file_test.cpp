@@ -23,14 +23,14 @@
 namespace syllabeat::lyrics {
 namespace {
 
-using testing::ReadBytes;
+using testing::readBytes;
 using testing::TempDir;
-using testing::WriteBytes;
+using testing::writeBytes;
 
-std::string KindName(TempFileKind kind) { return kind == TempFileKind::Named ? "Named" : "UnnamedWhereSupported"; }
+std::string kindName(TempFileKind kind) { return kind == TempFileKind::Named ? "Named" : "UnnamedWhereSupported"; }
 
 // Entries of the folder other than `name`.
-std::size_t OthersIn(const TempDir& dir, const std::string& name)
+std::size_t othersIn(const TempDir& dir, const std::string& name)
 {
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -41,30 +41,30 @@ std::size_t OthersIn(const TempDir& dir, const std::string& name)
 
 class AtomicReplaceTest : public ::testing::TestWithParam<TempFileKind> {
 protected:
-    AtomicWriteResult Replace(const std::string& target, const std::string& bytes)
+    AtomicWriteResult replace(const std::string& target, const std::string& bytes)
     {
-        return ReplaceFileAtomically(target, bytes, true, GetParam());
+        return replaceFileAtomically(target, bytes, true, GetParam());
     }
     TempDir dir;
 };
 
 TEST_P(AtomicReplaceTest, WritesTheBytesAndLeavesOnlyTheTarget)
 {
-    WriteBytes(dir.file("song.sbt"), "old");
-    const AtomicWriteResult result = Replace(dir.file("song.sbt"), "new contents");
+    writeBytes(dir.file("song.sbt"), "old");
+    const AtomicWriteResult result = replace(dir.file("song.sbt"), "new contents");
     ASSERT_EQ(result.failed, AtomicWriteResult::Failed::Nothing) << result.message;
     EXPECT_EQ(result.bytesWritten, 12u);
-    EXPECT_EQ(ReadBytes(dir.file("song.sbt")), "new contents");
+    EXPECT_EQ(readBytes(dir.file("song.sbt")), "new contents");
     EXPECT_EQ(dir.listing(), "song.sbt");
 }
 
 TEST_P(AtomicReplaceTest, KeepsAnExistingModeAndGivesANewFileTheUmasksMode)
 {
-    WriteBytes(dir.file("old.sbt"), "old");
+    writeBytes(dir.file("old.sbt"), "old");
     ASSERT_EQ(::chmod(dir.file("old.sbt").c_str(), 0604), 0);
     const mode_t previous = ::umask(027);
-    const AtomicWriteResult old = Replace(dir.file("old.sbt"), "a");
-    const AtomicWriteResult made = Replace(dir.file("new.sbt"), "b");
+    const AtomicWriteResult old = replace(dir.file("old.sbt"), "a");
+    const AtomicWriteResult made = replace(dir.file("new.sbt"), "b");
     ::umask(previous);
     ASSERT_EQ(old.failed, AtomicWriteResult::Failed::Nothing) << old.message;
     ASSERT_EQ(made.failed, AtomicWriteResult::Failed::Nothing) << made.message;
@@ -77,7 +77,7 @@ TEST_P(AtomicReplaceTest, KeepsAnExistingModeAndGivesANewFileTheUmasksMode)
 
 TEST_P(AtomicReplaceTest, AMissingFolderIsReportedAndNothingIsMade)
 {
-    const AtomicWriteResult result = Replace(dir.file("no/song.sbt"), "new");
+    const AtomicWriteResult result = replace(dir.file("no/song.sbt"), "new");
     EXPECT_EQ(result.failed, AtomicWriteResult::Failed::Open);
     EXPECT_NE(result.message.find("Cannot create a file in the folder \"" + dir.file("no") + "\""), std::string::npos)
         << result.message;
@@ -100,23 +100,23 @@ TEST_P(AtomicReplaceTest, RemovesOnlyTheTemporaryFilesOfTheSameTarget)
         {".song.sbt.bak", false},
     };
     for (const auto& entry : entries) {
-        WriteBytes(dir.file(entry.name), "someone's file");
+        writeBytes(dir.file(entry.name), "someone's file");
     }
     std::filesystem::create_directory(dir.path() / ".song.sbt.Folder");  // only files are removed
     std::filesystem::create_symlink("song.sbt", dir.path() / ".song.sbt.Link00");
 
-    const AtomicWriteResult result = Replace(dir.file("song.sbt"), "new");
+    const AtomicWriteResult result = replace(dir.file("song.sbt"), "new");
     ASSERT_EQ(result.failed, AtomicWriteResult::Failed::Nothing) << result.message;
     for (const auto& entry : entries) {
         EXPECT_EQ(std::filesystem::exists(dir.path() / entry.name), !entry.removed) << entry.name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".song.sbt.Folder"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / ".song.sbt.Link00"));
-    EXPECT_EQ(ReadBytes(dir.file("song.sbt")), "new");
+    EXPECT_EQ(readBytes(dir.file("song.sbt")), "new");
 }
 
 // Versions big enough that a save with its fsync takes a while, each told apart by its bytes.
-std::vector<std::string> Versions()
+std::vector<std::string> largeVersions()
 {
     std::vector<std::string> versions;
     for (char fill : {'o', 'a', 'b', 'c'}) {
@@ -127,7 +127,7 @@ std::vector<std::string> Versions()
 
 // Whether the folder's file system makes files without a name (O_TMPFILE); tmpfs and ext4
 // do, some others do not, and the save then falls back to a named file.
-bool UnnamedFilesWorkIn(const TempDir& dir)
+bool unnamedFilesWorkIn(const TempDir& dir)
 {
     const int fd = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     return fd >= 0 && ::close(fd) == 0;
@@ -139,7 +139,7 @@ bool UnnamedFilesWorkIn(const TempDir& dir)
 TEST_P(AtomicReplaceTest, ASaveKilledInItsWriteLeavesTheOldFile)
 {
     const std::string target = dir.file("song.sbt");
-    WriteBytes(target, "old lyrics");
+    writeBytes(target, "old lyrics");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -147,16 +147,16 @@ TEST_P(AtomicReplaceTest, ASaveKilledInItsWriteLeavesTheOldFile)
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_DFL);
-        ReplaceFileAtomically(target, std::string(256 * 1024, 'n'), true, GetParam());
+        replaceFileAtomically(target, std::string(256 * 1024, 'n'), true, GetParam());
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    EXPECT_EQ(ReadBytes(target), "old lyrics");
-    const bool unnamed = GetParam() == TempFileKind::UnnamedWhereSupported && UnnamedFilesWorkIn(dir);
-    EXPECT_EQ(OthersIn(dir, "song.sbt"), unnamed ? 0u : 1u);
-    ASSERT_EQ(Replace(target, "new lyrics").failed, AtomicWriteResult::Failed::Nothing);
+    EXPECT_EQ(readBytes(target), "old lyrics");
+    const bool unnamed = GetParam() == TempFileKind::UnnamedWhereSupported && unnamedFilesWorkIn(dir);
+    EXPECT_EQ(othersIn(dir, "song.sbt"), unnamed ? 0u : 1u);
+    ASSERT_EQ(replace(target, "new lyrics").failed, AtomicWriteResult::Failed::Nothing);
     EXPECT_EQ(dir.listing(), "song.sbt");
 }
 
@@ -166,9 +166,9 @@ TEST_P(AtomicReplaceTest, ASaveKilledInItsWriteLeavesTheOldFile)
 TEST_P(AtomicReplaceTest, KilledSavesLeaveAWholeVersionAndNoPileOfTemporaryFiles)
 {
     const std::string target = dir.file("song.sbt");
-    const std::vector<std::string> versions = Versions();
+    const std::vector<std::string> versions = largeVersions();
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Replace(target, versions[0]).failed, AtomicWriteResult::Failed::Nothing);
+    ASSERT_EQ(replace(target, versions[0]).failed, AtomicWriteResult::Failed::Nothing);
     const auto saveUs =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 
@@ -182,25 +182,25 @@ TEST_P(AtomicReplaceTest, KilledSavesLeaveAWholeVersionAndNoPileOfTemporaryFiles
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (std::size_t v = 1;; v = v % (versions.size() - 1) + 1) {
-                ReplaceFileAtomically(target, versions[v], true, GetParam());
+                replaceFileAtomically(target, versions[v], true, GetParam());
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-        const std::string bytes = ReadBytes(target);
+        const std::string bytes = readBytes(target);
         torn += std::find(versions.begin(), versions.end(), bytes) == versions.end() ? 1 : 0;
-        mostTemporaries = std::max(mostTemporaries, OthersIn(dir, "song.sbt"));
+        mostTemporaries = std::max(mostTemporaries, othersIn(dir, "song.sbt"));
     }
     EXPECT_EQ(torn, 0);
     EXPECT_LE(mostTemporaries, 1u);
-    ASSERT_EQ(Replace(target, versions[0]).failed, AtomicWriteResult::Failed::Nothing);
+    ASSERT_EQ(replace(target, versions[0]).failed, AtomicWriteResult::Failed::Nothing);
     EXPECT_EQ(dir.listing(), "song.sbt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AtomicReplaceTest,
                          ::testing::Values(TempFileKind::UnnamedWhereSupported, TempFileKind::Named),
-                         [](const auto& param) { return KindName(param.param); });
+                         [](const auto& param) { return kindName(param.param); });
 
 }  // namespace
 }  // namespace syllabeat::lyrics

@@ -10,11 +10,11 @@ TEST(CodePageTest, EveryByteRoundTripsThroughUtf8)
     std::string all;
     for (int b = 0; b < 256; ++b) {
         all.push_back(static_cast<char>(b));
-        const std::optional<unsigned char> back = ByteOf(UnicodeOf(static_cast<unsigned char>(b)));
+        const std::optional<unsigned char> back = byteOf(unicodeOf(static_cast<unsigned char>(b)));
         ASSERT_TRUE(back.has_value()) << b;
         EXPECT_EQ(*back, b);
     }
-    const Result<std::string> back = FromUtf8(ToUtf8(all));
+    const Result<std::string> back = fromUtf8(toUtf8(all));
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(*back, all);
 }
@@ -30,8 +30,8 @@ class CodePageMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(CodePageMappingTest, MapsAsWindows1252)
 {
-    EXPECT_EQ(UnicodeOf(GetParam().byte), GetParam().unicode);
-    EXPECT_EQ(ByteOf(GetParam().unicode), GetParam().byte);
+    EXPECT_EQ(unicodeOf(GetParam().byte), GetParam().unicode);
+    EXPECT_EQ(byteOf(GetParam().unicode), GetParam().byte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CodePageTest, CharactersOutsideTheCodePageHaveNoByte)
 {
     for (const char32_t c : {U'\u0080', U'\u0085', U'\u0100', U'\u20AD', U'日', U'\U0001F600'}) {
-        EXPECT_FALSE(ByteOf(c).has_value()) << static_cast<unsigned>(c);
+        EXPECT_FALSE(byteOf(c).has_value()) << static_cast<unsigned>(c);
     }
 }
 
@@ -61,7 +61,7 @@ class FromUtf8RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(FromUtf8RefusalTest, NamesWhatCannotBeHeld)
 {
-    const Result<std::string> result = FromUtf8(GetParam().utf8);
+    const Result<std::string> result = fromUtf8(GetParam().utf8);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find(GetParam().message), std::string::npos) << result.error();
 }
@@ -79,15 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CodePageTest, LetterCaseCoversTheCodePageLetters)
 {
-    EXPECT_EQ(UpperCase("mp3"), "MP3");
-    EXPECT_EQ(UpperCase(".au"), ".AU");
-    EXPECT_EQ(UpperCase("\xE9\x9A\x9C\x9E\xFF\xDF\xB5\xF7"), "\xC9\x8A\x8C\x8E\x9F\xDF\xB5\xF7");
-    EXPECT_EQ(LowerCase("SBT\xC9\x8A\x8C\x8E\x9F\xD7"), "sbt\xE9\x9A\x9C\x9E\xFF\xD7");
+    EXPECT_EQ(upperCase("mp3"), "MP3");
+    EXPECT_EQ(upperCase(".au"), ".AU");
+    EXPECT_EQ(upperCase("\xE9\x9A\x9C\x9E\xFF\xDF\xB5\xF7"), "\xC9\x8A\x8C\x8E\x9F\xDF\xB5\xF7");
+    EXPECT_EQ(lowerCase("SBT\xC9\x8A\x8C\x8E\x9F\xD7"), "sbt\xE9\x9A\x9C\x9E\xFF\xD7");
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        const std::string upper = UpperCase(byte);
+        const std::string upper = upperCase(byte);
         if (upper != byte) {
-            EXPECT_EQ(LowerCase(upper), byte) << b;
+            EXPECT_EQ(lowerCase(upper), byte) << b;
         }
     }
 }

@@ -9,7 +9,7 @@ namespace syllabeat::lyrics {
 namespace {
 
 using testing::TempDir;
-using testing::WriteBytes;
+using testing::writeBytes;
 
 struct CharsCase {
     const char* name;
@@ -25,9 +25,9 @@ class FileNameCharsTest : public ::testing::TestWithParam<CharsCase> {};
 TEST_P(FileNameCharsTest, CountsCodePoints)
 {
     const CharsCase& c = GetParam();
-    EXPECT_EQ(CharCount(c.name), c.count);
-    EXPECT_EQ(DropLastChars(c.name, 3), c.withoutLast3);
-    EXPECT_EQ(LastChars(c.name, 3), c.last3);
+    EXPECT_EQ(charCount(c.name), c.count);
+    EXPECT_EQ(dropLastChars(c.name, 3), c.withoutLast3);
+    EXPECT_EQ(lastChars(c.name, 3), c.last3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,42 +46,42 @@ protected:
 
 TEST_F(ResolveExistingNameTest, ExactNameWins)
 {
-    WriteBytes(dir.file("demo.MP3"), "");
-    WriteBytes(dir.file("demo.mp3"), "");
-    EXPECT_EQ(ResolveExistingName(dir.file("demo.MP3")), dir.file("demo.MP3"));
-    EXPECT_EQ(ResolveExistingName(dir.file("demo.mp3")), dir.file("demo.mp3"));
+    writeBytes(dir.file("demo.MP3"), "");
+    writeBytes(dir.file("demo.mp3"), "");
+    EXPECT_EQ(resolveExistingName(dir.file("demo.MP3")), dir.file("demo.MP3"));
+    EXPECT_EQ(resolveExistingName(dir.file("demo.mp3")), dir.file("demo.mp3"));
 }
 
 TEST_F(ResolveExistingNameTest, CaseVariantIsFound)
 {
-    WriteBytes(dir.file("Demo.mp3"), "");
-    EXPECT_EQ(ResolveExistingName(dir.file("demo.MP3")), dir.file("Demo.mp3"));
-    WriteBytes(dir.file("\xC3\x89t\xC3\xA9.sbt"), "");  // Été.sbt
-    EXPECT_EQ(ResolveExistingName(dir.file("\xC3\xA9T\xC3\x89.SBT")), dir.file("\xC3\x89t\xC3\xA9.sbt"));
+    writeBytes(dir.file("Demo.mp3"), "");
+    EXPECT_EQ(resolveExistingName(dir.file("demo.MP3")), dir.file("Demo.mp3"));
+    writeBytes(dir.file("\xC3\x89t\xC3\xA9.sbt"), "");  // Été.sbt
+    EXPECT_EQ(resolveExistingName(dir.file("\xC3\xA9T\xC3\x89.SBT")), dir.file("\xC3\x89t\xC3\xA9.sbt"));
 }
 
 TEST_F(ResolveExistingNameTest, SeveralVariantsGiveTheFirstInByteOrder)
 {
-    WriteBytes(dir.file("demo.Mp3"), "");
-    WriteBytes(dir.file("demo.mP3"), "");
-    EXPECT_EQ(ResolveExistingName(dir.file("DEMO.MP3")), dir.file("demo.Mp3"));
+    writeBytes(dir.file("demo.Mp3"), "");
+    writeBytes(dir.file("demo.mP3"), "");
+    EXPECT_EQ(resolveExistingName(dir.file("DEMO.MP3")), dir.file("demo.Mp3"));
 }
 
 TEST_F(ResolveExistingNameTest, NothingMatchingKeepsThePath)
 {
-    WriteBytes(dir.file("demo.wav"), "");
+    writeBytes(dir.file("demo.wav"), "");
     ::mkdir(dir.file("DEMO.MP3").c_str(), 0755);  // a folder is never the file meant
-    EXPECT_EQ(ResolveExistingName(dir.file("demo.mp3")), dir.file("demo.mp3"));
-    EXPECT_EQ(ResolveExistingName(dir.file("missing/demo.mp3")), dir.file("missing/demo.mp3"));
-    EXPECT_EQ(ResolveExistingName(""), "");
+    EXPECT_EQ(resolveExistingName(dir.file("demo.mp3")), dir.file("demo.mp3"));
+    EXPECT_EQ(resolveExistingName(dir.file("missing/demo.mp3")), dir.file("missing/demo.mp3"));
+    EXPECT_EQ(resolveExistingName(""), "");
 }
 
 TEST_F(ResolveExistingNameTest, RelativeNamesLookInTheCurrentFolder)
 {
     const std::string before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    WriteBytes("Song.SBT", "");
-    EXPECT_EQ(ResolveExistingName("song.sbt"), "Song.SBT");
+    writeBytes("Song.SBT", "");
+    EXPECT_EQ(resolveExistingName("song.sbt"), "Song.SBT");
     std::filesystem::current_path(before);
 }
 

@@ -16,8 +16,8 @@ struct Record {
     SlotValue time;
 };
 
-SlotValue T(const char* text) { return SlotValue::Text(text); }
-SlotValue N(double number) { return SlotValue::Number(number); }
+SlotValue textCell(const char* text) { return SlotValue::fromText(text); }
+SlotValue numberCell(double number) { return SlotValue::fromNumber(number); }
 const SlotValue kEmpty;
 
 const LyricsHeader kSun{"MP3", "Sun", "2005", "Band", "Me"};
@@ -38,7 +38,7 @@ TEST_P(ParseLyricsTest, ReadsHeaderAndRecords)
 {
     const ParseCase& c = GetParam();
     Sylls table;
-    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes(c.fixture), table);
+    const ReadOutcome outcome = parseLyrics(testing::fixtureBytes(c.fixture), table);
     EXPECT_EQ(outcome.header, c.header);
     EXPECT_EQ(outcome.endedBeforeSongname, c.endedBeforeSongname);
     EXPECT_EQ(outcome.cutOff, c.cutOff);
@@ -55,7 +55,7 @@ TEST_P(ParseLyricsTest, ReadsHeaderAndRecords)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ParseLyricsTest,
     ::testing::Values(
-        ParseCase{"example_song.sbt", kSun, false, {{T("Hel"), N(800)}, {T("lo\r\n"), N(950)}}, {}},
+        ParseCase{"example_song.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}, {textCell("lo\r\n"), numberCell(950)}}, {}},
         ParseCase{"empty_header_fields.sbt", {"MP3", "", "", "", ""}, false, {}, {}},
         ParseCase{"header_only.sbt", kSun, false, {}, {}},
         ParseCase{"empty_file.sbt", {}, true, {}, {Kind::Songname, 0}},
@@ -64,31 +64,31 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ends_inside_songname.sbt", {"MP3", "Su", "", "", ""}, true, {}, {Kind::Songname, 0}},
         ParseCase{"ends_after_songname.sbt", {"MP3", "Sun", "", "", ""}, false, {}, {Kind::CYear, 0}},
         ParseCase{"ends_inside_cyear.sbt", {"MP3", "Sun", "200", "", ""}, false, {}, {Kind::CYear, 0}},
-        ParseCase{"record_cut_in_text.sbt", kSun, false, {{T("Hel"), N(800)}, {T("l"), kEmpty}},
+        ParseCase{"record_cut_in_text.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}, {textCell("l"), kEmpty}},
                   {Kind::RecordText, 2}},
-        ParseCase{"record_cut_in_time.sbt", kSun, false, {{T("Hel"), N(800)}, {T("lo"), N(9)}},
+        ParseCase{"record_cut_in_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}, {textCell("lo"), numberCell(9)}},
                   {Kind::RecordTime, 2}},
-        ParseCase{"record_without_last_separator.sbt", kSun, false, {{T("Hel"), N(800)}},
+        ParseCase{"record_without_last_separator.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}},
                   {Kind::RecordTime, 1}},
-        ParseCase{"time_without_spaces.sbt", kSun, false, {{T("Hel"), N(1500)}}, {}},
-        ParseCase{"empty_time_field.sbt", kSun, false, {{T("Hel"), kEmpty}, {T("lo"), N(950)}}, {}},
-        ParseCase{"zero_time.sbt", kSun, false, {{T("Hel"), N(0)}}, {}},
-        ParseCase{"negative_time.sbt", kSun, false, {{T("Hel"), N(-800)}, {T("lo"), N(950)}}, {}},
-        ParseCase{"fraction_time.sbt", kSun, false, {{T("Hel"), N(800.5)}}, {}},
-        ParseCase{"leading_zeros_time.sbt", kSun, false, {{T("Hel"), N(800)}}, {}},
-        ParseCase{"exponent_time.sbt", kSun, false, {{T("Hel"), N(800)}}, {}},
+        ParseCase{"time_without_spaces.sbt", kSun, false, {{textCell("Hel"), numberCell(1500)}}, {}},
+        ParseCase{"empty_time_field.sbt", kSun, false, {{textCell("Hel"), kEmpty}, {textCell("lo"), numberCell(950)}}, {}},
+        ParseCase{"zero_time.sbt", kSun, false, {{textCell("Hel"), numberCell(0)}}, {}},
+        ParseCase{"negative_time.sbt", kSun, false, {{textCell("Hel"), numberCell(-800)}, {textCell("lo"), numberCell(950)}}, {}},
+        ParseCase{"fraction_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800.5)}}, {}},
+        ParseCase{"leading_zeros_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}}, {}},
+        ParseCase{"exponent_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}}, {}},
         ParseCase{"unparsable_time.sbt", kSun, false,
-                  {{T("Hel"), T(" 8o0 ")}, {T("lo"), T("abc")}, {T("!"), T(" 1e999 ")}}, {}},
-        ParseCase{"neutral_tag.sbt", {"SBT", "Sun", "2005", "Band", "Me"}, false, {{T("Hel"), N(800)}}, {}},
-        ParseCase{"lowercase_tag.sbt", {"mp3", "Sun", "2005", "Band", "Me"}, false, {{T("Hel"), N(800)}}, {}},
-        ParseCase{"dot_tag.sbt", {".AU", "Sun", "2005", "Band", "Me"}, false, {{T("Hel"), N(800)}}, {}},
-        ParseCase{"separators_only.sbt", {}, false, {{T(""), kEmpty}}, {}}),
-    [](const auto& param) { return testing::CaseName(param.param.fixture); });
+                  {{textCell("Hel"), textCell(" 8o0 ")}, {textCell("lo"), textCell("abc")}, {textCell("!"), textCell(" 1e999 ")}}, {}},
+        ParseCase{"neutral_tag.sbt", {"SBT", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
+        ParseCase{"lowercase_tag.sbt", {"mp3", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
+        ParseCase{"dot_tag.sbt", {".AU", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
+        ParseCase{"separators_only.sbt", {}, false, {{textCell(""), kEmpty}}, {}}),
+    [](const auto& param) { return testing::caseName(param.param.fixture); });
 
 TEST(ParseLyricsTest, ExampleSongGivesHelloAndTheStarts)
 {
     Sylls table;
-    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("example_song.sbt"), table);
+    const ReadOutcome outcome = parseLyrics(testing::fixtureBytes("example_song.sbt"), table);
     ASSERT_EQ(outcome.records, 2);
     EXPECT_EQ(table.JoinTexts(outcome.records), "Hello\r\n");
     EXPECT_EQ(table.SyllableStart(1), 0);
@@ -98,7 +98,7 @@ TEST(ParseLyricsTest, ExampleSongGivesHelloAndTheStarts)
 TEST(ParseLyricsTest, AllByteValuesButTheSeparatorSurviveInTexts)
 {
     Sylls table;
-    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("all_byte_values.sbt"), table);
+    const ReadOutcome outcome = parseLyrics(testing::fixtureBytes("all_byte_values.sbt"), table);
     std::string expected;
     for (int b = 0; b < 256; ++b) {
         if (b != 0x11) {
@@ -112,10 +112,10 @@ TEST(ParseLyricsTest, AllByteValuesButTheSeparatorSurviveInTexts)
 TEST(ParseLyricsTest, SlotsAboveNKeepEarlierContents)
 {
     Sylls table;
-    table.SetText(5, T("left over"));
-    const ReadOutcome outcome = ParseLyrics(testing::FixtureBytes("example_song.sbt"), table);
+    table.SetText(5, textCell("left over"));
+    const ReadOutcome outcome = parseLyrics(testing::fixtureBytes("example_song.sbt"), table);
     EXPECT_EQ(outcome.records, 2);
-    EXPECT_EQ(*table.TextAt(5), T("left over"));
+    EXPECT_EQ(*table.TextAt(5), textCell("left over"));
 }
 
 // 10000 records are stored; the rest are read and dropped.
@@ -129,13 +129,13 @@ TEST_P(MoreThan10000RecordsTest, StoresTheFirst10000)
         bytes += "s" + std::to_string(k) + "\x11 " + std::to_string(k * 10) + " \x11";
     }
     Sylls table;
-    const ReadOutcome outcome = ParseLyrics(bytes, table);
+    const ReadOutcome outcome = parseLyrics(bytes, table);
     EXPECT_EQ(outcome.recordsInFile, inFile);
     EXPECT_EQ(outcome.records, std::min<long>(inFile, kMaxRecords));
-    EXPECT_EQ(*table.TextAt(1), T("s1"));
-    EXPECT_EQ(*table.TimeAt(9999), N(99990));
-    EXPECT_EQ(*table.TextAt(kMaxRecords), T("s10000"));
-    EXPECT_EQ(*table.TimeAt(kMaxRecords), N(100000));
+    EXPECT_EQ(*table.TextAt(1), textCell("s1"));
+    EXPECT_EQ(*table.TimeAt(9999), numberCell(99990));
+    EXPECT_EQ(*table.TextAt(kMaxRecords), textCell("s10000"));
+    EXPECT_EQ(*table.TimeAt(kMaxRecords), numberCell(100000));
     EXPECT_EQ(outcome.cutOff, CutOffField{});
 }
 

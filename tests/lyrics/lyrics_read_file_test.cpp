@@ -9,10 +9,10 @@
 namespace syllabeat::lyrics {
 namespace {
 
-using testing::FixtureBytes;
-using testing::ReadBytes;
+using testing::fixtureBytes;
+using testing::readBytes;
 using testing::TempDir;
-using testing::WriteBytes;
+using testing::writeBytes;
 
 struct NameCase {
     const char* from;
@@ -64,9 +64,9 @@ protected:
 
 TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters)
 {
-    WriteBytes(dir.file("Demo.SBT"), FixtureBytes("example_song.sbt"));
-    WriteBytes(dir.file("short.sbt"), "MP");
-    WriteBytes(dir.file("empty.sbt"), "");
+    writeBytes(dir.file("Demo.SBT"), fixtureBytes("example_song.sbt"));
+    writeBytes(dir.file("short.sbt"), "MP");
+    writeBytes(dir.file("empty.sbt"), "");
     EXPECT_EQ(PeekTag(dir.file("demo.sbt")).value(), "MP3");  // found without regard to case
     EXPECT_EQ(PeekTag(dir.file("short.sbt")).value(), "MP");
     EXPECT_EQ(PeekTag(dir.file("empty.sbt")).value(), "");
@@ -77,25 +77,25 @@ TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters)
 
 TEST_F(LyricsFilesTest, PlayerModeReadsTheCaseVariant)
 {
-    WriteBytes(dir.file("Demo.SBT"), FixtureBytes("example_song.sbt"));
+    writeBytes(dir.file("Demo.SBT"), fixtureBytes("example_song.sbt"));
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Player, table);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->fileName, dir.file("Demo.SBT"));
     EXPECT_EQ(read->header, (LyricsHeader{"MP3", "Sun", "2005", "Band", "Me"}));
     EXPECT_EQ(read->records, 2);
-    EXPECT_EQ(*table.TimeAt(2), SlotValue::Number(950));
+    EXPECT_EQ(*table.TimeAt(2), SlotValue::fromNumber(950));
 }
 
 TEST_F(LyricsFilesTest, PlayerModeFailsOnAMissingFileAndCreatesNothing)
 {
     Sylls table;
-    table.SetText(1, SlotValue::Text("kept"));
+    table.SetText(1, SlotValue::fromText("kept"));
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("missing.sbt"), ReadMode::Player, table);
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("missing.sbt"), std::string::npos) << read.error();
     EXPECT_EQ(dir.listing(), "");
-    EXPECT_EQ(*table.TextAt(1), SlotValue::Text("kept"));
+    EXPECT_EQ(*table.TextAt(1), SlotValue::fromText("kept"));
 }
 
 TEST_F(LyricsFilesTest, EditorModeCreatesAMissingFileThatStaysOnDisk)
@@ -107,18 +107,18 @@ TEST_F(LyricsFilesTest, EditorModeCreatesAMissingFileThatStaysOnDisk)
     EXPECT_TRUE(read->endedBeforeSongname);
     EXPECT_EQ(read->header, LyricsHeader{});
     EXPECT_EQ(dir.listing(), "new.sbt");
-    EXPECT_EQ(ReadBytes(dir.file("new.sbt")), "");
+    EXPECT_EQ(readBytes(dir.file("new.sbt")), "");
 }
 
 TEST_F(LyricsFilesTest, EditorModeOpensTheCaseVariantInsteadOfCreating)
 {
-    WriteBytes(dir.file("Song.SBT"), FixtureBytes("example_song.sbt"));
+    writeBytes(dir.file("Song.SBT"), fixtureBytes("example_song.sbt"));
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("song.sbt"), ReadMode::Editor, table);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->records, 2);
     EXPECT_EQ(dir.listing(), "Song.SBT");
-    EXPECT_EQ(ReadBytes(dir.file("Song.SBT")), FixtureBytes("example_song.sbt"));  // reading changes nothing
+    EXPECT_EQ(readBytes(dir.file("Song.SBT")), fixtureBytes("example_song.sbt"));  // reading changes nothing
 }
 
 TEST_F(LyricsFilesTest, FoldersAndPipesAreRefusedWithoutBlocking)

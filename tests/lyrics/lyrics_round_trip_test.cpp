@@ -13,11 +13,11 @@
 namespace syllabeat::lyricstool {
 namespace {
 
-using lyrics::testing::FixtureBytes;
-using lyrics::testing::FixturePath;
-using lyrics::testing::ReadBytes;
+using lyrics::testing::fixtureBytes;
+using lyrics::testing::fixturePath;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
+using lyrics::testing::writeBytes;
 
 // Fixtures that are not in the writer's form, and why: saving them writes other bytes.
 const std::set<std::string> kNonCanonical = {
@@ -36,10 +36,10 @@ const std::set<std::string> kNonCanonical = {
     "separators_only.sbt",                // no tag
 };
 
-std::vector<std::string> AllFixtures()
+std::vector<std::string> allFixtures()
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(""))) {
+    for (const auto& entry : std::filesystem::directory_iterator(fixturePath(""))) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -51,23 +51,23 @@ struct Saved {
     std::string bytes;
 };
 
-Saved ThroughTheTool(const TempDir& dir, const std::string& fixture)
+Saved throughTheTool(const TempDir& dir, const std::string& fixture)
 {
     const std::string copy = dir.file(fixture);
-    WriteBytes(copy, FixtureBytes(fixture));
-    const testing::ToolRun json = testing::Tool({"json", copy});
+    writeBytes(copy, fixtureBytes(fixture));
+    const testing::ToolRun json = testing::runTool({"json", copy});
     EXPECT_EQ(json.code, kExitOk) << json.err;
-    WriteBytes(dir.file("in.json"), json.out);
-    const testing::ToolRun saved = testing::Tool({"from-json", dir.file("in.json")});
+    writeBytes(dir.file("in.json"), json.out);
+    const testing::ToolRun saved = testing::runTool({"from-json", dir.file("in.json")});
     EXPECT_EQ(saved.code, kExitOk) << saved.err;
     const std::string written = saved.out.substr(0, saved.out.size() - 1);
-    return Saved{std::filesystem::path(written).filename().string(), ReadBytes(written)};
+    return Saved{std::filesystem::path(written).filename().string(), readBytes(written)};
 }
 
-Saved ReadAndSave(const TempDir& dir, const std::string& fixture)
+Saved readAndSave(const TempDir& dir, const std::string& fixture)
 {
     const std::string copy = dir.file(fixture);
-    WriteBytes(copy, FixtureBytes(fixture));
+    writeBytes(copy, fixtureBytes(fixture));
     lyrics::Sylls table;
     const lyrics::Result<lyrics::ReadOutcome> read = lyrics::ReadLyricsFile(copy, lyrics::ReadMode::Player, table);
     EXPECT_TRUE(read.ok());
@@ -76,7 +76,7 @@ Saved ReadAndSave(const TempDir& dir, const std::string& fixture)
         lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == lyrics::kNeutralTag, h.Songname,
                                 h.CYear, h.Author, h.Writer, table, read->records);
     EXPECT_TRUE(report.ok());
-    return Saved{std::filesystem::path(report.fileName).filename().string(), ReadBytes(report.fileName)};
+    return Saved{std::filesystem::path(report.fileName).filename().string(), readBytes(report.fileName)};
 }
 
 class RoundTripTest : public ::testing::TestWithParam<std::string> {};
@@ -86,18 +86,18 @@ TEST_P(RoundTripTest, JsonAndBackGivesTheBytesOfReadAndSave)
     const std::string& fixture = GetParam();
     const TempDir toolDir;
     const TempDir coreDir;
-    const Saved tool = ThroughTheTool(toolDir, fixture);
-    const Saved core = ReadAndSave(coreDir, fixture);
+    const Saved tool = throughTheTool(toolDir, fixture);
+    const Saved core = readAndSave(coreDir, fixture);
     EXPECT_EQ(tool.name, core.name);
     EXPECT_EQ(tool.bytes, core.bytes);
 
     const bool canonical = kNonCanonical.count(fixture) == 0;
-    EXPECT_EQ(tool.name == fixture && tool.bytes == FixtureBytes(fixture), canonical)
+    EXPECT_EQ(tool.name == fixture && tool.bytes == fixtureBytes(fixture), canonical)
         << (canonical ? "expected the fixture's own bytes back" : "listed as non-canonical but came back unchanged");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTripTest, ::testing::ValuesIn(AllFixtures()),
-                         [](const auto& param) { return lyrics::testing::CaseName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTripTest, ::testing::ValuesIn(allFixtures()),
+                         [](const auto& param) { return lyrics::testing::caseName(param.param); });
 
 }  // namespace
 }  // namespace syllabeat::lyricstool

@@ -11,12 +11,12 @@
 namespace syllabeat::lyricstool {
 namespace {
 
-using lyrics::testing::FixtureBytes;
-using lyrics::testing::FixturePath;
-using lyrics::testing::ReadBytes;
+using lyrics::testing::fixtureBytes;
+using lyrics::testing::fixturePath;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
-using testing::Tool;
+using lyrics::testing::writeBytes;
+using testing::runTool;
 using testing::ToolRun;
 
 struct UsageCase {
@@ -30,7 +30,7 @@ class ToolUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ToolUsageTest, ExitsTwoWithAUsageLine)
 {
-    const ToolRun run = Tool(GetParam().args);
+    const ToolRun run = runTool(GetParam().args);
     EXPECT_EQ(run.code, kExitUnreadable);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("usage: syllabeat-lyrics"), std::string::npos) << run.err;
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolUsageTest,
 
 TEST(ToolTest, HelpNamesEveryCommand)
 {
-    const ToolRun run = Tool({"--help"});
+    const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.code, kExitOk);
     for (const char* command : {"show FILE", "check FILE", "json FILE", "from-json IN.json", "Exit status"}) {
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
@@ -56,7 +56,7 @@ class ToolUnreadableTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(ToolUnreadableTest, MissingFileExitsTwoWithItsName)
 {
     const TempDir dir;
-    const ToolRun run = Tool({GetParam(), dir.file("missing.sbt")});
+    const ToolRun run = runTool({GetParam(), dir.file("missing.sbt")});
     EXPECT_EQ(run.code, kExitUnreadable);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("missing.sbt"), std::string::npos) << run.err;
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, ToolUnreadableTest, ::testing::Values("show",
 
 TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable)
 {
-    const std::string file = FixturePath("example_song.sbt");
-    const ToolRun run = Tool({"show", file});
+    const std::string file = fixturePath("example_song.sbt");
+    const ToolRun run = runTool({"show", file});
     EXPECT_EQ(run.code, kExitOk);
     EXPECT_EQ(run.out, "File:                 " + file +
                            "\n"
@@ -86,11 +86,11 @@ TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable)
 
 TEST(ToolTest, ShowMarksTimesThatAreNoNumberAndMissingTimes)
 {
-    const ToolRun unparsable = Tool({"show", FixturePath("unparsable_time.sbt")});
+    const ToolRun unparsable = runTool({"show", fixturePath("unparsable_time.sbt")});
     EXPECT_NE(unparsable.out.find("\" 8o0 \"  Hel\n"), std::string::npos) << unparsable.out;
-    const ToolRun empty = Tool({"show", FixturePath("empty_time_field.sbt")});
+    const ToolRun empty = runTool({"show", fixturePath("empty_time_field.sbt")});
     EXPECT_NE(empty.out.find("     1          -  Hel\n"), std::string::npos) << empty.out;
-    const ToolRun cut = Tool({"show", FixturePath("ends_inside_songname.sbt")});
+    const ToolRun cut = runTool({"show", fixturePath("ends_inside_songname.sbt")});
     EXPECT_NE(cut.out.find("ends before the separator of the song name"), std::string::npos) << cut.out;
 }
 
@@ -106,7 +106,7 @@ class ToolCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ToolCheckTest, ListsTheProblems)
 {
-    const ToolRun run = Tool({"check", FixturePath(GetParam().fixture)});
+    const ToolRun run = runTool({"check", fixturePath(GetParam().fixture)});
     EXPECT_EQ(run.code, GetParam().code) << run.out;
     for (const char* finding : GetParam().findings) {
         EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"record_cut_in_time.sbt", kExitFindings,
                                 {"record 2 is cut off: the file ends before the separator of its time",
                                  "syllable 2 (\"lo\"): the time 9 ms goes back before syllable 1 (800 ms)"}}),
-    [](const auto& param) { return lyrics::testing::CaseName(param.param.fixture); });
+    [](const auto& param) { return lyrics::testing::caseName(param.param.fixture); });
 
 TEST(ToolTest, CheckReportsMoreThan10000Records)
 {
@@ -143,8 +143,8 @@ TEST(ToolTest, CheckReportsMoreThan10000Records)
     for (int k = 1; k <= lyrics::kMaxRecords + 2; ++k) {
         bytes += "s\x11 " + std::to_string(k) + " \x11";
     }
-    WriteBytes(dir.file("more_than_10000_records.sbt"), bytes);
-    const ToolRun run = Tool({"check", dir.file("more_than_10000_records.sbt")});
+    writeBytes(dir.file("more_than_10000_records.sbt"), bytes);
+    const ToolRun run = runTool({"check", dir.file("more_than_10000_records.sbt")});
     EXPECT_EQ(run.code, kExitFindings);
     EXPECT_NE(run.out.find("the file holds 10002 records; only the first 10000 are read"), std::string::npos)
         << run.out;
@@ -152,8 +152,8 @@ TEST(ToolTest, CheckReportsMoreThan10000Records)
 
 TEST(ToolTest, JsonHasExactlyTheDocumentedShape)
 {
-    const std::string file = FixturePath("example_song.sbt");
-    const ToolRun run = Tool({"json", file});
+    const std::string file = fixturePath("example_song.sbt");
+    const ToolRun run = runTool({"json", file});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     const nlohmann::json expected = {
         {"tag", "MP3"},
@@ -171,60 +171,60 @@ TEST(ToolTest, JsonHasExactlyTheDocumentedShape)
 
 TEST(ToolTest, JsonTimeIsNumberStringOrNullAndTextsAreUtf8)
 {
-    const nlohmann::json empty = nlohmann::json::parse(Tool({"json", FixturePath("empty_time_field.sbt")}).out);
+    const nlohmann::json empty = nlohmann::json::parse(runTool({"json", fixturePath("empty_time_field.sbt")}).out);
     EXPECT_TRUE(empty["records"][0]["time"].is_null());
-    const nlohmann::json text = nlohmann::json::parse(Tool({"json", FixturePath("unparsable_time.sbt")}).out);
+    const nlohmann::json text = nlohmann::json::parse(runTool({"json", fixturePath("unparsable_time.sbt")}).out);
     EXPECT_EQ(text["records"][0]["time"], " 8o0 ");
-    const nlohmann::json fraction = nlohmann::json::parse(Tool({"json", FixturePath("fraction_time.sbt")}).out);
+    const nlohmann::json fraction = nlohmann::json::parse(runTool({"json", fixturePath("fraction_time.sbt")}).out);
     EXPECT_EQ(fraction["records"][0]["time"], 800.5);
-    const nlohmann::json bytes = nlohmann::json::parse(Tool({"json", FixturePath("all_byte_values.sbt")}).out);
+    const nlohmann::json bytes = nlohmann::json::parse(runTool({"json", fixturePath("all_byte_values.sbt")}).out);
     EXPECT_EQ(bytes["author"], "\xC3\xA9t\xC3\xA9");                       // été
     EXPECT_EQ(bytes["songname"].get<std::string>().substr(0, 3), "\xE2\x82\xAC");  // € from 0x80
-    const nlohmann::json cut = nlohmann::json::parse(Tool({"json", FixturePath("ends_inside_songname.sbt")}).out);
+    const nlohmann::json cut = nlohmann::json::parse(runTool({"json", fixturePath("ends_inside_songname.sbt")}).out);
     EXPECT_EQ(cut["endedBeforeSongname"], true);
-    const nlohmann::json neutral = nlohmann::json::parse(Tool({"json", FixturePath("neutral_tag.sbt")}).out);
-    EXPECT_EQ(neutral["audio"], lyrics::AudioFileFromTag(FixturePath("neutral_tag.sbt"), "SBT"));
+    const nlohmann::json neutral = nlohmann::json::parse(runTool({"json", fixturePath("neutral_tag.sbt")}).out);
+    EXPECT_EQ(neutral["audio"], lyrics::AudioFileFromTag(fixturePath("neutral_tag.sbt"), "SBT"));
 }
 
 class FromJsonTest : public ::testing::Test {
 protected:
-    ToolRun FromJson(const nlohmann::json& document)
+    ToolRun fromJson(const nlohmann::json& document)
     {
-        WriteBytes(dir.file("in.json"), document.dump());
-        return Tool({"from-json", dir.file("in.json")});
+        writeBytes(dir.file("in.json"), document.dump());
+        return runTool({"from-json", dir.file("in.json")});
     }
     TempDir dir;
 };
 
 TEST_F(FromJsonTest, WritesTheLyricsFileAndPrintsItsName)
 {
-    const ToolRun run = FromJson({{"audio", dir.file("demo.mp3")}, {"neutral", false}, {"songname", "Sun"},
+    const ToolRun run = fromJson({{"audio", dir.file("demo.mp3")}, {"neutral", false}, {"songname", "Sun"},
                               {"cyear", "2005"}, {"author", "Band"}, {"writer", "Me"},
                               {"records", {{{"text", "Hel"}, {"time", 800}}, {{"text", "lo\r\n"}, {"time", 950}}}}});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file("demo.sbt") + "\n");
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), FixtureBytes("example_song.sbt"));
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), fixtureBytes("example_song.sbt"));
 }
 
 TEST_F(FromJsonTest, NeutralDefaultsFromTheTagKey)
 {
-    ASSERT_EQ(FromJson({{"audio", dir.file("a.wav")}, {"tag", "SBT"}}).code, kExitOk);
-    EXPECT_EQ(ReadBytes(dir.file("a.sbt")), "SBT\x11\x11\x11\x11");
-    ASSERT_EQ(FromJson({{"audio", dir.file("b.wav")}, {"tag", "MP3"}}).code, kExitOk);
-    EXPECT_EQ(ReadBytes(dir.file("b.sbt")), "WAV\x11\x11\x11\x11");
-    ASSERT_EQ(FromJson({{"audio", dir.file("c.wav")}}).code, kExitOk);
-    EXPECT_EQ(ReadBytes(dir.file("c.sbt")), "WAV\x11\x11\x11\x11");
-    ASSERT_EQ(FromJson({{"audio", dir.file("d.wav")}, {"tag", "SBT"}, {"neutral", false}}).code, kExitOk);
-    EXPECT_EQ(ReadBytes(dir.file("d.sbt")), "WAV\x11\x11\x11\x11");
+    ASSERT_EQ(fromJson({{"audio", dir.file("a.wav")}, {"tag", "SBT"}}).code, kExitOk);
+    EXPECT_EQ(readBytes(dir.file("a.sbt")), "SBT\x11\x11\x11\x11");
+    ASSERT_EQ(fromJson({{"audio", dir.file("b.wav")}, {"tag", "MP3"}}).code, kExitOk);
+    EXPECT_EQ(readBytes(dir.file("b.sbt")), "WAV\x11\x11\x11\x11");
+    ASSERT_EQ(fromJson({{"audio", dir.file("c.wav")}}).code, kExitOk);
+    EXPECT_EQ(readBytes(dir.file("c.sbt")), "WAV\x11\x11\x11\x11");
+    ASSERT_EQ(fromJson({{"audio", dir.file("d.wav")}, {"tag", "SBT"}, {"neutral", false}}).code, kExitOk);
+    EXPECT_EQ(readBytes(dir.file("d.sbt")), "WAV\x11\x11\x11\x11");
 }
 
 TEST_F(FromJsonTest, TimesMayBeNumberStringOrNull)
 {
-    const ToolRun run = FromJson({{"audio", dir.file("t.mp3")},
+    const ToolRun run = fromJson({{"audio", dir.file("t.mp3")},
                               {"records", {{{"text", "a"}, {"time", 800.5}}, {{"text", "b"}, {"time", "1500"}},
                                            {{"text", "c"}, {"time", nullptr}}, {{"text", "d"}}}}});
     ASSERT_EQ(run.code, kExitOk) << run.err;
-    EXPECT_EQ(ReadBytes(dir.file("t.sbt")), "MP3\x11\x11\x11\x11" "a\x11 800.5 \x11" "b\x11" "1500\x11" "c\x11\x11" "d\x11\x11");
+    EXPECT_EQ(readBytes(dir.file("t.sbt")), "MP3\x11\x11\x11\x11" "a\x11 800.5 \x11" "b\x11" "1500\x11" "c\x11\x11" "d\x11\x11");
 }
 
 struct RefusedCase {
@@ -245,8 +245,8 @@ TEST_P(FromJsonRefusalTest, NamesTheCharacterAndWritesNothing)
     if (*GetParam().header != '\0') {
         document[GetParam().header] = "Sun \xE6\x97\xA5";
     }
-    WriteBytes(dir.file("in.json"), document.dump());
-    const ToolRun run = Tool({"from-json", dir.file("in.json")});
+    writeBytes(dir.file("in.json"), document.dump());
+    const ToolRun run = runTool({"from-json", dir.file("in.json")});
     EXPECT_EQ(run.code, kExitFindings);
     for (const char* part : GetParam().named) {
         EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
@@ -279,8 +279,8 @@ class FromJsonBadInputTest : public ::testing::TestWithParam<BadJsonCase> {};
 TEST_P(FromJsonBadInputTest, ExitsTwoAndSaysWhy)
 {
     const TempDir dir;
-    WriteBytes(dir.file("in.json"), GetParam().text);
-    const ToolRun run = Tool({"from-json", dir.file("in.json")});
+    writeBytes(dir.file("in.json"), GetParam().text);
+    const ToolRun run = runTool({"from-json", dir.file("in.json")});
     EXPECT_EQ(run.code, kExitUnreadable);
     EXPECT_NE(run.err.find(GetParam().complaint), std::string::npos) << run.err;
     EXPECT_EQ(dir.listing(), "in.json");
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile)
 {
-    const ToolRun run = FromJson({{"audio", dir.file("missing/demo.mp3")}, {"records", {{{"text", "a"}, {"time", 1}}}}});
+    const ToolRun run = fromJson({{"audio", dir.file("missing/demo.mp3")}, {"records", {{{"text", "a"}, {"time", 1}}}}});
     EXPECT_EQ(run.code, kExitFindings);
     EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -312,14 +312,14 @@ TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile)
 TEST(ToolBinaryTest, RunsFromTheCommandLine)
 {
     const TempDir dir;
-    const auto status = [&](const std::string& args) { return testing::ToolBinary(args, dir); };
+    const auto status = [&](const std::string& args) { return testing::runToolBinary(args, dir); };
     EXPECT_EQ(status("--help"), 0);
-    EXPECT_NE(ReadBytes(dir.file("out")).find("from-json"), std::string::npos);
-    EXPECT_EQ(status("check '" + FixturePath("time_backwards.sbt") + "'"), 1);
+    EXPECT_NE(readBytes(dir.file("out")).find("from-json"), std::string::npos);
+    EXPECT_EQ(status("check '" + fixturePath("time_backwards.sbt") + "'"), 1);
     EXPECT_EQ(status("show '" + dir.file("missing.sbt") + "'"), 2);
-    EXPECT_NE(ReadBytes(dir.file("err")).find("missing.sbt"), std::string::npos);
+    EXPECT_NE(readBytes(dir.file("err")).find("missing.sbt"), std::string::npos);
     EXPECT_EQ(status(""), 2);
-    EXPECT_NE(ReadBytes(dir.file("err")).find("usage:"), std::string::npos);
+    EXPECT_NE(readBytes(dir.file("err")).find("usage:"), std::string::npos);
 }
 
 }  // namespace

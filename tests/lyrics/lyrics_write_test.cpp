@@ -13,25 +13,25 @@ namespace syllabeat::lyrics {
 namespace {
 
 using testing::FileSizeLimit;
-using testing::FixtureBytes;
-using testing::ReadBytes;
+using testing::fixtureBytes;
+using testing::readBytes;
 using testing::TempDir;
-using testing::WriteBytes;
+using testing::writeBytes;
 
-SlotValue T(const char* text) { return SlotValue::Text(text); }
-SlotValue N(double number) { return SlotValue::Number(number); }
+SlotValue textCell(const char* text) { return SlotValue::fromText(text); }
+SlotValue numberCell(double number) { return SlotValue::fromNumber(number); }
 
-Sylls ExampleTable()
+Sylls exampleTable()
 {
     Sylls table;
-    table.SetText(1, T("Hel"));
-    table.SetTime(1, N(800));
-    table.SetText(2, T("lo\r\n"));
-    table.SetTime(2, N(950));
+    table.SetText(1, textCell("Hel"));
+    table.SetTime(1, numberCell(800));
+    table.SetText(2, textCell("lo\r\n"));
+    table.SetTime(2, numberCell(950));
     return table;
 }
 
-std::vector<std::pair<WriteStep, int>> Steps(const WriteReport& report)
+std::vector<std::pair<WriteStep, int>> steps(const WriteReport& report)
 {
     std::vector<std::pair<WriteStep, int>> steps;
     for (const WriteFailure& failure : report.failures) {
@@ -41,7 +41,7 @@ std::vector<std::pair<WriteStep, int>> Steps(const WriteReport& report)
 }
 
 // What an open that fails reports: every step after it fails with it.
-std::vector<std::pair<WriteStep, int>> EveryStep(int n)
+std::vector<std::pair<WriteStep, int>> everyStep(int n)
 {
     std::vector<std::pair<WriteStep, int>> steps{{WriteStep::Open, 0}, {WriteStep::Header, 0}};
     for (int k = 1; k <= n; ++k) {
@@ -58,12 +58,12 @@ protected:
 
 TEST_F(WriteLyricsFileTest, ExampleSongIsWrittenByteForByteAndReadBack)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
-    const std::string bytes = ReadBytes(dir.file("demo.sbt"));
+    const std::string bytes = readBytes(dir.file("demo.sbt"));
     EXPECT_EQ(bytes.size(), 41u);
-    EXPECT_EQ(bytes, FixtureBytes("example_song.sbt"));
+    EXPECT_EQ(bytes, fixtureBytes("example_song.sbt"));
     EXPECT_EQ(dir.listing(), "demo.sbt");  // no temporary file left
 
     Sylls table;
@@ -71,8 +71,8 @@ TEST_F(WriteLyricsFileTest, ExampleSongIsWrittenByteForByteAndReadBack)
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->header, (LyricsHeader{"MP3", "Sun", "2005", "Band", "Me"}));
     EXPECT_EQ(read->records, 2);
-    EXPECT_EQ(*table.TimeAt(1), N(800));
-    EXPECT_EQ(*table.TimeAt(2), N(950));
+    EXPECT_EQ(*table.TimeAt(1), numberCell(800));
+    EXPECT_EQ(*table.TimeAt(2), numberCell(950));
     EXPECT_EQ(table.JoinTexts(2), "Hello\r\n");
 }
 
@@ -88,44 +88,44 @@ class TimeFieldFormTest : public ::testing::TestWithParam<TimeFormCase> {};
 
 TEST_P(TimeFieldFormTest, WritesTheCellsKind)
 {
-    EXPECT_EQ(FormatTimeField(GetParam().time), GetParam().field);
+    EXPECT_EQ(formatTimeField(GetParam().time), GetParam().field);
     Sylls table;
-    table.SetText(1, T("a"));
+    table.SetText(1, textCell("a"));
     table.SetTime(1, GetParam().time);
-    EXPECT_EQ(SerializeLyrics("MP3", "", "", "", "", table, 1), std::string("MP3\x11\x11\x11\x11" "a\x11") + GetParam().field + "\x11");
+    EXPECT_EQ(serializeLyrics("MP3", "", "", "", "", table, 1), std::string("MP3\x11\x11\x11\x11" "a\x11") + GetParam().field + "\x11");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeFieldFormTest,
-    ::testing::Values(TimeFormCase{"Number", N(800), " 800 "}, TimeFormCase{"ZeroOfClearSlots", N(0), " 0 "},
-                      TimeFormCase{"Negative", N(-800), "-800 "}, TimeFormCase{"NegativeZero", N(-0.0), " 0 "},
-                      TimeFormCase{"Fraction", N(800.5), " 800.5 "},
-                      TimeFormCase{"TypedText", T("1500"), "1500"},
-                      TimeFormCase{"TextAsItStands", T(" 8o0 "), " 8o0 "},
+    ::testing::Values(TimeFormCase{"Number", numberCell(800), " 800 "}, TimeFormCase{"ZeroOfClearSlots", numberCell(0), " 0 "},
+                      TimeFormCase{"Negative", numberCell(-800), "-800 "}, TimeFormCase{"NegativeZero", numberCell(-0.0), " 0 "},
+                      TimeFormCase{"Fraction", numberCell(800.5), " 800.5 "},
+                      TimeFormCase{"TypedText", textCell("1500"), "1500"},
+                      TimeFormCase{"TextAsItStands", textCell(" 8o0 "), " 8o0 "},
                       TimeFormCase{"NeverTimed", SlotValue(), ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WriteLyricsFileTest, TypedTimeReadsBackAsNumberAndIsSavedSpaced)
 {
     Sylls table;
-    table.SetText(1, T("Hel"));
-    table.SetTime(1, T("1500"));
+    table.SetText(1, textCell("Hel"));
+    table.SetTime(1, textCell("1500"));
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", table, 1).ok());
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11" "1500\x11");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11" "1500\x11");
 
     Sylls reread;
     ASSERT_TRUE(ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Editor, reread).ok());
-    EXPECT_EQ(*reread.TimeAt(1), N(1500));
+    EXPECT_EQ(*reread.TimeAt(1), numberCell(1500));
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", reread, 1).ok());
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11 1500 \x11");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11 1500 \x11");
 }
 
 TEST_F(WriteLyricsFileTest, EmptyHeaderAndNoSyllables)
 {
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", Sylls(), 0).ok());
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", ExampleTable(), -4).ok());
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", exampleTable(), -4).ok());
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
 }
 
 struct TagCase {
@@ -146,7 +146,7 @@ TEST_P(WriterTagTest, TagIsTheAudioNamesEndInUpperCaseOrSBT)
     const WriteReport report = WriteLyricsFile(dir.file(c.audio), c.neutral, "S", "", "", "", Sylls(), 0);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file(c.lyricsFile));
-    EXPECT_EQ(ReadBytes(dir.file(c.lyricsFile)), std::string(c.tag) + "S\x11\x11\x11\x11");
+    EXPECT_EQ(readBytes(dir.file(c.lyricsFile)), std::string(c.tag) + "S\x11\x11\x11\x11");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WriteLyricsFileTest, TagTheCodePageCannotHoldIsRefused)
 {
     const WriteReport report = WriteLyricsFile(dir.file("x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), false, "", "", "", "", Sylls(), 0);
-    ASSERT_EQ(Steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
+    ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_NE(report.failures[0].message.find("U+65E5"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
 }
@@ -184,32 +184,32 @@ TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile)
 {
     const TempDir dir;
     const RefusalCase& c = GetParam();
-    WriteBytes(dir.file("demo.sbt"), "old lyrics");
-    Sylls table = ExampleTable();
+    writeBytes(dir.file("demo.sbt"), "old lyrics");
+    Sylls table = exampleTable();
     table.SetText(2, c.text2);
     table.SetTime(2, c.time2);
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, c.songname, c.cyear, c.author, c.writer, table, 2);
-    ASSERT_EQ(Steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
+    ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_NE(report.failures[0].message.find(c.named), std::string::npos) << report.failures[0].message;
     EXPECT_NE(report.failures[0].message.find("U+0011"), std::string::npos) << report.failures[0].message;
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "old lyrics");
     EXPECT_EQ(dir.listing(), "demo.sbt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SeparatorRefusalTest,
-    ::testing::Values(RefusalCase{"Songname", "S\x11n", "", "", "", T("lo"), N(1), "Songname"},
-                      RefusalCase{"CYear", "", "20\x11", "", "", T("lo"), N(1), "CYear"},
-                      RefusalCase{"Author", "", "", "\x11", "", T("lo"), N(1), "Author"},
-                      RefusalCase{"Writer", "", "", "", "M\x11", T("lo"), N(1), "Writer"},
-                      RefusalCase{"SyllableText", "", "", "", "", T("l\x11o"), N(1), "Syllable 2"},
-                      RefusalCase{"SyllableTime", "", "", "", "", T("lo"), T("9\x11"), "time of syllable 2"}),
+    ::testing::Values(RefusalCase{"Songname", "S\x11n", "", "", "", textCell("lo"), numberCell(1), "Songname"},
+                      RefusalCase{"CYear", "", "20\x11", "", "", textCell("lo"), numberCell(1), "CYear"},
+                      RefusalCase{"Author", "", "", "\x11", "", textCell("lo"), numberCell(1), "Author"},
+                      RefusalCase{"Writer", "", "", "", "M\x11", textCell("lo"), numberCell(1), "Writer"},
+                      RefusalCase{"SyllableText", "", "", "", "", textCell("l\x11o"), numberCell(1), "Syllable 2"},
+                      RefusalCase{"SyllableTime", "", "", "", "", textCell("lo"), textCell("9\x11"), "time of syllable 2"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WriteLyricsFileTest, MoreSyllablesThanTheTableHoldsAreRefused)
 {
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", Sylls(), kMaxRecords + 1);
-    ASSERT_EQ(Steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
+    ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_EQ(dir.listing(), "");
 }
 
@@ -217,16 +217,16 @@ TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
 {
     const std::string before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const WriteReport report = WriteLyricsFile("ab", false, "", "", "", "", ExampleTable(), 2);
+    const WriteReport report = WriteLyricsFile("ab", false, "", "", "", "", exampleTable(), 2);
     std::filesystem::current_path(before);
-    EXPECT_EQ(Steps(report), EveryStep(2));
+    EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_EQ(dir.listing(), "");
 }
 
 TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, "", "", "", "", ExampleTable(), 2);
-    EXPECT_EQ(Steps(report), EveryStep(2));
+    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, "", "", "", "", exampleTable(), 2);
+    EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_NE(report.failures[0].message.find("no/such/folder"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
 }
@@ -234,22 +234,22 @@ TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
 TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
 {
     ASSERT_EQ(::mkdir(dir.file("demo.sbt").c_str(), 0755), 0);
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", ExampleTable(), 2);
-    EXPECT_EQ(Steps(report), EveryStep(2));
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", exampleTable(), 2);
+    EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_EQ(dir.listing(), "demo.sbt");
 }
 
 TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled)
 {
-    WriteBytes(dir.file("Demo.SBT"), "old lyrics");
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2);
+    writeBytes(dir.file("Demo.SBT"), "old lyrics");
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("Demo.SBT"));
     EXPECT_EQ(dir.listing(), "Demo.SBT");
-    EXPECT_EQ(ReadBytes(dir.file("Demo.SBT")), FixtureBytes("example_song.sbt"));
+    EXPECT_EQ(readBytes(dir.file("Demo.SBT")), fixtureBytes("example_song.sbt"));
 }
 
-mode_t ModeOf(const std::string& path)
+mode_t modeOf(const std::string& path)
 {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -258,37 +258,37 @@ mode_t ModeOf(const std::string& path)
 
 TEST_F(WriteLyricsFileTest, ExistingFileKeepsItsModeAndANewOneFollowsTheUmask)
 {
-    WriteBytes(dir.file("old.sbt"), "old");
+    writeBytes(dir.file("old.sbt"), "old");
     ASSERT_EQ(::chmod(dir.file("old.sbt").c_str(), 0604), 0);
     const mode_t previous = ::umask(027);
     const bool oldOk = WriteLyricsFile(dir.file("old.mp3"), false, "", "", "", "", Sylls(), 0).ok();
     const bool newOk = WriteLyricsFile(dir.file("new.mp3"), false, "", "", "", "", Sylls(), 0).ok();
     ::umask(previous);
     ASSERT_TRUE(oldOk && newOk);
-    EXPECT_EQ(ModeOf(dir.file("old.sbt")), 0604u);
-    EXPECT_EQ(ModeOf(dir.file("new.sbt")), 0640u);
+    EXPECT_EQ(modeOf(dir.file("old.sbt")), 0604u);
+    EXPECT_EQ(modeOf(dir.file("new.sbt")), 0640u);
 }
 
 TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
 {
     std::filesystem::create_directory(dir.path() / "real");
-    WriteBytes(dir.file("real/target.sbt"), "old");
+    writeBytes(dir.file("real/target.sbt"), "old");
     std::filesystem::create_symlink("real/target.sbt", dir.path() / "demo.sbt");
     std::filesystem::create_symlink("dangling.sbt", dir.path() / "other.sbt");
 
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2).ok());
-    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, "Sun", "2005", "Band", "Me", ExampleTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2).ok());
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "demo.sbt"));
-    EXPECT_EQ(ReadBytes(dir.file("real/target.sbt")), FixtureBytes("example_song.sbt"));
+    EXPECT_EQ(readBytes(dir.file("real/target.sbt")), fixtureBytes("example_song.sbt"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "other.sbt"));
-    EXPECT_EQ(ReadBytes(dir.file("dangling.sbt")), FixtureBytes("example_song.sbt"));
+    EXPECT_EQ(readBytes(dir.file("dangling.sbt")), fixtureBytes("example_song.sbt"));
     EXPECT_EQ(dir.listing(), "dangling.sbt demo.sbt other.sbt real");
 }
 
 TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
 {
-    WriteBytes(dir.file("demo.sbt"), "old lyrics");
+    writeBytes(dir.file("demo.sbt"), "old lyrics");
     ASSERT_EQ(::chmod(dir.file("demo.sbt").c_str(), 0444), 0);
     // Root may write any file, so the refusal is for every other user: as root, the save runs
     // in a child that has become an unprivileged user, in a folder it may write.
@@ -300,16 +300,16 @@ TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(3);
         }
-        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", ExampleTable(), 2);
-        const bool refused = Steps(report) == EveryStep(2);
-        const bool kept = ReadBytes(dir.file("demo.sbt")) == "old lyrics";
+        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", exampleTable(), 2);
+        const bool refused = steps(report) == everyStep(2);
+        const bool kept = readBytes(dir.file("demo.sbt")) == "old lyrics";
         ::_exit(!refused ? 1 : !kept ? 2 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save was not refused, 2: the old file changed, 3: cannot drop root";
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "old lyrics");
 }
 
 struct WriteFailureCase {
@@ -327,11 +327,11 @@ TEST_P(FailedWriteTest, OldFileUntouchedNoTemporaryLeftAndLaterStepsFail)
 {
     const TempDir dir;
     const WriteFailureCase& c = GetParam();
-    WriteBytes(dir.file("demo.sbt"), "old lyrics");
+    writeBytes(dir.file("demo.sbt"), "old lyrics");
     Sylls table;
     for (int k = 1; k <= 100; ++k) {
-        table.SetText(k, T("syl"));  // each record "syl\x11 1234 \x11" is 11 bytes
-        table.SetTime(k, N(1234));
+        table.SetText(k, textCell("syl"));  // each record "syl\x11 1234 \x11" is 11 bytes
+        table.SetTime(k, numberCell(1234));
     }
     WriteReport report;
     {
@@ -344,7 +344,7 @@ TEST_P(FailedWriteTest, OldFileUntouchedNoTemporaryLeftAndLaterStepsFail)
     EXPECT_EQ(report.failures.back().step, WriteStep::Close);
     const std::size_t records = c.first == WriteStep::Record ? 100 - c.firstRecord + 1 : 100;
     EXPECT_EQ(report.failures.size(), records + (c.first == WriteStep::Header ? 2 : 1));
-    EXPECT_EQ(ReadBytes(dir.file("demo.sbt")), "old lyrics");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "old lyrics");
     EXPECT_EQ(dir.listing(), "demo.sbt");
 }
 

@@ -14,14 +14,14 @@ namespace {
 TEST(SlotValueTest, KindsHoldWhatWasStored)
 {
     EXPECT_TRUE(SlotValue().isEmpty());
-    EXPECT_TRUE(SlotValue::Number(0).isNumber());
-    EXPECT_TRUE(SlotValue::Text("").isText());
-    EXPECT_EQ(SlotValue::Number(950).number(), 950);
-    EXPECT_EQ(SlotValue::Text("lo\r\n").text(), "lo\r\n");
+    EXPECT_TRUE(SlotValue::fromNumber(0).isNumber());
+    EXPECT_TRUE(SlotValue::fromText("").isText());
+    EXPECT_EQ(SlotValue::fromNumber(950).number(), 950);
+    EXPECT_EQ(SlotValue::fromText("lo\r\n").text(), "lo\r\n");
     // The kind is part of the value: the 0 of ClearSlots is not an empty time, nor the text "0".
-    EXPECT_NE(SlotValue::Number(0), SlotValue());
-    EXPECT_NE(SlotValue::Number(0), SlotValue::Text("0"));
-    EXPECT_NE(SlotValue::Text(""), SlotValue());
+    EXPECT_NE(SlotValue::fromNumber(0), SlotValue());
+    EXPECT_NE(SlotValue::fromNumber(0), SlotValue::fromText("0"));
+    EXPECT_NE(SlotValue::fromText(""), SlotValue());
 }
 
 struct AsTextCase {
@@ -38,18 +38,18 @@ TEST_P(AsTextTest, GivesTheDecimalDigits) { EXPECT_EQ(AsText(GetParam().value), 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AsTextTest,
-    ::testing::Values(AsTextCase{"Empty", SlotValue(), ""}, AsTextCase{"Text", SlotValue::Text("Hel"), "Hel"},
-                      AsTextCase{"EmptyText", SlotValue::Text(""), ""},
-                      AsTextCase{"TextLooksLikeNumber", SlotValue::Text(" 1500"), " 1500"},
-                      AsTextCase{"Whole", SlotValue::Number(800), "800"},
-                      AsTextCase{"Negative", SlotValue::Number(-800), "-800"},
-                      AsTextCase{"Zero", SlotValue::Number(0), "0"},
-                      AsTextCase{"NegativeZero", SlotValue::Number(-0.0), "0"},
-                      AsTextCase{"Fraction", SlotValue::Number(800.5), "800.5"},
-                      AsTextCase{"ShortestRoundTrip", SlotValue::Number(0.1), "0.1"},
-                      AsTextCase{"NoThousandsSeparator", SlotValue::Number(1234567), "1234567"},
-                      AsTextCase{"HugeHasNoExponent", SlotValue::Number(1e20), "100000000000000000000"},
-                      AsTextCase{"TinyHasNoExponent", SlotValue::Number(1.5e-7), "0.00000015"}),
+    ::testing::Values(AsTextCase{"Empty", SlotValue(), ""}, AsTextCase{"Text", SlotValue::fromText("Hel"), "Hel"},
+                      AsTextCase{"EmptyText", SlotValue::fromText(""), ""},
+                      AsTextCase{"TextLooksLikeNumber", SlotValue::fromText(" 1500"), " 1500"},
+                      AsTextCase{"Whole", SlotValue::fromNumber(800), "800"},
+                      AsTextCase{"Negative", SlotValue::fromNumber(-800), "-800"},
+                      AsTextCase{"Zero", SlotValue::fromNumber(0), "0"},
+                      AsTextCase{"NegativeZero", SlotValue::fromNumber(-0.0), "0"},
+                      AsTextCase{"Fraction", SlotValue::fromNumber(800.5), "800.5"},
+                      AsTextCase{"ShortestRoundTrip", SlotValue::fromNumber(0.1), "0.1"},
+                      AsTextCase{"NoThousandsSeparator", SlotValue::fromNumber(1234567), "1234567"},
+                      AsTextCase{"HugeHasNoExponent", SlotValue::fromNumber(1e20), "100000000000000000000"},
+                      AsTextCase{"TinyHasNoExponent", SlotValue::fromNumber(1.5e-7), "0.00000015"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct ParseCase {
@@ -64,8 +64,8 @@ class ParseDecimalTest : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseDecimalTest, ParsesOrGivesNoNumber)
 {
     const ParseCase& c = GetParam();
-    EXPECT_EQ(ParseDecimal(c.text), c.number) << '"' << c.text << '"';
-    EXPECT_EQ(AsNumber(SlotValue::Text(c.text)), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(parseDecimal(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(AsNumber(SlotValue::fromText(c.text)), c.number) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AsNumberTest, NumberGivesItselfAndEmptyGivesZero)
 {
     EXPECT_EQ(AsNumber(SlotValue()), 0.0);
-    EXPECT_EQ(AsNumber(SlotValue::Number(-12.25)), -12.25);
+    EXPECT_EQ(AsNumber(SlotValue::fromNumber(-12.25)), -12.25);
 }
 
 TEST(AsNumberTest, DigitsOfAsTextReadBackToTheSameNumber)
@@ -96,7 +96,7 @@ TEST(AsNumberTest, DigitsOfAsTextReadBackToTheSameNumber)
     const double values[] = {0.1 + 0.2, 1.0 / 3.0, 1e15 + 0.5, 123456.789, -0.001, 4294967296.0,
                              std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
     for (const double value : values) {
-        EXPECT_EQ(ParseDecimal(AsText(SlotValue::Number(value))), value) << AsText(SlotValue::Number(value));
+        EXPECT_EQ(parseDecimal(AsText(SlotValue::fromNumber(value))), value) << AsText(SlotValue::fromNumber(value));
     }
 }
 
@@ -105,7 +105,7 @@ class CommaLocaleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string name = testing::CommaLocaleName();
+        const std::string name = testing::commaLocaleName();
         if (name.empty() || std::setlocale(LC_NUMERIC, name.c_str()) == nullptr) {
             GTEST_SKIP() << "no locale with a decimal comma could be built (install the package locales)";
         }
@@ -115,14 +115,14 @@ protected:
 
 TEST_F(CommaLocaleTest, ReadsBothSeparatorsAndWritesTheLocaleOne)
 {
-    ASSERT_EQ(LocaleDecimalSeparator(), ',');
-    EXPECT_EQ(ParseDecimal(" 800,5 "), 800.5);
-    EXPECT_EQ(ParseDecimal(" 800.5 "), 800.5);
-    EXPECT_EQ(ParseDecimal("1,5e2"), 150);
-    EXPECT_EQ(ParseDecimal("1,000.5"), std::nullopt);  // one separator, no grouping
-    EXPECT_EQ(AsText(SlotValue::Number(800.5)), "800,5");
-    EXPECT_EQ(AsText(SlotValue::Number(800)), "800");
-    EXPECT_EQ(FormatTimeField(SlotValue::Number(-0.25)), "-0,25 ");
+    ASSERT_EQ(localeDecimalSeparator(), ',');
+    EXPECT_EQ(parseDecimal(" 800,5 "), 800.5);
+    EXPECT_EQ(parseDecimal(" 800.5 "), 800.5);
+    EXPECT_EQ(parseDecimal("1,5e2"), 150);
+    EXPECT_EQ(parseDecimal("1,000.5"), std::nullopt);  // one separator, no grouping
+    EXPECT_EQ(AsText(SlotValue::fromNumber(800.5)), "800,5");
+    EXPECT_EQ(AsText(SlotValue::fromNumber(800)), "800");
+    EXPECT_EQ(formatTimeField(SlotValue::fromNumber(-0.25)), "-0,25 ");
 }
 
 }  // namespace

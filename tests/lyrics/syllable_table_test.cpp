@@ -5,8 +5,8 @@
 namespace syllabeat::lyrics {
 namespace {
 
-SlotValue T(const char* text) { return SlotValue::Text(text); }
-SlotValue N(double number) { return SlotValue::Number(number); }
+SlotValue textCell(const char* text) { return SlotValue::fromText(text); }
+SlotValue numberCell(double number) { return SlotValue::fromNumber(number); }
 
 TEST(SyllsTest, NewTableIsEmptyEverywhere)
 {
@@ -22,15 +22,15 @@ TEST(SyllsTest, NewTableIsEmptyEverywhere)
 TEST(SyllsTest, SlotsOutsideTheTableFailAndChangeNothing)
 {
     Sylls table;
-    table.SetText(kLastSlot, T("last"));
+    table.SetText(kLastSlot, textCell("last"));
     const Sylls before = table;
     for (const int s : {-1, kSlotCount, -100000, 1 << 30}) {
-        EXPECT_FALSE(table.SetText(s, T("x"))) << s;
-        EXPECT_FALSE(table.SetTime(s, N(1))) << s;
+        EXPECT_FALSE(table.SetText(s, textCell("x"))) << s;
+        EXPECT_FALSE(table.SetTime(s, numberCell(1))) << s;
         EXPECT_EQ(table.TextAt(s), nullptr) << s;
         EXPECT_EQ(table.TimeAt(s), nullptr) << s;
         EXPECT_FALSE(table.DeleteSlot(s)) << s;
-        EXPECT_EQ(table.TextLength(s), -1) << s;
+        EXPECT_EQ(table.textLength(s), -1) << s;
     }
     for (int s = 0; s <= kLastSlot; ++s) {
         ASSERT_EQ(*table.TextAt(s), *before.TextAt(s)) << s;
@@ -41,11 +41,11 @@ TEST(SyllsTest, SlotsOutsideTheTableFailAndChangeNothing)
 TEST(SyllsTest, SetTextAndSetTimeTouchOnlyTheirCell)
 {
     Sylls table;
-    EXPECT_TRUE(table.SetText(3, T("Hel")));
+    EXPECT_TRUE(table.SetText(3, textCell("Hel")));
     EXPECT_TRUE(table.TimeAt(3)->isEmpty());
-    EXPECT_TRUE(table.SetTime(3, T("1500")));  // the edit dialog stores typed text
-    EXPECT_EQ(*table.TextAt(3), T("Hel"));
-    EXPECT_EQ(*table.TimeAt(3), T("1500"));
+    EXPECT_TRUE(table.SetTime(3, textCell("1500")));  // the edit dialog stores typed text
+    EXPECT_EQ(*table.TextAt(3), textCell("Hel"));
+    EXPECT_EQ(*table.TimeAt(3), textCell("1500"));
     EXPECT_TRUE(table.TextAt(2)->isEmpty());
     EXPECT_TRUE(table.TextAt(4)->isEmpty());
 }
@@ -53,53 +53,53 @@ TEST(SyllsTest, SetTextAndSetTimeTouchOnlyTheirCell)
 TEST(SyllsTest, DeleteSlotShiftsEveryLaterSlotDown)
 {
     Sylls table;
-    table.SetText(1, T("one"));
-    table.SetTime(1, N(100));
-    table.SetText(2, T("two"));
-    table.SetTime(2, N(200));
-    table.SetText(3, T("three"));  // its time stays empty
-    table.SetText(kLastSlot, T("top"));
-    table.SetTime(kLastSlot, N(9));
+    table.SetText(1, textCell("one"));
+    table.SetTime(1, numberCell(100));
+    table.SetText(2, textCell("two"));
+    table.SetTime(2, numberCell(200));
+    table.SetText(3, textCell("three"));  // its time stays empty
+    table.SetText(kLastSlot, textCell("top"));
+    table.SetTime(kLastSlot, numberCell(9));
 
     ASSERT_TRUE(table.DeleteSlot(2));
 
-    EXPECT_EQ(*table.TextAt(1), T("one"));
-    EXPECT_EQ(*table.TimeAt(1), N(100));
-    EXPECT_EQ(*table.TextAt(2), T("three"));
+    EXPECT_EQ(*table.TextAt(1), textCell("one"));
+    EXPECT_EQ(*table.TimeAt(1), numberCell(100));
+    EXPECT_EQ(*table.TextAt(2), textCell("three"));
     EXPECT_TRUE(table.TimeAt(2)->isEmpty());  // an empty cell makes the target empty
     EXPECT_TRUE(table.TextAt(3)->isEmpty());
     EXPECT_TRUE(table.TimeAt(3)->isEmpty());
     // Slot 10000 keeps its contents, which are now also in slot 9999.
-    EXPECT_EQ(*table.TextAt(kLastSlot), T("top"));
-    EXPECT_EQ(*table.TimeAt(kLastSlot), N(9));
-    EXPECT_EQ(*table.TextAt(kLastSlot - 1), T("top"));
-    EXPECT_EQ(*table.TimeAt(kLastSlot - 1), N(9));
+    EXPECT_EQ(*table.TextAt(kLastSlot), textCell("top"));
+    EXPECT_EQ(*table.TimeAt(kLastSlot), numberCell(9));
+    EXPECT_EQ(*table.TextAt(kLastSlot - 1), textCell("top"));
+    EXPECT_EQ(*table.TimeAt(kLastSlot - 1), numberCell(9));
 }
 
 TEST(SyllsTest, DeleteSlotOfTheLastSlotChangesNothing)
 {
     Sylls table;
-    table.SetText(kLastSlot - 1, T("below"));
-    table.SetText(kLastSlot, T("top"));
+    table.SetText(kLastSlot - 1, textCell("below"));
+    table.SetText(kLastSlot, textCell("top"));
     EXPECT_TRUE(table.DeleteSlot(kLastSlot));
-    EXPECT_EQ(*table.TextAt(kLastSlot - 1), T("below"));
-    EXPECT_EQ(*table.TextAt(kLastSlot), T("top"));
+    EXPECT_EQ(*table.TextAt(kLastSlot - 1), textCell("below"));
+    EXPECT_EQ(*table.TextAt(kLastSlot), textCell("top"));
 }
 
 TEST(SyllsTest, DeleteSlotOfAFullTableKeepsEveryValue)
 {
     Sylls table;
     for (int s = 0; s <= kLastSlot; ++s) {
-        table.SetText(s, T(std::to_string(s).c_str()));
-        table.SetTime(s, N(s));
+        table.SetText(s, textCell(std::to_string(s).c_str()));
+        table.SetTime(s, numberCell(s));
     }
     ASSERT_TRUE(table.DeleteSlot(1));
-    EXPECT_EQ(*table.TextAt(0), T("0"));
+    EXPECT_EQ(*table.TextAt(0), textCell("0"));
     for (int s = 1; s < kLastSlot; ++s) {
-        ASSERT_EQ(*table.TextAt(s), T(std::to_string(s + 1).c_str())) << s;
-        ASSERT_EQ(*table.TimeAt(s), N(s + 1)) << s;
+        ASSERT_EQ(*table.TextAt(s), textCell(std::to_string(s + 1).c_str())) << s;
+        ASSERT_EQ(*table.TimeAt(s), numberCell(s + 1)) << s;
     }
-    EXPECT_EQ(*table.TextAt(kLastSlot), T("10000"));
+    EXPECT_EQ(*table.TextAt(kLastSlot), textCell("10000"));
 }
 
 struct ClearCase {
@@ -115,17 +115,17 @@ TEST_P(ClearSlotsTest, ClearsSlotsZeroToNPlusOne)
 {
     Sylls table;
     for (int s = 0; s <= kLastSlot; ++s) {
-        table.SetText(s, T("x"));
-        table.SetTime(s, T("7"));
+        table.SetText(s, textCell("x"));
+        table.SetTime(s, textCell("7"));
     }
     table.ClearSlots(GetParam().n);
     for (int s = 0; s <= kLastSlot; ++s) {
         if (s <= GetParam().lastCleared) {
-            ASSERT_EQ(*table.TextAt(s), T("")) << s;
-            ASSERT_EQ(*table.TimeAt(s), N(0)) << s;
+            ASSERT_EQ(*table.TextAt(s), textCell("")) << s;
+            ASSERT_EQ(*table.TimeAt(s), numberCell(0)) << s;
         } else {
-            ASSERT_EQ(*table.TextAt(s), T("x")) << s;
-            ASSERT_EQ(*table.TimeAt(s), T("7")) << s;
+            ASSERT_EQ(*table.TextAt(s), textCell("x")) << s;
+            ASSERT_EQ(*table.TimeAt(s), textCell("7")) << s;
         }
     }
 }
@@ -139,9 +139,9 @@ TEST(SyllsTest, AfterClearSlotsAnAddedSyllableHasTheTimeZero)
 {
     Sylls table;
     table.ClearSlots(0);
-    table.SetText(1, T("new"));  // the add command writes the text only
-    EXPECT_EQ(*table.TimeAt(1), N(0));
-    table.SetText(3, T("never used"));
+    table.SetText(1, textCell("new"));  // the add command writes the text only
+    EXPECT_EQ(*table.TimeAt(1), numberCell(0));
+    table.SetText(3, textCell("never used"));
     EXPECT_TRUE(table.TimeAt(3)->isEmpty());
 }
 
@@ -149,10 +149,10 @@ TEST(SyllsTest, JoinTextsJoinsSlotsOneToN)
 {
     Sylls table;
     EXPECT_EQ(table.JoinTexts(0), "");
-    table.SetText(0, T("slot zero is no syllable"));
-    table.SetText(1, T("Hel"));
-    table.SetText(2, T("lo\r\n"));
-    table.SetText(4, N(42));  // a number in a text cell joins as its digits
+    table.SetText(0, textCell("slot zero is no syllable"));
+    table.SetText(1, textCell("Hel"));
+    table.SetText(2, textCell("lo\r\n"));
+    table.SetText(4, numberCell(42));  // a number in a text cell joins as its digits
     EXPECT_EQ(table.JoinTexts(0), "");
     EXPECT_EQ(table.JoinTexts(2), "Hello\r\n");
     EXPECT_EQ(table.JoinTexts(4), "Hello\r\n42");
@@ -163,9 +163,9 @@ TEST(SyllsTest, JoinTextsJoinsSlotsOneToN)
 TEST(SyllsTest, SyllableStartSumsTheLengthsBefore)
 {
     Sylls table;
-    table.SetText(1, T("abc"));
-    table.SetText(2, T("de\r\n"));
-    table.SetText(3, T("fg"));
+    table.SetText(1, textCell("abc"));
+    table.SetText(2, textCell("de\r\n"));
+    table.SetText(3, textCell("fg"));
     EXPECT_EQ(table.SyllableStart(1), 0);
     EXPECT_EQ(table.SyllableStart(2), 3);
     EXPECT_EQ(table.SyllableStart(3), 7);  // CR and LF count one each
@@ -175,7 +175,7 @@ TEST(SyllsTest, SyllableStartSumsTheLengthsBefore)
     const std::string joined = table.JoinTexts(3);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(joined.substr(static_cast<std::size_t>(table.SyllableStart(k)),
-                                static_cast<std::size_t>(table.TextLength(k))),
+                                static_cast<std::size_t>(table.textLength(k))),
                   AsText(*table.TextAt(k)));
     }
 }
@@ -183,15 +183,15 @@ TEST(SyllsTest, SyllableStartSumsTheLengthsBefore)
 TEST(SyllsTest, CopiesAreIndependentAndMovedFromTablesStayUsable)
 {
     Sylls table;
-    table.SetText(1, T("a"));
+    table.SetText(1, textCell("a"));
     Sylls copy = table;
-    copy.SetText(1, T("b"));
-    EXPECT_EQ(*table.TextAt(1), T("a"));
+    copy.SetText(1, textCell("b"));
+    EXPECT_EQ(*table.TextAt(1), textCell("a"));
 
     Sylls moved = std::move(table);
-    EXPECT_EQ(*moved.TextAt(1), T("a"));
-    EXPECT_TRUE(table.SetText(kLastSlot, T("still a table")));  // NOLINT(bugprone-use-after-move)
-    EXPECT_EQ(*table.TextAt(kLastSlot), T("still a table"));
+    EXPECT_EQ(*moved.TextAt(1), textCell("a"));
+    EXPECT_TRUE(table.SetText(kLastSlot, textCell("still a table")));  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(*table.TextAt(kLastSlot), textCell("still a table"));
 }
 
 }  // namespace

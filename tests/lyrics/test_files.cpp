@@ -46,7 +46,7 @@ std::string TempDir::listing() const
     return joined;
 }
 
-std::string ReadBytes(const std::string& path)
+std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -55,7 +55,7 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
+void writeBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -79,11 +79,11 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, m_handler);
 }
 
-std::string FixturePath(const std::string& name) { return std::string(SYLLABEAT_FIXTURES) + "/lyrics/" + name; }
+std::string fixturePath(const std::string& name) { return std::string(SYLLABEAT_FIXTURES) + "/lyrics/" + name; }
 
-std::string FixtureBytes(const std::string& name) { return ReadBytes(FixturePath(name)); }
+std::string fixtureBytes(const std::string& name) { return readBytes(fixturePath(name)); }
 
-std::string CaseName(const std::string& fixture)
+std::string caseName(const std::string& fixture)
 {
     std::string name;
     bool upper = true;
@@ -98,7 +98,7 @@ std::string CaseName(const std::string& fixture)
     return name;
 }
 
-std::string CommaLocaleName()
+std::string commaLocaleName()
 {
     static const std::string name = [] {
         // glibc looks in LOCPATH first; a locale compiled there needs no root and no

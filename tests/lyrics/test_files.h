@@ -25,8 +25,8 @@ private:
     std::filesystem::path m_path;
 };
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
 
 // While it lives, a write past `bytes` into any file fails with EFBIG (SIGXFSZ is ignored):
 // a save that fails part way, for root too.
@@ -43,14 +43,14 @@ private:
 };
 
 // A file of tests/fixtures/lyrics.
-std::string FixturePath(const std::string& name);
-std::string FixtureBytes(const std::string& name);
+std::string fixturePath(const std::string& name);
+std::string fixtureBytes(const std::string& name);
 
 // A fixture's file name as a test name: ends_inside_tag.sbt gives EndsInsideTag.
-std::string CaseName(const std::string& fixture);
+std::string caseName(const std::string& fixture);
 
 // A locale whose decimal separator is the comma, built into a private folder when the
 // system has the locale sources; empty when it cannot be made.
-std::string CommaLocaleName();
+std::string commaLocaleName();
 
 }  // namespace syllabeat::lyrics::testing

@@ -16,7 +16,7 @@ void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 
 class DisplayedTest : public ::testing::TestWithParam<DisplayCase> {};
 
-TEST_P(DisplayedTest, SpellsOutWhatCannotBeSeen) { EXPECT_EQ(Displayed(GetParam().bytes), GetParam().shown); }
+TEST_P(DisplayedTest, SpellsOutWhatCannotBeSeen) { EXPECT_EQ(displayed(GetParam().bytes), GetParam().shown); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayedTest,

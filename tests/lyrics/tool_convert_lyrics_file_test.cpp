@@ -9,10 +9,10 @@
 namespace syllabeat::lyricstool {
 namespace {
 
-using lyrics::testing::ReadBytes;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
-using testing::Tool;
+using lyrics::testing::writeBytes;
+using testing::runTool;
 
 struct LyricsCase {
     const char* name;
@@ -35,15 +35,15 @@ TEST_P(ConvertLyricsFileTest, WritesTheWritersBytesUnderTheNameThePlayerLooksFor
     const LyricsCase& c = GetParam();
     const TempDir dir;
     const std::string in = dir.file(c.inName);
-    WriteBytes(in, ReadBytes(std::string(SYLLABEAT_FIXTURES) + "/" + c.fixture));
+    writeBytes(in, readBytes(std::string(SYLLABEAT_FIXTURES) + "/" + c.fixture));
     if (*c.existing != '\0') {
-        WriteBytes(dir.file(c.existing), "old lyrics\n");
+        writeBytes(dir.file(c.existing), "old lyrics\n");
     }
     std::vector<std::string> args = {"convert", in, dir.file(c.out)};
     if (*c.audio != '\0') {
         args.insert(args.end(), {"--audio", dir.file(c.audio)});
     }
-    const testing::ToolRun run = Tool(args);
+    const testing::ToolRun run = runTool(args);
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file(c.written) + "\n");
     EXPECT_EQ(dir.listing(), c.listing);
@@ -51,11 +51,11 @@ TEST_P(ConvertLyricsFileTest, WritesTheWritersBytesUnderTheNameThePlayerLooksFor
     const TempDir reference;
     const bool neutral = std::string_view(c.tag) == lyrics::kNeutralTag;
     const lyrics::WriteReport expected = interchange::writeSongAsLyricsFile(
-        testing::Imported(in), reference.file(neutral ? "ref.sbt" : std::string("ref.") + c.tag), neutral);
+        testing::imported(in), reference.file(neutral ? "ref.sbt" : std::string("ref.") + c.tag), neutral);
     ASSERT_TRUE(expected.ok());
-    const std::string bytes = ReadBytes(dir.file(c.written));
+    const std::string bytes = readBytes(dir.file(c.written));
     EXPECT_EQ(bytes.substr(0, 3), c.tag);
-    EXPECT_EQ(bytes, ReadBytes(expected.fileName));
+    EXPECT_EQ(bytes, readBytes(expected.fileName));
 }
 
 const LyricsCase kLyricsFiles[] = {

@@ -11,11 +11,11 @@
 namespace syllabeat::lyricstool {
 namespace {
 
-using lyrics::testing::ReadBytes;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
-using testing::InterchangeFixture;
-using testing::Tool;
+using lyrics::testing::writeBytes;
+using testing::interchangeFixture;
+using testing::runTool;
 
 struct RefusalCase {
     const char* name;
@@ -29,11 +29,11 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-std::map<std::string, std::string> Contents(const TempDir& dir)
+std::map<std::string, std::string> contents(const TempDir& dir)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        files[entry.path().filename().string()] = entry.is_regular_file() ? ReadBytes(entry.path().string()) : "";
+        files[entry.path().filename().string()] = entry.is_regular_file() ? readBytes(entry.path().string()) : "";
     }
     return files;
 }
@@ -45,23 +45,23 @@ TEST_P(ConvertRefusalTest, SaysWhyAndWritesNothing)
     const RefusalCase& c = GetParam();
     const TempDir dir;
     if (*c.fixture != '\0') {
-        WriteBytes(dir.file(c.inName), ReadBytes(std::string(SYLLABEAT_FIXTURES) + "/" + c.fixture));
+        writeBytes(dir.file(c.inName), readBytes(std::string(SYLLABEAT_FIXTURES) + "/" + c.fixture));
     }
     if (*c.existing != '\0') {
-        WriteBytes(dir.file(c.existing), "kept as it was\n");
+        writeBytes(dir.file(c.existing), "kept as it was\n");
     }
-    const std::map<std::string, std::string> before = Contents(dir);
+    const std::map<std::string, std::string> before = contents(dir);
     std::vector<std::string> args = {"convert"};
     for (const std::string& arg : c.args) {
         args.push_back(arg.starts_with("@") ? dir.file(arg.substr(1)) : arg);
     }
-    const testing::ToolRun run = Tool(args);
+    const testing::ToolRun run = runTool(args);
     EXPECT_EQ(run.code, c.code) << run.err;
     EXPECT_EQ(run.out, "");
     for (const char* part : c.parts) {
         EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
     }
-    EXPECT_EQ(Contents(dir), before);
+    EXPECT_EQ(contents(dir), before);
 }
 
 const RefusalCase kRefusals[] = {
@@ -119,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertRefusalTest, ::testing::ValuesIn(kRefusal
 TEST(ConvertRefusalTest, OutIsInThroughALink)
 {
     const TempDir dir;
-    WriteBytes(dir.file("in.lrc"), ReadBytes(InterchangeFixture("lrc_offset_tag.lrc")));
+    writeBytes(dir.file("in.lrc"), readBytes(interchangeFixture("lrc_offset_tag.lrc")));
     std::filesystem::create_symlink("in.lrc", dir.path() / "link.lrc");
-    const testing::ToolRun run = Tool({"convert", dir.file("in.lrc"), dir.file("link.lrc"), "--to", "elrc"});
+    const testing::ToolRun run = runTool({"convert", dir.file("in.lrc"), dir.file("link.lrc"), "--to", "elrc"});
     EXPECT_EQ(run.code, kExitUnreadable);
     EXPECT_NE(run.err.find("is the input file itself"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadBytes(dir.file("in.lrc")), ReadBytes(InterchangeFixture("lrc_offset_tag.lrc")));
+    EXPECT_EQ(readBytes(dir.file("in.lrc")), readBytes(interchangeFixture("lrc_offset_tag.lrc")));
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace {
 
 using interchange::Format;
 using interchange::Syllable;
-using lyrics::testing::ReadBytes;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
-using testing::InterchangeFixture;
-using testing::Tool;
+using lyrics::testing::writeBytes;
+using testing::interchangeFixture;
+using testing::runTool;
 
 // What a format keeps of the song when it comes back.
 enum class Keeps {
@@ -39,7 +39,7 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<Syllable> Kept(const std::vector<Syllable>& song, Keeps keeps)
+std::vector<Syllable> kept(const std::vector<Syllable>& song, Keeps keeps)
 {
     std::vector<Syllable> kept;
     bool lineOpen = false;
@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         in = dir.file("demo.sbt");
-        WriteBytes(in, ReadBytes(InterchangeFixture("demo_like_song.sbt")));
+        writeBytes(in, readBytes(interchangeFixture("demo_like_song.sbt")));
     }
     TempDir dir;
     std::string in;
@@ -78,13 +78,13 @@ TEST_P(ConvertFormatTest, WritesWhatTheLibraryExportsAndPrintsTheName)
     const FormatCase& c = GetParam();
     std::vector<std::string> args = {"convert", in, dir.file(c.out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const testing::ToolRun run = Tool(args);
+    const testing::ToolRun run = runTool(args);
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file(c.out) + "\n");
     EXPECT_EQ(run.err, "");
-    const lyrics::Result<std::string> expected = interchange::exportText(testing::Imported(in), c.format);
+    const lyrics::Result<std::string> expected = interchange::exportText(testing::imported(in), c.format);
     ASSERT_TRUE(expected.ok()) << expected.error();
-    EXPECT_EQ(ReadBytes(dir.file(c.out)), expected.value());
+    EXPECT_EQ(readBytes(dir.file(c.out)), expected.value());
 }
 
 class ConvertRoundTripTest : public ConvertFormatTest {};
@@ -94,14 +94,14 @@ TEST_P(ConvertRoundTripTest, AndBackToALyricsFileKeepsWhatTheFormatHolds)
     const FormatCase& c = GetParam();
     std::vector<std::string> there = {"convert", in, dir.file(c.out)};
     there.insert(there.end(), c.options.begin(), c.options.end());
-    ASSERT_EQ(Tool(there).code, kExitOk);
-    const testing::ToolRun back = Tool({"convert", dir.file(c.out), dir.file("back.sbt")});
+    ASSERT_EQ(runTool(there).code, kExitOk);
+    const testing::ToolRun back = runTool({"convert", dir.file(c.out), dir.file("back.sbt")});
     ASSERT_EQ(back.code, kExitOk) << back.err;
     EXPECT_EQ(back.err, "");  // nothing the export wrote needs mending when read back
 
-    const interchange::Song imported = testing::Imported(in);
-    const interchange::Song returned = testing::Imported(dir.file("back.sbt"));
-    testing::ExpectSyllables(returned.syllables, Kept(imported.syllables, c.keeps), c.toleranceMs);
+    const interchange::Song imported = testing::imported(in);
+    const interchange::Song returned = testing::imported(dir.file("back.sbt"));
+    testing::expectSyllables(returned.syllables, kept(imported.syllables, c.keeps), c.toleranceMs);
     EXPECT_EQ(returned.header.Songname, imported.header.Songname);
     EXPECT_EQ(returned.header.Author, imported.header.Author);
     EXPECT_EQ(returned.header.Writer, imported.header.Writer);
@@ -119,7 +119,7 @@ const FormatCase kFormats[] = {
 INSTANTIATE_TEST_SUITE_P(DemoLikeSong, ConvertFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-std::vector<FormatCase> ReadableFormats()
+std::vector<FormatCase> readableFormats()
 {
     std::vector<FormatCase> readable;
     std::copy_if(std::begin(kFormats), std::end(kFormats), std::back_inserter(readable),
@@ -127,16 +127,16 @@ std::vector<FormatCase> ReadableFormats()
     return readable;
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLikeSong, ConvertRoundTripTest, ::testing::ValuesIn(ReadableFormats()),
+INSTANTIATE_TEST_SUITE_P(DemoLikeSong, ConvertRoundTripTest, ::testing::ValuesIn(readableFormats()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ConvertTest, JsonBackToALyricsFileGivesTheSameBytes)
 {
     const TempDir dir;
-    WriteBytes(dir.file("demo.sbt"), ReadBytes(InterchangeFixture("demo_like_song.sbt")));
-    ASSERT_EQ(Tool({"convert", dir.file("demo.sbt"), dir.file("demo.json")}).code, kExitOk);
-    ASSERT_EQ(Tool({"convert", dir.file("demo.json"), dir.file("copy.sbt")}).code, kExitOk);
-    EXPECT_EQ(ReadBytes(dir.file("copy.sbt")), ReadBytes(dir.file("demo.sbt")));
+    writeBytes(dir.file("demo.sbt"), readBytes(interchangeFixture("demo_like_song.sbt")));
+    ASSERT_EQ(runTool({"convert", dir.file("demo.sbt"), dir.file("demo.json")}).code, kExitOk);
+    ASSERT_EQ(runTool({"convert", dir.file("demo.json"), dir.file("copy.sbt")}).code, kExitOk);
+    EXPECT_EQ(readBytes(dir.file("copy.sbt")), readBytes(dir.file("demo.sbt")));
 }
 
 // --from and --to win over the names; without them the names decide.
@@ -157,14 +157,14 @@ TEST_P(ConvertForcedTest, TheOptionDecidesTheFormat)
 {
     const ForcedCase& c = GetParam();
     const TempDir dir;
-    const interchange::Song song = testing::Imported(InterchangeFixture("demo_like_song.sbt"));
-    WriteBytes(dir.file(c.inName), interchange::exportText(song, Format::EnhancedLrc).value());
+    const interchange::Song song = testing::imported(interchangeFixture("demo_like_song.sbt"));
+    writeBytes(dir.file(c.inName), interchange::exportText(song, Format::EnhancedLrc).value());
     std::vector<std::string> args = {"convert", dir.file(c.inName), dir.file(c.out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const testing::ToolRun run = Tool(args);
+    const testing::ToolRun run = runTool(args);
     ASSERT_EQ(run.code, c.code) << run.err;
     if (c.code == kExitOk) {
-        EXPECT_NE(ReadBytes(dir.file(c.out)).find(c.part), std::string::npos) << ReadBytes(dir.file(c.out));
+        EXPECT_NE(readBytes(dir.file(c.out)).find(c.part), std::string::npos) << readBytes(dir.file(c.out));
     } else {
         EXPECT_NE(run.err.find(c.part), std::string::npos) << run.err;
         EXPECT_EQ(dir.listing(), c.inName);
@@ -191,52 +191,52 @@ TEST(ConvertTest, WarningsOfTheImportGoToStandardErrorAndTheSongIsWritten)
 {
     const TempDir dir;
     const testing::ToolRun run =
-        Tool({"convert", InterchangeFixture("lrc_garbled_tags.lrc"), dir.file("garbled.json")});
+        runTool({"convert", interchangeFixture("lrc_garbled_tags.lrc"), dir.file("garbled.json")});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file("garbled.json") + "\n");
     EXPECT_NE(run.err.find("lrc_garbled_tags.lrc: warning: Line 2: \"[00:1x.00]\" is not a time tag"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')),
-              testing::Imported(InterchangeFixture("lrc_garbled_tags.lrc")).warnings.size());
-    EXPECT_FALSE(nlohmann::json::parse(ReadBytes(dir.file("garbled.json")))["records"].empty());
+              testing::imported(interchangeFixture("lrc_garbled_tags.lrc")).warnings.size());
+    EXPECT_FALSE(nlohmann::json::parse(readBytes(dir.file("garbled.json")))["records"].empty());
 }
 
 TEST(ConvertTest, AudioNamesTheAudioFileOfUltraStarAndJson)
 {
     const TempDir dir;
-    const std::string in = InterchangeFixture("lrc_offset_tag.lrc");
-    ASSERT_EQ(Tool({"convert", in, dir.file("s.json"), "--audio", "/songs/sun.ogg"}).code, kExitOk);
-    const nlohmann::json document = nlohmann::json::parse(ReadBytes(dir.file("s.json")));
+    const std::string in = interchangeFixture("lrc_offset_tag.lrc");
+    ASSERT_EQ(runTool({"convert", in, dir.file("s.json"), "--audio", "/songs/sun.ogg"}).code, kExitOk);
+    const nlohmann::json document = nlohmann::json::parse(readBytes(dir.file("s.json")));
     EXPECT_EQ(document["audio"], "/songs/sun.ogg");
     EXPECT_EQ(document["tag"], "OGG");
-    ASSERT_EQ(Tool({"convert", in, dir.file("s.txt"), "--audio", "/songs/sun.ogg"}).code, kExitOk);
-    EXPECT_NE(ReadBytes(dir.file("s.txt")).find("#MP3:sun.ogg\n"), std::string::npos);
+    ASSERT_EQ(runTool({"convert", in, dir.file("s.txt"), "--audio", "/songs/sun.ogg"}).code, kExitOk);
+    EXPECT_NE(readBytes(dir.file("s.txt")).find("#MP3:sun.ogg\n"), std::string::npos);
 }
 
 TEST(ConvertTest, HelpAndUsageNameIt)
 {
-    const testing::ToolRun help = Tool({"--help"});
+    const testing::ToolRun help = runTool({"--help"});
     for (const char* part : {"convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO]", "elrc", "neutral SBT"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
-    EXPECT_NE(Tool({}).err.find("convert IN OUT"), std::string::npos);
+    EXPECT_NE(runTool({}).err.find("convert IN OUT"), std::string::npos);
 }
 
 // The installed program: exit codes and streams through main().
 TEST(ConvertBinaryTest, ExitCodesFromTheCommandLine)
 {
     const TempDir dir;
-    WriteBytes(dir.file("demo.sbt"), ReadBytes(InterchangeFixture("demo_like_song.sbt")));
-    const auto status = [&](const std::string& args) { return testing::ToolBinary("convert " + args, dir); };
+    writeBytes(dir.file("demo.sbt"), readBytes(interchangeFixture("demo_like_song.sbt")));
+    const auto status = [&](const std::string& args) { return testing::runToolBinary("convert " + args, dir); };
     EXPECT_EQ(status("'" + dir.file("demo.sbt") + "' '" + dir.file("demo.lrc") + "' --to elrc"), kExitOk);
-    EXPECT_EQ(ReadBytes(dir.file("out")), dir.file("demo.lrc") + "\n");
+    EXPECT_EQ(readBytes(dir.file("out")), dir.file("demo.lrc") + "\n");
     EXPECT_EQ(status("'" + dir.file("demo.lrc") + "' '" + dir.file("demo.lrc") + "'"), kExitUnreadable);
-    EXPECT_NE(ReadBytes(dir.file("err")).find("is the input file itself"), std::string::npos);
+    EXPECT_NE(readBytes(dir.file("err")).find("is the input file itself"), std::string::npos);
     EXPECT_EQ(status("'" + std::string(SYLLABEAT_FIXTURES) + "/lyrics/empty_time_field.sbt' '" +
                      dir.file("x.ass") + "'"),
               kExitFindings);
-    EXPECT_NE(ReadBytes(dir.file("err")).find("has no time"), std::string::npos);
+    EXPECT_NE(readBytes(dir.file("err")).find("has no time"), std::string::npos);
 }
 
 }  // namespace

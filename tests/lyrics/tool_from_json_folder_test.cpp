@@ -14,11 +14,11 @@
 namespace syllabeat::lyricstool {
 namespace {
 
-using lyrics::testing::FixtureBytes;
-using lyrics::testing::ReadBytes;
+using lyrics::testing::fixtureBytes;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
-using testing::Tool;
+using lyrics::testing::writeBytes;
+using testing::runTool;
 using testing::ToolRun;
 
 // Runs the test from another folder and goes back afterwards.
@@ -36,7 +36,7 @@ private:
     std::filesystem::path m_saved;
 };
 
-std::string NamesIn(const std::filesystem::path& folder)
+std::string namesIn(const std::filesystem::path& folder)
 {
     std::string names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -61,7 +61,7 @@ struct FolderCase {
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
-std::string Expand(const std::string& text, const TempDir& dir)
+std::string expand(const std::string& text, const TempDir& dir)
 {
     return text.starts_with("@") ? dir.path().string() + text.substr(1) : text;
 }
@@ -76,21 +76,21 @@ TEST_P(FromJsonFolderTest, WritesBesideTheDocumentAndPrintsThePath)
         std::filesystem::create_directory(dir.path() / folder);
     }
     nlohmann::json document = kSun;
-    document["audio"] = Expand(c.audio, dir);
-    WriteBytes(dir.file("songs/in.json"), document.dump());
+    document["audio"] = expand(c.audio, dir);
+    writeBytes(dir.file("songs/in.json"), document.dump());
 
     ToolRun run;
     {
         const WorkingFolder working(dir.path() / c.workingFolder);
-        run = Tool({"from-json", Expand(c.document, dir)});
+        run = runTool({"from-json", expand(c.document, dir)});
     }
     ASSERT_EQ(run.code, kExitOk) << run.err;
-    EXPECT_EQ(run.out, Expand(c.printed, dir) + "\n");
-    const std::string written = std::filesystem::path(Expand(c.printed, dir)).is_absolute()
-                                    ? Expand(c.printed, dir)
+    EXPECT_EQ(run.out, expand(c.printed, dir) + "\n");
+    const std::string written = std::filesystem::path(expand(c.printed, dir)).is_absolute()
+                                    ? expand(c.printed, dir)
                                     : (dir.path() / c.workingFolder / c.printed).string();
-    EXPECT_EQ(ReadBytes(written), FixtureBytes("example_song.sbt"));
-    EXPECT_EQ(NamesIn(dir.path() / "elsewhere"), "");
+    EXPECT_EQ(readBytes(written), fixtureBytes("example_song.sbt"));
+    EXPECT_EQ(namesIn(dir.path() / "elsewhere"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,28 +115,28 @@ TEST(FromJsonFolderTest, JsonsDocumentWritesBackTheFileItCameFrom)
     for (const char* folder : {"songs", "documents", "elsewhere"}) {
         std::filesystem::create_directory(dir.path() / folder);
     }
-    WriteBytes(dir.file("songs/demo.sbt"), "stale");
-    WriteBytes(dir.file("songs/source.sbt"), FixtureBytes("example_song.sbt"));
+    writeBytes(dir.file("songs/demo.sbt"), "stale");
+    writeBytes(dir.file("songs/source.sbt"), fixtureBytes("example_song.sbt"));
     ToolRun json;
     {
         const WorkingFolder working(dir.path());
-        json = Tool({"json", "songs/source.sbt"});
+        json = runTool({"json", "songs/source.sbt"});
     }
     ASSERT_EQ(json.code, kExitOk) << json.err;
     nlohmann::json document = nlohmann::json::parse(json.out);
     EXPECT_EQ(document["audio"], dir.file("songs/source.MP3"));
     document["audio"] = dir.file("songs/demo.MP3");  // as a user renames it
-    WriteBytes(dir.file("documents/demo.json"), document.dump());
+    writeBytes(dir.file("documents/demo.json"), document.dump());
 
     ToolRun saved;
     {
         const WorkingFolder working(dir.path() / "elsewhere");
-        saved = Tool({"from-json", "../documents/demo.json"});
+        saved = runTool({"from-json", "../documents/demo.json"});
     }
     ASSERT_EQ(saved.code, kExitOk) << saved.err;
     EXPECT_EQ(saved.out, dir.file("songs/demo.sbt") + "\n");
-    EXPECT_EQ(ReadBytes(dir.file("songs/demo.sbt")), FixtureBytes("example_song.sbt"));
-    EXPECT_EQ(NamesIn(dir.path() / "documents"), "demo.json");
+    EXPECT_EQ(readBytes(dir.file("songs/demo.sbt")), fixtureBytes("example_song.sbt"));
+    EXPECT_EQ(namesIn(dir.path() / "documents"), "demo.json");
 }
 
 }  // namespace

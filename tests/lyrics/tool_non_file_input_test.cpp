@@ -15,7 +15,7 @@
 namespace syllabeat::lyricstool {
 namespace {
 
-using lyrics::testing::ReadBytes;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
 
 struct CommandCase {
@@ -60,9 +60,9 @@ TEST_P(NonFileInputTest, IsRefusedAtOnceWithExitTwo)
         args += " '" + songs.file(c.output) + "'";
     }
 
-    EXPECT_EQ(testing::ToolBinary(args, streams), kExitUnreadable);
-    EXPECT_EQ(ReadBytes(streams.file("out")), "");
-    const std::string err = ReadBytes(streams.file("err"));
+    EXPECT_EQ(testing::runToolBinary(args, streams), kExitUnreadable);
+    EXPECT_EQ(readBytes(streams.file("out")), "");
+    const std::string err = readBytes(streams.file("err"));
     EXPECT_NE(err.find("Cannot read \"" + input + "\": it is a " +
                        (kind == Kind::Folder ? "folder" : "pipe, a device or a socket") + ", not a file."),
               std::string::npos)

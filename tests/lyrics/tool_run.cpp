@@ -11,15 +11,15 @@
 
 namespace syllabeat::lyricstool::testing {
 
-ToolRun Tool(const std::vector<std::string>& args)
+ToolRun runTool(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunLyricsTool(args, out, err);
+    const int code = runLyricsTool(args, out, err);
     return ToolRun{code, out.str(), err.str()};
 }
 
-int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir)
+int runToolBinary(const std::string& args, const lyrics::testing::TempDir& dir)
 {
     const std::string tool = std::string(SYLLABEAT_BINARY_DIR) + "/src/lyricstool/syllabeat-lyrics";
     const std::string command = "timeout --kill-after=5 " + std::to_string(kToolSeconds) + " '" + tool + "' " + args +
@@ -28,25 +28,25 @@ int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir)
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-std::string InterchangeFixture(const std::string& name)
+std::string interchangeFixture(const std::string& name)
 {
     return std::string(SYLLABEAT_FIXTURES) + "/interchange/" + name;
 }
 
-interchange::Song Imported(const std::string& path)
+interchange::Song imported(const std::string& path)
 {
     lyrics::Result<interchange::Song> song = interchange::importFile(path);
     EXPECT_TRUE(song.ok()) << path << ": " << song.error();
     return song ? std::move(song).value() : interchange::Song{};
 }
 
-void ExpectSyllables(const std::vector<interchange::Syllable>& actual,
+void expectSyllables(const std::vector<interchange::Syllable>& actual,
                      const std::vector<interchange::Syllable>& expected, double toleranceMs)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("syllable " + std::to_string(i + 1));
-        EXPECT_EQ(lyrics::ToUtf8(actual[i].text), lyrics::ToUtf8(expected[i].text));
+        EXPECT_EQ(lyrics::toUtf8(actual[i].text), lyrics::toUtf8(expected[i].text));
         const std::optional<double> got = interchange::timeMs(actual[i]);
         const std::optional<double> want = interchange::timeMs(expected[i]);
         ASSERT_TRUE(got && want);

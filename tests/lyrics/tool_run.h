@@ -17,7 +17,7 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Tool(const std::vector<std::string>& args);
+ToolRun runTool(const std::vector<std::string>& args);
 
 // The built program itself, through main() and a shell: `args` as the shell reads them, its
 // standard output and error into the files "out" and "err" of `dir`. The exit status, or -1
@@ -25,16 +25,16 @@ ToolRun Tool(const std::vector<std::string>& args);
 // kToolHung, so that the test fails instead of blocking.
 constexpr int kToolSeconds = 30;
 constexpr int kToolHung = 124;  // timeout(1)'s status
-int ToolBinary(const std::string& args, const lyrics::testing::TempDir& dir);
+int runToolBinary(const std::string& args, const lyrics::testing::TempDir& dir);
 
 // A file of tests/fixtures/interchange, which the interchange tests own.
-std::string InterchangeFixture(const std::string& name);
+std::string interchangeFixture(const std::string& name);
 
 // Reads a file as the interchange library does; fails the test when it cannot.
-interchange::Song Imported(const std::string& path);
+interchange::Song imported(const std::string& path);
 
 // Same texts in the same order, every time a number within toleranceMs of the expected one.
-void ExpectSyllables(const std::vector<interchange::Syllable>& actual,
+void expectSyllables(const std::vector<interchange::Syllable>& actual,
                      const std::vector<interchange::Syllable>& expected, double toleranceMs);
 
 }  // namespace syllabeat::lyricstool::testing

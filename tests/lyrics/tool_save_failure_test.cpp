@@ -13,10 +13,10 @@ namespace syllabeat::lyricstool {
 namespace {
 
 using lyrics::testing::FileSizeLimit;
-using lyrics::testing::ReadBytes;
+using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
-using lyrics::testing::WriteBytes;
-using testing::Tool;
+using lyrics::testing::writeBytes;
+using testing::runTool;
 using testing::ToolRun;
 
 constexpr rlim_t kNoLimit = RLIM_INFINITY;
@@ -33,7 +33,7 @@ struct SaveFailureCase {
 
 void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
 
-std::string Expand(std::string text, const TempDir& dir)
+std::string expand(std::string text, const TempDir& dir)
 {
     for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
         text.replace(at, 1, dir.path().string());
@@ -52,10 +52,10 @@ TEST_P(ToolSaveFailureTest, SaysWhyAndWhatWasKeptInOneLine)
     for (int k = 1; k <= 100; ++k) {
         records.push_back({{"text", k == 1 ? c.text : "la"}, {"time", 100 * k}});
     }
-    WriteBytes(dir.file("in.json"), nlohmann::json{{"audio", "demo.mp3"}, {"records", records}}.dump());
-    WriteBytes(dir.file("in.lrc"), "[00:01.00]Hello\n[00:02.00]world\n");
+    writeBytes(dir.file("in.json"), nlohmann::json{{"audio", "demo.mp3"}, {"records", records}}.dump());
+    writeBytes(dir.file("in.lrc"), "[00:01.00]Hello\n[00:02.00]world\n");
     if (*c.existing != '\0') {
-        WriteBytes(dir.file(c.existing), "old lyrics");
+        writeBytes(dir.file(c.existing), "old lyrics");
     }
     const std::string before = dir.listing();
     std::vector<std::string> args;
@@ -66,16 +66,16 @@ TEST_P(ToolSaveFailureTest, SaysWhyAndWhatWasKeptInOneLine)
     ToolRun run;
     {
         const FileSizeLimit limit(c.fileSizeLimit);
-        run = Tool(args);
+        run = runTool(args);
     }
     EXPECT_EQ(run.code, kExitFindings);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(Expand(c.cause, dir)), std::string::npos) << run.err;
-    EXPECT_TRUE(run.err.ends_with(" " + Expand(c.kept, dir) + "\n")) << run.err;
+    EXPECT_NE(run.err.find(expand(c.cause, dir)), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with(" " + expand(c.kept, dir) + "\n")) << run.err;
     EXPECT_EQ(dir.listing(), before);
     if (*c.existing != '\0') {
-        EXPECT_EQ(ReadBytes(dir.file(c.existing)), "old lyrics");
+        EXPECT_EQ(readBytes(dir.file(c.existing)), "old lyrics");
     }
 }
 

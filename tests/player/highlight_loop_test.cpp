@@ -62,12 +62,12 @@ protected:
     void fill(const std::vector<Syllable>& syllables, int firstSlot = 1) {
         int slot = firstSlot;
         for (const Syllable& s : syllables) {
-            table.SetText(slot, SlotValue::Text(s.text));
+            table.SetText(slot, SlotValue::fromText(s.text));
             table.SetTime(slot, s.time);
             ++slot;
         }
     }
-    static Syllable at(std::string text, double ms) { return {std::move(text), SlotValue::Number(ms)}; }
+    static Syllable at(std::string text, double ms) { return {std::move(text), SlotValue::fromNumber(ms)}; }
 
     // Polls at the present position until the loop waits; returns the polls that advanced.
     int catchUp(int limit = 20000) {
@@ -247,7 +247,7 @@ TEST_F(HighlightLoopTest, SlotsAboveTheSongLeftByALongerSongAreAwaited) {
 }
 
 TEST_F(HighlightLoopTest, ATimeCellWithoutANumberCountsAsZero) {
-    fill({at("a", 1000), {"b", SlotValue::Text("not timed")}, {"c", SlotValue()}, at("d", 5000)});
+    fill({at("a", 1000), {"b", SlotValue::fromText("not timed")}, {"c", SlotValue()}, at("d", 5000)});
     EXPECT_EQ(HighlightLoop::awaitedTime(table, 2), 0);
     EXPECT_EQ(HighlightLoop::awaitedTime(table, 3), 0);
     EXPECT_EQ(HighlightLoop::awaitedTime(table, 10001), 0);

@@ -64,11 +64,11 @@ protected:
         lyrics::Sylls table;
         int slot = 1;
         for (const SongSyllable& s : song.syllables) {
-            table.SetText(slot, lyrics::SlotValue::Text(s.text));
-            table.SetTime(slot, lyrics::SlotValue::Number(s.timeMs));
+            table.SetText(slot, lyrics::SlotValue::fromText(s.text));
+            table.SetTime(slot, lyrics::SlotValue::fromNumber(s.timeMs));
             ++slot;
         }
-        const std::string bytes = lyrics::SerializeLyrics(song.tag, song.songname, song.cyear, song.author,
+        const std::string bytes = lyrics::serializeLyrics(song.tag, song.songname, song.cyear, song.author,
                                                           song.writer, table, static_cast<int>(song.syllables.size()));
         writeBytes(name, bytes);
         return path(name);
