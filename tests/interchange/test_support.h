@@ -1,5 +1,6 @@
 #pragma once
-// Fixtures, scratch folders and readable comparisons for the interchange tests.
+// Fixtures, scratch folders and readable comparisons for the interchange tests (and for the
+// lyrics tool's tests of its conversions).
 
 #include <iosfwd>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Scratch folders and byte files for the lyrics tests (and the interchange tests).
+// Scratch folders and byte files for the lyrics tests (and the interchange and tool tests).
 
 #include <sys/resource.h>
 

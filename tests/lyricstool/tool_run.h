@@ -1,6 +1,6 @@
 #pragma once
-// Running syllabeat-lyrics in the test process, and the interchange fixtures the convert
-// tests start from.
+// Running syllabeat-lyrics in the test process and as the built program, and reading what a
+// conversion wrote.
 
 #include <string>
 #include <vector>
@@ -27,14 +27,7 @@ constexpr int kToolSeconds = 30;
 constexpr int kToolHung = 124;  // timeout(1)'s status
 int runToolBinary(const std::string& args, const lyrics::testing::TempDir& dir);
 
-// A file of tests/fixtures/interchange, which the interchange tests own.
-std::string interchangeFixture(const std::string& name);
-
 // Reads a file as the interchange library does; fails the test when it cannot.
 interchange::Song imported(const std::string& path);
-
-// Same texts in the same order, every time a number within toleranceMs of the expected one.
-void expectSyllables(const std::vector<interchange::Syllable>& actual,
-                     const std::vector<interchange::Syllable>& expected, double toleranceMs);
 
 }  // namespace syllabeat::lyricstool::testing

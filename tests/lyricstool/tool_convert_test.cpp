@@ -8,6 +8,7 @@
 
 #include "interchange/interchange.h"
 #include "test_files.h"
+#include "test_support.h"
 #include "tool_run.h"
 
 namespace syllabeat::lyricstool {
@@ -15,10 +16,11 @@ namespace {
 
 using interchange::Format;
 using interchange::Syllable;
+using interchange::testing::expectSyllables;
+using interchange::testing::fixturePath;
 using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
 using lyrics::testing::writeBytes;
-using testing::interchangeFixture;
 using testing::runTool;
 
 // What a format keeps of the song when it comes back.
@@ -67,7 +69,7 @@ protected:
     void SetUp() override
     {
         in = dir.file("demo.sbt");
-        writeBytes(in, readBytes(interchangeFixture("demo_like_song.sbt")));
+        writeBytes(in, readBytes(fixturePath("demo_like_song.sbt")));
     }
     TempDir dir;
     std::string in;
@@ -101,7 +103,7 @@ TEST_P(ConvertRoundTripTest, AndBackToALyricsFileKeepsWhatTheFormatHolds)
 
     const interchange::Song imported = testing::imported(in);
     const interchange::Song returned = testing::imported(dir.file("back.sbt"));
-    testing::expectSyllables(returned.syllables, kept(imported.syllables, c.keeps), c.toleranceMs);
+    expectSyllables(returned.syllables, kept(imported.syllables, c.keeps), c.toleranceMs);
     EXPECT_EQ(returned.header.Songname, imported.header.Songname);
     EXPECT_EQ(returned.header.Author, imported.header.Author);
     EXPECT_EQ(returned.header.Writer, imported.header.Writer);
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(DemoLikeSong, ConvertRoundTripTest, ::testing::ValuesIn
 TEST(ConvertTest, JsonBackToALyricsFileGivesTheSameBytes)
 {
     const TempDir dir;
-    writeBytes(dir.file("demo.sbt"), readBytes(interchangeFixture("demo_like_song.sbt")));
+    writeBytes(dir.file("demo.sbt"), readBytes(fixturePath("demo_like_song.sbt")));
     ASSERT_EQ(runTool({"convert", dir.file("demo.sbt"), dir.file("demo.json")}).code, kExitOk);
     ASSERT_EQ(runTool({"convert", dir.file("demo.json"), dir.file("copy.sbt")}).code, kExitOk);
     EXPECT_EQ(readBytes(dir.file("copy.sbt")), readBytes(dir.file("demo.sbt")));
@@ -157,7 +159,7 @@ TEST_P(ConvertForcedTest, TheOptionDecidesTheFormat)
 {
     const ForcedCase& c = GetParam();
     const TempDir dir;
-    const interchange::Song song = testing::imported(interchangeFixture("demo_like_song.sbt"));
+    const interchange::Song song = testing::imported(fixturePath("demo_like_song.sbt"));
     writeBytes(dir.file(c.inName), interchange::exportText(song, Format::EnhancedLrc).value());
     std::vector<std::string> args = {"convert", dir.file(c.inName), dir.file(c.out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -191,21 +193,21 @@ TEST(ConvertTest, WarningsOfTheImportGoToStandardErrorAndTheSongIsWritten)
 {
     const TempDir dir;
     const testing::ToolRun run =
-        runTool({"convert", interchangeFixture("lrc_garbled_tags.lrc"), dir.file("garbled.json")});
+        runTool({"convert", fixturePath("lrc_garbled_tags.lrc"), dir.file("garbled.json")});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file("garbled.json") + "\n");
     EXPECT_NE(run.err.find("lrc_garbled_tags.lrc: warning: Line 2: \"[00:1x.00]\" is not a time tag"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')),
-              testing::imported(interchangeFixture("lrc_garbled_tags.lrc")).warnings.size());
+              testing::imported(fixturePath("lrc_garbled_tags.lrc")).warnings.size());
     EXPECT_FALSE(nlohmann::json::parse(readBytes(dir.file("garbled.json")))["records"].empty());
 }
 
 TEST(ConvertTest, AudioNamesTheAudioFileOfUltraStarAndJson)
 {
     const TempDir dir;
-    const std::string in = interchangeFixture("lrc_offset_tag.lrc");
+    const std::string in = fixturePath("lrc_offset_tag.lrc");
     ASSERT_EQ(runTool({"convert", in, dir.file("s.json"), "--audio", "/songs/sun.ogg"}).code, kExitOk);
     const nlohmann::json document = nlohmann::json::parse(readBytes(dir.file("s.json")));
     EXPECT_EQ(document["audio"], "/songs/sun.ogg");
@@ -227,7 +229,7 @@ TEST(ConvertTest, HelpAndUsageNameIt)
 TEST(ConvertBinaryTest, ExitCodesFromTheCommandLine)
 {
     const TempDir dir;
-    writeBytes(dir.file("demo.sbt"), readBytes(interchangeFixture("demo_like_song.sbt")));
+    writeBytes(dir.file("demo.sbt"), readBytes(fixturePath("demo_like_song.sbt")));
     const auto status = [&](const std::string& args) { return testing::runToolBinary("convert " + args, dir); };
     EXPECT_EQ(status("'" + dir.file("demo.sbt") + "' '" + dir.file("demo.lrc") + "' --to elrc"), kExitOk);
     EXPECT_EQ(readBytes(dir.file("out")), dir.file("demo.lrc") + "\n");

@@ -6,15 +6,16 @@
 #include <map>
 
 #include "test_files.h"
+#include "test_support.h"
 #include "tool_run.h"
 
 namespace syllabeat::lyricstool {
 namespace {
 
+using interchange::testing::fixturePath;
 using lyrics::testing::readBytes;
 using lyrics::testing::TempDir;
 using lyrics::testing::writeBytes;
-using testing::interchangeFixture;
 using testing::runTool;
 
 struct RefusalCase {
@@ -119,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertRefusalTest, ::testing::ValuesIn(kRefusal
 TEST(ConvertRefusalTest, OutIsInThroughALink)
 {
     const TempDir dir;
-    writeBytes(dir.file("in.lrc"), readBytes(interchangeFixture("lrc_offset_tag.lrc")));
+    writeBytes(dir.file("in.lrc"), readBytes(fixturePath("lrc_offset_tag.lrc")));
     std::filesystem::create_symlink("in.lrc", dir.path() / "link.lrc");
     const testing::ToolRun run = runTool({"convert", dir.file("in.lrc"), dir.file("link.lrc"), "--to", "elrc"});
     EXPECT_EQ(run.code, kExitUnreadable);
     EXPECT_NE(run.err.find("is the input file itself"), std::string::npos) << run.err;
-    EXPECT_EQ(readBytes(dir.file("in.lrc")), readBytes(interchangeFixture("lrc_offset_tag.lrc")));
+    EXPECT_EQ(readBytes(dir.file("in.lrc")), readBytes(fixturePath("lrc_offset_tag.lrc")));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "interchange/interchange.h"
-#include "lyrics/code_page.h"
 #include "lyrics_tool.h"
 
 namespace syllabeat::lyricstool::testing {
@@ -28,30 +27,11 @@ int runToolBinary(const std::string& args, const lyrics::testing::TempDir& dir)
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-std::string interchangeFixture(const std::string& name)
-{
-    return std::string(SYLLABEAT_FIXTURES) + "/interchange/" + name;
-}
-
 interchange::Song imported(const std::string& path)
 {
     lyrics::Result<interchange::Song> song = interchange::importFile(path);
     EXPECT_TRUE(song.ok()) << path << ": " << song.error();
     return song ? std::move(song).value() : interchange::Song{};
-}
-
-void expectSyllables(const std::vector<interchange::Syllable>& actual,
-                     const std::vector<interchange::Syllable>& expected, double toleranceMs)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE("syllable " + std::to_string(i + 1));
-        EXPECT_EQ(lyrics::toUtf8(actual[i].text), lyrics::toUtf8(expected[i].text));
-        const std::optional<double> got = interchange::timeMs(actual[i]);
-        const std::optional<double> want = interchange::timeMs(expected[i]);
-        ASSERT_TRUE(got && want);
-        EXPECT_NEAR(*got, *want, toleranceMs);
-    }
 }
 
 }  // namespace syllabeat::lyricstool::testing
