@@ -158,13 +158,12 @@ TEST(DemoLikeSong, ToEnhancedLrcAndBackKeepsEverySyllable)
     testing::expectSyllables(back->syllables, song.syllables, 10);
 }
 
-// The bundled demo, where the build has it: every format there and back.
+// The bundled demo: every format there and back. The repository holds it, so a checkout
+// without it is broken and the test fails.
 TEST(BundledDemo, GoesToEveryFormatAndBack)
 {
     const std::string path = std::string(SYLLABEAT_SOURCE_DIR) + "/assets/demo/demo.sbt";
-    if (!std::filesystem::exists(path)) {
-        GTEST_SKIP() << "no bundled demo at " << path;
-    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "the bundled demo is missing: " << path;
     const Result<Song> demo = importFile(path);
     ASSERT_TRUE(demo.ok()) << demo.error();
     ASSERT_FALSE(demo->syllables.empty());
