@@ -62,11 +62,11 @@ namespace {
 void BM_HighlightPass(benchmark::State& state) {
     LongSong& song = longSong();
     const int syllable = static_cast<int>(state.range(0));
-    std::int16_t stopIt = 0, fullScreen = 0, theOffset = 1000;
+    std::int16_t fullScreen = 0, theOffset = 1000;
     double current = 0, position = 0, correct = 100;
     StandingClock clock;
     BoxSink sink(song.box);
-    player::HighlightLoop loop({stopIt, fullScreen, current, position, theOffset, correct}, song.table, clock, sink);
+    player::HighlightLoop loop({fullScreen, current, position, theOffset, correct}, song.table, clock, sink);
     loop.start();
     // The clock stands just past this syllable's time, so each poll passes exactly one slot.
     clock.seconds = (lyrics::AsNumber(*song.table.TimeAt(syllable)).value_or(0) - 200) / 1000.0 + 0.0005;
@@ -92,11 +92,11 @@ public:
 void BM_HighlightPassWithoutBox(benchmark::State& state) {
     LongSong& song = longSong();
     const int syllable = static_cast<int>(state.range(0));
-    std::int16_t stopIt = 0, fullScreen = 0, theOffset = 1000;
+    std::int16_t fullScreen = 0, theOffset = 1000;
     double current = 0, position = 0, correct = 100;
     StandingClock clock;
     NullSink sink;
-    player::HighlightLoop loop({stopIt, fullScreen, current, position, theOffset, correct}, song.table, clock, sink);
+    player::HighlightLoop loop({fullScreen, current, position, theOffset, correct}, song.table, clock, sink);
     loop.start();
     clock.seconds = (lyrics::AsNumber(*song.table.TimeAt(syllable)).value_or(0) - 200) / 1000.0 + 0.0005;
     for (auto _ : state) {

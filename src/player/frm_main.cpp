@@ -96,7 +96,7 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
 
     buildControls();
     m_highlight = new HighlightDriver(
-        LoopFields{StopIt, FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls, m_player,
+        LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls, m_player,
         *this, this);
     wireControls();
 

@@ -47,7 +47,10 @@ public:
     // What Exit does; by default the program ends at once.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
-    // Public fields, in the order and with the types the windows share them.
+    // Public fields, in the order and with the types the windows share them. Browse clears
+    // StopIt and nothing sets it: the highlight loop does not read it, since a new playback
+    // replaces a running loop, Stop leaves it waiting (it costs nothing while nothing plays)
+    // and Exit halts it.
     std::int16_t StopIt = 0;
     std::int16_t OnlyTitel = 0;
     std::int16_t FullScreenMode = 0;

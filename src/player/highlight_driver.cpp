@@ -76,9 +76,6 @@ void HighlightDriver::pollOnce() {
     case HighlightLoop::Poll::Advanced:
         schedule(0);
         return;
-    case HighlightLoop::Poll::Stopped:
-        m_running = false;
-        return;
     case HighlightLoop::Poll::PastTable:
         // Idle until a reset brings Current back into the table or a new playback starts.
         return;

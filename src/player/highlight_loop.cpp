@@ -28,7 +28,6 @@ double HighlightLoop::awaitedTime(const lyrics::Sylls& table, int slot) {
 }
 
 void HighlightLoop::start() {
-    m_ended = false;
     m_fields.Current = 0;
     m_fields.SyllPosition = 0;
     showSelection();
@@ -49,7 +48,6 @@ void HighlightLoop::showSelection() {
 }
 
 HighlightLoop::Result HighlightLoop::poll() {
-    if (m_ended) return {Poll::Stopped, std::nullopt};
     const std::optional<int> current = slotOf(m_fields.Current);
     if (!current) return {Poll::PastTable, std::nullopt};
 
@@ -73,11 +71,6 @@ HighlightLoop::Result HighlightLoop::poll() {
     const long passed = m_table.textLength(*current - 1);  // -1 when that slot does not exist
     if (passed > 0) m_fields.SyllPosition += static_cast<double>(passed);
     m_fields.Current += 1;
-    if (m_fields.StopIt) {
-        m_fields.StopIt = 0;
-        m_ended = true;
-        return {Poll::Stopped, std::nullopt};
-    }
     showSelection();
     if (!slotOf(m_fields.Current)) return {Poll::PastTable, std::nullopt};
     return {Poll::Advanced, std::nullopt};

@@ -14,7 +14,6 @@ namespace syllabeat::player {
 
 // The player's public fields the loop shares with the handlers; they live in frmMain.
 struct LoopFields {
-    std::int16_t& StopIt;
     std::int16_t& FullScreenMode;
     double& Current;
     double& SyllPosition;
@@ -49,7 +48,6 @@ public:
         Waiting,     // the awaited time is not reached yet
         Advanced,    // one slot passed and the next pass's selection shown: poll again at once
         Unreadable,  // the position could not be read: the wait goes on
-        Stopped,     // StopIt was set at the end of a pass: the loop has ended
         PastTable,   // the pass after slot 10000 is shown; nothing is left to wait for
     };
 
@@ -66,7 +64,6 @@ public:
     void start();
     // One comparison; see Poll.
     Result poll();
-    bool ended() const { return m_ended; }
 
     // The time a comparison awaits for a slot: an empty time cell and one that holds no
     // number count as 0, so such a slot never holds the loop up.
@@ -79,7 +76,6 @@ private:
     const lyrics::Sylls& m_table;
     const PlayClock& m_clock;
     SelectionSink& m_sink;
-    bool m_ended = false;
 };
 
 }  // namespace syllabeat::player

@@ -47,7 +47,6 @@ struct Syllable {
 
 class HighlightLoopTest : public ::testing::Test {
 protected:
-    std::int16_t StopIt = 0;
     std::int16_t FullScreenMode = 0;
     double Current = 0;
     double SyllPosition = 0;
@@ -56,7 +55,7 @@ protected:
     lyrics::Sylls table;
     SetClock clock;
     RecordingSink sink;
-    HighlightLoop loop{LoopFields{StopIt, FullScreenMode, Current, SyllPosition, TheOffset, Correct}, table,
+    HighlightLoop loop{LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, table,
                        clock, sink};
 
     void fill(const std::vector<Syllable>& syllables, int firstSlot = 1) {
@@ -269,22 +268,6 @@ TEST_F(HighlightLoopTest, AnUnreadablePositionKeepsTheLoopWaiting) {
     EXPECT_EQ(Current, 1);
     clock.position = 0.8;
     EXPECT_EQ(loop.poll().poll, Poll::Advanced);
-}
-
-TEST_F(HighlightLoopTest, StopItEndsTheLoopAfterThePassAndIsCleared) {
-    fill({at("a", 1000)});
-    loop.start();
-    catchUp();
-    sink.take();
-    StopIt = -1;
-    EXPECT_EQ(loop.poll().poll, Poll::Waiting);  // tested only after a pass
-    clock.position = 0.8;
-    EXPECT_EQ(loop.poll().poll, Poll::Stopped);
-    EXPECT_EQ(StopIt, 0);
-    EXPECT_EQ(Current, 2);
-    EXPECT_TRUE(loop.ended());
-    EXPECT_EQ(sink.take(), Calls{});  // the loop left before showing another pass
-    EXPECT_EQ(loop.poll().poll, Poll::Stopped);
 }
 
 TEST_F(HighlightLoopTest, AfterSlot10000TheLoopRestsUntilAReset) {
