@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What was read is saved and read again: the writer's form is a fixed point.
     const LyricsHeader& h = outcome.header;
-    const std::string saved = serializeLyrics(h.Tag, h.Songname, h.CYear, h.Author, h.Writer, fromFile, outcome.records);
+    const std::string saved = serializeLyrics(h, fromFile, outcome.records);
     const ReadOutcome reread = parseLyrics(saved, again);
     require(reread.header == h, "header changed by a save");
     require(reread.records == outcome.records && reread.recordsInFile == outcome.records, "record count changed by a save");

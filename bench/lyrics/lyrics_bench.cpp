@@ -14,6 +14,8 @@ namespace {
 
 using namespace syllabeat::lyrics;
 
+const LyricsHeader kHeader{"MP3", "Song", "2024", "Band", "Me"};
+
 // A plausible song: short syllables, a line end every eighth, rising times.
 void fillSong(Sylls& table, int n)
 {
@@ -50,7 +52,7 @@ void BM_ReadLyricsFile(benchmark::State& state)
     const ScratchFolder folder;
     Sylls song;
     fillSong(song, n);
-    if (!WriteLyricsFile(WriteOptions{false}, folder.file("song.mp3"), false, "Song", "2024", "Band", "Me", song, n).ok()) {
+    if (!WriteLyricsFile(WriteOptions{false}, folder.file("song.mp3"), false, kHeader, song, n).ok()) {
         state.SkipWithError("cannot write the song");
         return;
     }
@@ -69,7 +71,7 @@ void BM_ParseLyrics(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     Sylls song;
     fillSong(song, n);
-    const std::string bytes = serializeLyrics("MP3", "Song", "2024", "Band", "Me", song, n);
+    const std::string bytes = serializeLyrics(kHeader, song, n);
     Sylls table;
     for (auto _ : state) {
         ReadOutcome outcome = parseLyrics(bytes, table);
@@ -87,7 +89,7 @@ void writeSong(benchmark::State& state, bool sync)
     fillSong(song, n);
     for (auto _ : state) {
         WriteReport report =
-            WriteLyricsFile(WriteOptions{sync}, folder.file("song.mp3"), false, "Song", "2024", "Band", "Me", song, n);
+            WriteLyricsFile(WriteOptions{sync}, folder.file("song.mp3"), false, kHeader, song, n);
         if (!report.ok()) {
             state.SkipWithError(report.failures.front().message.c_str());
             break;

@@ -28,7 +28,7 @@ namespace {
 using namespace syllabeat::lyrics;
 
 struct Version {
-    std::string songname;
+    LyricsHeader header;
     Sylls table;
     std::string bytes;  // what a whole save of it writes
 };
@@ -38,19 +38,19 @@ std::vector<Version> makeVersions(int records)
     std::vector<Version> versions(4);
     for (std::size_t v = 0; v < versions.size(); ++v) {
         Version& version = versions[v];
-        version.songname = "Version " + std::to_string(v);
+        version.header = {"MP3", "Version " + std::to_string(v), "2024", "Band", "Me"};
         for (int k = 1; k <= records; ++k) {
             version.table.SetText(k, SlotValue::fromText(k % 8 == 0 ? "ing\r\n" : "la" + std::to_string(v)));
             version.table.SetTime(k, SlotValue::fromNumber(250.0 * k + static_cast<double>(v)));
         }
-        version.bytes = serializeLyrics("MP3", version.songname, "2024", "Band", "Me", version.table, records);
+        version.bytes = serializeLyrics(version.header, version.table, records);
     }
     return versions;
 }
 
 bool save(const std::string& audio, const Version& version, int records)
 {
-    return WriteLyricsFile(audio, false, version.songname, "2024", "Band", "Me", version.table, records).ok();
+    return WriteLyricsFile(audio, false, version.header, version.table, records).ok();
 }
 
 std::string readAll(const std::string& path)

@@ -69,7 +69,7 @@ BenchSong makeBenchSong(const QString& dir, double seconds, int syllables) {
         table.SetTime(k, lyrics::SlotValue::fromNumber(ms));
     }
     const std::string bytes =
-        lyrics::serializeLyrics("WAV", "Benchmark song", "2026", "Syllabeat", "bench", table, syllables);
+        lyrics::serializeLyrics({"WAV", "Benchmark song", "2026", "Syllabeat", "bench"}, table, syllables);
     song.lyricsFile = QDir(dir).filePath(QStringLiteral("bench.sbt"));
     QFile file(song.lyricsFile);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));

@@ -238,19 +238,19 @@ void frmCreate::overtake() {
 // Save and cancel
 
 void frmCreate::saveAndExit() {
-    HeaderTexts header;
+    lyrics::LyricsHeader header;  // the writer takes the tag from the audio file's name
     QStringList refused;
-    header.songname = convertHeaderBox(*txtSongname, QStringLiteral("Name of the song"), refused);
-    header.cyear = convertHeaderBox(*txtCYear, QStringLiteral("Copyright / Year"), refused);
-    header.author = convertHeaderBox(*txtAuthor, QStringLiteral("Artist"), refused);
-    header.writer = convertHeaderBox(*txtWriter, QStringLiteral("Edited / entered by"), refused);
+    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("Name of the song"), refused);
+    header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("Copyright / Year"), refused);
+    header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("Artist"), refused);
+    header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("Edited / entered by"), refused);
     if (!refused.isEmpty()) {
         m_boxes.ask(this, messages::savingError(headerRefusalDetail(refused)));
         return;
     }
     const lyrics::WriteReport report =
-        lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(), header.songname, header.cyear,
-                                header.author, header.writer, m_state.Sylls, lstSylls->count());
+        lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(), header, m_state.Sylls,
+                                lstSylls->count());
     if (!report.ok()) {
         m_boxes.ask(this, messages::savingError(writeFailureDetail(report, m_state.Sylls)));
         return;

@@ -13,13 +13,6 @@ class QLineEdit;
 
 namespace syllabeat::editor {
 
-struct HeaderTexts {
-    std::string songname;
-    std::string cyear;
-    std::string author;
-    std::string writer;
-};
-
 // The box's text as the file stores it; a text the code page cannot hold adds a line naming
 // the box and the character to refused and gives "".
 std::string convertHeaderBox(const QLineEdit& box, const QString& boxName, QStringList& refused);

@@ -65,8 +65,7 @@ Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& tabl
 lyrics::WriteReport writeSongAsLyricsFile(const Song& song, const std::string& audioFileName, bool neutral)
 {
     const SongTable t = toTable(song);
-    return lyrics::WriteLyricsFile(audioFileName, neutral, t.header.Songname, t.header.CYear, t.header.Author,
-                                   t.header.Writer, *t.table, t.n);
+    return lyrics::WriteLyricsFile(audioFileName, neutral, t.header, *t.table, t.n);
 }
 
 }  // namespace syllabeat::interchange

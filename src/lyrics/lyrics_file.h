@@ -72,10 +72,8 @@ Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, S
 // separator for a fraction), a text as it stands, empty as nothing.
 std::string formatTimeField(const SlotValue& time);
 
-// The whole file as bytes.
-std::string serializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
-                            std::string_view author, std::string_view writer, const Sylls& table,
-                            int n);
+// The whole file as bytes: the header (its tag first) and records 1..n.
+std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int n);
 
 enum class WriteStep { Refused, Open, Header, Record, Close };
 
@@ -100,8 +98,9 @@ struct WriteReport {
 // Refused before anything is opened, as one WriteStep::Refused failure: a header text, a
 // syllable text or a time text holding the separator, a tag (the end of the audio name) the
 // code page cannot hold, more than 10000 syllables. Texts are 8-bit code-page bytes.
-WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, std::string_view songname,
-                            std::string_view cyear, std::string_view author, std::string_view writer,
+// The tag written is the end of the audio name in upper case, or "SBT" when neutral; the
+// header's own Tag is not written, so a header read from another file can be saved as it is.
+WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
                             const Sylls& table, int n);
 
 }  // namespace syllabeat::lyrics

@@ -43,22 +43,23 @@ std::string_view textOf(const SlotValue* cell, std::string& scratch)
     return scratch;
 }
 
-Serialized serialize(std::string_view tag, std::string_view songname, std::string_view cyear,
-                     std::string_view author, std::string_view writer, const Sylls& table, int n)
+// The header's texts after `tag`, which is the header's own tag or the one a save chose.
+Serialized serialize(std::string_view tag, const LyricsHeader& header, const Sylls& table, int n)
 {
     n = std::clamp(n, 0, kMaxRecords);
     Serialized out;
-    std::size_t estimate = tag.size() + songname.size() + cyear.size() + author.size() + writer.size() + 4;
+    std::size_t estimate =
+        tag.size() + header.Songname.size() + header.CYear.size() + header.Author.size() + header.Writer.size() + 4;
     for (int k = 1; k <= n; ++k) {
         estimate += static_cast<std::size_t>(table.textLength(k)) + 10;
     }
     out.bytes.reserve(estimate);
     out.recordEnds.reserve(static_cast<std::size_t>(n));
 
-    out.bytes.append(tag).append(songname).push_back(kFieldSeparator);
-    out.bytes.append(cyear).push_back(kFieldSeparator);
-    out.bytes.append(author).push_back(kFieldSeparator);
-    out.bytes.append(writer).push_back(kFieldSeparator);
+    out.bytes.append(tag).append(header.Songname).push_back(kFieldSeparator);
+    out.bytes.append(header.CYear).push_back(kFieldSeparator);
+    out.bytes.append(header.Author).push_back(kFieldSeparator);
+    out.bytes.append(header.Writer).push_back(kFieldSeparator);
     out.headerEnd = out.bytes.size();
 
     std::string scratch;
@@ -80,12 +81,11 @@ std::string separatorRefusal(const std::string& what)
 bool holdsSeparator(std::string_view text) { return text.find(kFieldSeparator) != std::string_view::npos; }
 
 // The first field that cannot be stored, or "" when all can.
-std::string findRefusal(std::string_view songname, std::string_view cyear, std::string_view author,
-                        std::string_view writer, const Sylls& table, int n)
+std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n)
 {
-    const std::pair<const char*, std::string_view> header[] = {
-        {"Songname", songname}, {"CYear", cyear}, {"Author", author}, {"Writer", writer}};
-    for (const auto& [name, text] : header) {
+    const std::pair<const char*, std::string_view> fields[] = {
+        {"Songname", header.Songname}, {"CYear", header.CYear}, {"Author", header.Author}, {"Writer", header.Writer}};
+    for (const auto& [name, text] : fields) {
         if (holdsSeparator(text)) {
             return separatorRefusal(std::string("The field ") + name);
         }
@@ -140,15 +140,13 @@ std::string formatTimeField(const SlotValue& time)
     return field;
 }
 
-std::string serializeLyrics(std::string_view tag, std::string_view songname, std::string_view cyear,
-                            std::string_view author, std::string_view writer, const Sylls& table, int n)
+std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int n)
 {
-    return serialize(tag, songname, cyear, author, writer, table, n).bytes;
+    return serialize(header.Tag, header, table, n).bytes;
 }
 
 WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
-                            std::string_view songname, std::string_view cyear, std::string_view author,
-                            std::string_view writer, const Sylls& table, int n)
+                            const LyricsHeader& header, const Sylls& table, int n)
 {
     WriteReport report;
     report.fileName = LyricsFileName(audioFileName);
@@ -160,7 +158,7 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
                            std::to_string(kMaxRecords) + ". Nothing was saved.");
         return report;
     }
-    if (std::string refusal = findRefusal(songname, cyear, author, writer, table, n); !refusal.empty()) {
+    if (std::string refusal = findRefusal(header, table, n); !refusal.empty()) {
         refuse(report, std::move(refusal));
         return report;
     }
@@ -186,7 +184,7 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
     }
 
     report.fileName = resolveExistingName(report.fileName);
-    const Serialized file = serialize(tag, songname, cyear, author, writer, table, n);
+    const Serialized file = serialize(tag, header, table, n);
     const AtomicWriteResult result =
         replaceFileAtomically(finalTarget(report.fileName), file.bytes, options.syncToDisk);
 
@@ -213,11 +211,10 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
     return report;
 }
 
-WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, std::string_view songname,
-                            std::string_view cyear, std::string_view author, std::string_view writer,
+WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
                             const Sylls& table, int n)
 {
-    return WriteLyricsFile(WriteOptions{}, audioFileName, neutral, songname, cyear, author, writer, table, n);
+    return WriteLyricsFile(WriteOptions{}, audioFileName, neutral, header, table, n);
 }
 
 }  // namespace syllabeat::lyrics

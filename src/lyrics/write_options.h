@@ -13,7 +13,6 @@ struct WriteOptions {
 };
 
 WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
-                            std::string_view songname, std::string_view cyear, std::string_view author,
-                            std::string_view writer, const Sylls& table, int n);
+                            const LyricsHeader& header, const Sylls& table, int n);
 
 }  // namespace syllabeat::lyrics

@@ -129,10 +129,11 @@ int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
         } else if (document.contains("tag")) {
             neutral = stringField(document, "tag") == lyrics::kNeutralTag;
         }
-        const std::string songname = bytes(stringField(document, "songname"), "songname");
-        const std::string cyear = bytes(stringField(document, "cyear"), "cyear");
-        const std::string author = bytes(stringField(document, "author"), "author");
-        const std::string writer = bytes(stringField(document, "writer"), "writer");
+        lyrics::LyricsHeader header;  // the writer takes the tag from the audio file's name
+        header.Songname = bytes(stringField(document, "songname"), "songname");
+        header.CYear = bytes(stringField(document, "cyear"), "cyear");
+        header.Author = bytes(stringField(document, "author"), "author");
+        header.Writer = bytes(stringField(document, "writer"), "writer");
 
         int n = 0;
         if (const auto records = document.find("records"); records != document.end() && !records->is_null()) {
@@ -155,8 +156,7 @@ int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
             }
         }
 
-        return reportLyricsFileWrite(lyrics::WriteLyricsFile(besideDocument(jsonFile, audio), neutral, songname, cyear,
-                                                             author, writer, *table, n),
+        return reportLyricsFileWrite(lyrics::WriteLyricsFile(besideDocument(jsonFile, audio), neutral, header, *table, n),
                                      out, err);
     } catch (const ShapeError& e) {
         err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ".\n";

@@ -21,6 +21,8 @@ using testing::writeBytes;
 SlotValue textCell(const char* text) { return SlotValue::fromText(text); }
 SlotValue numberCell(double number) { return SlotValue::fromNumber(number); }
 
+const LyricsHeader kSun{"MP3", "Sun", "2005", "Band", "Me"};
+
 Sylls exampleTable()
 {
     Sylls table;
@@ -58,7 +60,7 @@ protected:
 
 TEST_F(WriteLyricsFileTest, ExampleSongIsWrittenByteForByteAndReadBack)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, kSun, exampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
     const std::string bytes = readBytes(dir.file("demo.sbt"));
@@ -92,7 +94,7 @@ TEST_P(TimeFieldFormTest, WritesTheCellsKind)
     Sylls table;
     table.SetText(1, textCell("a"));
     table.SetTime(1, GetParam().time);
-    EXPECT_EQ(serializeLyrics("MP3", "", "", "", "", table, 1), std::string("MP3\x11\x11\x11\x11" "a\x11") + GetParam().field + "\x11");
+    EXPECT_EQ(serializeLyrics({"MP3", "", "", "", ""}, table, 1), std::string("MP3\x11\x11\x11\x11" "a\x11") + GetParam().field + "\x11");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,22 +112,31 @@ TEST_F(WriteLyricsFileTest, TypedTimeReadsBackAsNumberAndIsSavedSpaced)
     Sylls table;
     table.SetText(1, textCell("Hel"));
     table.SetTime(1, textCell("1500"));
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", table, 1).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, {}, table, 1).ok());
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11" "1500\x11");
 
     Sylls reread;
     ASSERT_TRUE(ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Editor, reread).ok());
     EXPECT_EQ(*reread.TimeAt(1), numberCell(1500));
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", reread, 1).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, {}, reread, 1).ok());
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11 1500 \x11");
 }
 
 TEST_F(WriteLyricsFileTest, EmptyHeaderAndNoSyllables)
 {
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", Sylls(), 0).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, {}, Sylls(), 0).ok());
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, "", "", "", "", exampleTable(), -4).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, {}, exampleTable(), -4).ok());
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
+}
+
+TEST_F(WriteLyricsFileTest, TheHeadersOwnTagGivesWayToTheAudioNamesOrSBT)
+{
+    const LyricsHeader readFromAWavSong{"WAV", "Sun", "2005", "Band", "Me"};
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, readFromAWavSong, Sylls(), 0).ok());
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3Sun\x11" "2005\x11" "Band\x11" "Me\x11");
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), true, readFromAWavSong, Sylls(), 0).ok());
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "SBTSun\x11" "2005\x11" "Band\x11" "Me\x11");
 }
 
 struct TagCase {
@@ -143,7 +154,7 @@ TEST_P(WriterTagTest, TagIsTheAudioNamesEndInUpperCaseOrSBT)
 {
     const TempDir dir;
     const TagCase& c = GetParam();
-    const WriteReport report = WriteLyricsFile(dir.file(c.audio), c.neutral, "S", "", "", "", Sylls(), 0);
+    const WriteReport report = WriteLyricsFile(dir.file(c.audio), c.neutral, {"", "S", "", "", ""}, Sylls(), 0);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file(c.lyricsFile));
     EXPECT_EQ(readBytes(dir.file(c.lyricsFile)), std::string(c.tag) + "S\x11\x11\x11\x11");
@@ -159,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WriteLyricsFileTest, TagTheCodePageCannotHoldIsRefused)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), false, "", "", "", "", Sylls(), 0);
+    const WriteReport report = WriteLyricsFile(dir.file("x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), false, {}, Sylls(), 0);
     ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_NE(report.failures[0].message.find("U+65E5"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
@@ -188,7 +199,8 @@ TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile)
     Sylls table = exampleTable();
     table.SetText(2, c.text2);
     table.SetTime(2, c.time2);
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, c.songname, c.cyear, c.author, c.writer, table, 2);
+    const LyricsHeader header{"", c.songname, c.cyear, c.author, c.writer};
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, header, table, 2);
     ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_NE(report.failures[0].message.find(c.named), std::string::npos) << report.failures[0].message;
     EXPECT_NE(report.failures[0].message.find("U+0011"), std::string::npos) << report.failures[0].message;
@@ -208,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WriteLyricsFileTest, MoreSyllablesThanTheTableHoldsAreRefused)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", Sylls(), kMaxRecords + 1);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, {}, Sylls(), kMaxRecords + 1);
     ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_EQ(dir.listing(), "");
 }
@@ -217,7 +229,7 @@ TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
 {
     const std::string before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const WriteReport report = WriteLyricsFile("ab", false, "", "", "", "", exampleTable(), 2);
+    const WriteReport report = WriteLyricsFile("ab", false, {}, exampleTable(), 2);
     std::filesystem::current_path(before);
     EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_EQ(dir.listing(), "");
@@ -225,7 +237,7 @@ TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
 
 TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
 {
-    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, "", "", "", "", exampleTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, {}, exampleTable(), 2);
     EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_NE(report.failures[0].message.find("no/such/folder"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
@@ -234,7 +246,7 @@ TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
 TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
 {
     ASSERT_EQ(::mkdir(dir.file("demo.sbt").c_str(), 0755), 0);
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", exampleTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, {}, exampleTable(), 2);
     EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_EQ(dir.listing(), "demo.sbt");
 }
@@ -242,7 +254,7 @@ TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
 TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled)
 {
     writeBytes(dir.file("Demo.SBT"), "old lyrics");
-    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2);
+    const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, kSun, exampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("Demo.SBT"));
     EXPECT_EQ(dir.listing(), "Demo.SBT");
@@ -261,8 +273,8 @@ TEST_F(WriteLyricsFileTest, ExistingFileKeepsItsModeAndANewOneFollowsTheUmask)
     writeBytes(dir.file("old.sbt"), "old");
     ASSERT_EQ(::chmod(dir.file("old.sbt").c_str(), 0604), 0);
     const mode_t previous = ::umask(027);
-    const bool oldOk = WriteLyricsFile(dir.file("old.mp3"), false, "", "", "", "", Sylls(), 0).ok();
-    const bool newOk = WriteLyricsFile(dir.file("new.mp3"), false, "", "", "", "", Sylls(), 0).ok();
+    const bool oldOk = WriteLyricsFile(dir.file("old.mp3"), false, {}, Sylls(), 0).ok();
+    const bool newOk = WriteLyricsFile(dir.file("new.mp3"), false, {}, Sylls(), 0).ok();
     ::umask(previous);
     ASSERT_TRUE(oldOk && newOk);
     EXPECT_EQ(modeOf(dir.file("old.sbt")), 0604u);
@@ -276,8 +288,8 @@ TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
     std::filesystem::create_symlink("real/target.sbt", dir.path() / "demo.sbt");
     std::filesystem::create_symlink("dangling.sbt", dir.path() / "other.sbt");
 
-    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2).ok());
-    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, "Sun", "2005", "Band", "Me", exampleTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, kSun, exampleTable(), 2).ok());
+    ASSERT_TRUE(WriteLyricsFile(dir.file("other.mp3"), false, kSun, exampleTable(), 2).ok());
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "demo.sbt"));
     EXPECT_EQ(readBytes(dir.file("real/target.sbt")), fixtureBytes("example_song.sbt"));
@@ -300,7 +312,7 @@ TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(3);
         }
-        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, "", "", "", "", exampleTable(), 2);
+        const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, {}, exampleTable(), 2);
         const bool refused = steps(report) == everyStep(2);
         const bool kept = readBytes(dir.file("demo.sbt")) == "old lyrics";
         ::_exit(!refused ? 1 : !kept ? 2 : 0);
@@ -336,7 +348,7 @@ TEST_P(FailedWriteTest, OldFileUntouchedNoTemporaryLeftAndLaterStepsFail)
     WriteReport report;
     {
         const FileSizeLimit limit(c.limit);
-        report = WriteLyricsFile(dir.file("demo.mp3"), false, "Sun", "", "", "", table, 100);
+        report = WriteLyricsFile(dir.file("demo.mp3"), false, {"", "Sun", "", "", ""}, table, 100);
     }
     ASSERT_FALSE(report.failures.empty());
     EXPECT_EQ(report.failures.front().step, c.first);

@@ -73,8 +73,8 @@ Saved readAndSave(const TempDir& dir, const std::string& fixture)
     EXPECT_TRUE(read.ok());
     const lyrics::LyricsHeader& h = read->header;
     const lyrics::WriteReport report =
-        lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == lyrics::kNeutralTag, h.Songname,
-                                h.CYear, h.Author, h.Writer, table, read->records);
+        lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == lyrics::kNeutralTag, h, table,
+                                read->records);
     EXPECT_TRUE(report.ok());
     return Saved{std::filesystem::path(report.fileName).filename().string(), readBytes(report.fileName)};
 }

@@ -68,8 +68,8 @@ protected:
             table.SetTime(slot, lyrics::SlotValue::fromNumber(s.timeMs));
             ++slot;
         }
-        const std::string bytes = lyrics::serializeLyrics(song.tag, song.songname, song.cyear, song.author,
-                                                          song.writer, table, static_cast<int>(song.syllables.size()));
+        const lyrics::LyricsHeader header{song.tag, song.songname, song.cyear, song.author, song.writer};
+        const std::string bytes = lyrics::serializeLyrics(header, table, static_cast<int>(song.syllables.size()));
         writeBytes(name, bytes);
         return path(name);
     }
