@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "editor_text.h"
 #include "lyrics/code_page.h"
 #include "lyrics/file_names.h"
 #include "lyrics/lyrics_file.h"
+#include "ui/code_page_text.h"
 
 namespace syllabeat::editor {
 
@@ -14,7 +14,7 @@ TagEffect applyTag(const QString& fileBox, std::string_view tagBytes) {
     if (lyrics::upperCase(tagBytes) == lyrics::kNeutralTag) return {true, fileBox};
 
     const std::string box = fileBox.toStdString();
-    const QString lowerTag = shownText(lyrics::lowerCase(tagBytes));
+    const QString lowerTag = ui::shownText(lyrics::lowerCase(tagBytes));
     if (tagBytes.find('.') != std::string_view::npos) {
         const std::string lyricsName = lyrics::LyricsFileName(box);
         return {false, QString::fromStdString(lyrics::dropLastChars(lyricsName, 3)) + lowerTag};

@@ -9,7 +9,6 @@
 
 #include "editor_messages.h"
 #include "editor_tag.h"
-#include "editor_text.h"
 #include "entry_items.h"
 #include "frm_edit_syll.h"
 #include "import_offer.h"
@@ -21,6 +20,7 @@
 #include "media/media_player.h"
 #include "save_report.h"
 #include "syllable_keys.h"
+#include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 
@@ -94,10 +94,10 @@ void frmCreate::load(const QString& playerFileText) {
 }
 
 void frmCreate::showSong(const lyrics::LyricsHeader& header, int records) {
-    txtSongname->setText(shownText(header.Songname));
-    txtCYear->setText(shownText(header.CYear));
-    txtAuthor->setText(shownText(header.Author));
-    txtWriter->setText(shownText(header.Writer));
+    txtSongname->setText(ui::shownText(header.Songname));
+    txtCYear->setText(ui::shownText(header.CYear));
+    txtAuthor->setText(ui::shownText(header.Author));
+    txtWriter->setText(ui::shownText(header.Writer));
 
     QStringList entries;
     entries.reserve(records);
@@ -150,7 +150,7 @@ void frmCreate::add(const QString& suffix) {
         m_boxes.ask(this, messages::tableFull(lyrics::kMaxRecords));
         return;
     }
-    lyrics::Result<std::string> bytes = storedText(syllable);
+    lyrics::Result<std::string> bytes = ui::storedText(syllable);
     if (!bytes) {
         m_boxes.ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
         return;
@@ -227,8 +227,8 @@ void frmCreate::editSelected() {
 void frmCreate::overtake() {
     if (!m_editDialog) return;
     const int slot = m_editDialog->currsyll + 1;
-    lyrics::Result<std::string> text = storedText(m_editDialog->syllableText());
-    lyrics::Result<std::string> time = storedText(m_editDialog->syllableTime());
+    lyrics::Result<std::string> text = ui::storedText(m_editDialog->syllableText());
+    lyrics::Result<std::string> time = ui::storedText(m_editDialog->syllableTime());
     if (!text || !time) return;
     m_state.Sylls.SetText(slot, lyrics::SlotValue::fromText(std::move(text).value()));
     m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromText(std::move(time).value()));
@@ -347,7 +347,7 @@ void frmCreate::nextClicked() {
     const double timeMs = recordedTimeMs(position);
     m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(timeMs));
     setEntry(*lstSylls->item(step.select),
-             fullEntry(shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
+             fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
 }
 
 // ---------------------------------------------------------------------------------------

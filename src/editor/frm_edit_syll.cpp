@@ -8,12 +8,12 @@
 #include <QSlider>
 
 #include "editor_messages.h"
-#include "editor_text.h"
 #include "entry_items.h"
 #include "fit_text.h"
 #include "frm_create.h"
 #include "list_entry.h"
 #include "slider_steps.h"
+#include "ui/code_page_text.h"
 #include "ui/fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/twips.h"
@@ -241,7 +241,7 @@ void frmEditSyll::ok() {
         return;
     }
     for (const QString& typed : {syllableText(), syllableTime()}) {
-        const lyrics::Result<std::string> bytes = storedText(typed);
+        const lyrics::Result<std::string> bytes = ui::storedText(typed);
         if (!bytes) {
             m_editor.messageBoxes().ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
             return;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editor_text.h"
+#include "ui/code_page_text.h"
 
 namespace syllabeat::editor {
 
@@ -19,11 +19,11 @@ QString wholeMilliseconds(double timeMs) {
 std::optional<QString> loadedTime(const lyrics::SlotValue& time) {
     if (time.isEmpty()) return std::nullopt;
     if (const std::optional<double> number = lyrics::AsNumber(time)) return wholeMilliseconds(*number);
-    return shownText(lyrics::AsText(time));
+    return ui::shownText(lyrics::AsText(time));
 }
 
 QString loadedEntry(const lyrics::SlotValue& text, const lyrics::SlotValue& time) {
-    const QString shown = shownText(lyrics::AsText(text));
+    const QString shown = ui::shownText(lyrics::AsText(text));
     const std::optional<QString> timeShown = loadedTime(time);
     return timeShown ? fullEntry(shown, *timeShown) : shown;
 }

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "editor_text.h"
 #include "lyrics/file_names.h"
+#include "ui/code_page_text.h"
 
 namespace syllabeat::editor {
 
@@ -23,7 +23,7 @@ QString stepName(const lyrics::WriteFailure& failure, const lyrics::Sylls& table
     case lyrics::WriteStep::Close: return QStringLiteral("Closing the file");
     }
     const lyrics::SlotValue* text = table.TextAt(failure.record);
-    QString shown = text ? shownText(lyrics::AsText(*text)) : QString();
+    QString shown = text ? ui::shownText(lyrics::AsText(*text)) : QString();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     return QStringLiteral("Syllable %1 (\"%2\")").arg(failure.record).arg(shown);
 }
@@ -31,7 +31,7 @@ QString stepName(const lyrics::WriteFailure& failure, const lyrics::Sylls& table
 }  // namespace
 
 std::string convertHeaderBox(const QLineEdit& box, const QString& boxName, QStringList& refused) {
-    lyrics::Result<std::string> bytes = storedText(box.text());
+    lyrics::Result<std::string> bytes = ui::storedText(box.text());
     if (!bytes) {
         refused << QStringLiteral("%1: lyrics files cannot hold %2.").arg(boxName, QString::fromStdString(bytes.error()));
         return {};

@@ -12,9 +12,9 @@
 #include "display_time.h"
 #include "frm_full_screen.h"
 #include "highlight_driver.h"
-#include "lyrics/code_page.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
+#include "ui/code_page_text.h"
 #include "ui/transport_widget.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
@@ -37,8 +37,6 @@ constexpr int kCorrectDefault = 0;
 constexpr int kSpeedDefault = 10;
 
 QFont sansBold() { return ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
-
-QString fromBytes(const std::string& bytes) { return QString::fromStdString(lyrics::toUtf8(bytes)); }
 
 QString withoutAccessKey(QString caption) {
     // "&&" shows one "&"; a lone "&" marks the access key.
@@ -318,8 +316,8 @@ void frmMain::load() {
     }
 
     const lyrics::LyricsHeader& header = read->header;
-    const QString songname = fromBytes(header.Songname);
-    showHeader(songname, fromBytes(header.CYear), fromBytes(header.Author), fromBytes(header.Writer));
+    const QString songname = ui::shownText(header.Songname);
+    showHeader(songname, ui::shownText(header.CYear), ui::shownText(header.Author), ui::shownText(header.Writer));
     setWindowTitle(QStringLiteral("Syllabeat - ") + songname);
 
     setLyricsBoxes(m_sylls.JoinTexts(read->records));

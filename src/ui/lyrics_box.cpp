@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "lyrics/code_page.h"
+#include "ui/code_page_text.h"
 
 namespace syllabeat::ui {
 
@@ -48,10 +48,7 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
 void LyricsBox::setLyricsText(std::string_view bytes) {
     m_bytes.assign(bytes);
     m_positions = lyricsOffsetTable(m_bytes);
-    QString text;
-    text.reserve(static_cast<qsizetype>(m_bytes.size()));
-    for (const char c : m_bytes) text.append(QChar(lyrics::unicodeOf(static_cast<unsigned char>(c))));
-    setPlainText(text);
+    setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
 }

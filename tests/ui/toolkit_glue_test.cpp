@@ -1,14 +1,18 @@
-// The conversions the windows lean on: twips to pixels, and the dialogs' filter form to Qt's.
+// The conversions the windows lean on: twips to pixels, the dialogs' filter form to Qt's, and
+// lyrics texts between the code page and Unicode.
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/twips.h"
 
 namespace {
 
 using syllabeat::ui::qtNameFilters;
+using syllabeat::ui::shownText;
+using syllabeat::ui::storedText;
 using syllabeat::ui::twipsToPixels;
 
 TEST(Twips, RoundToTheNearestPixelOnBothSidesOfZero) {
@@ -37,6 +41,24 @@ TEST(FileDialogFilter, EachChoiceMatchesItsExtensionInEitherLetterCase) {
         {"Dangling description", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(qtNameFilters(QString::fromLatin1(c.filter)), c.expected) << c.filter;
+}
+
+TEST(CodePageText, ShowsOneCharacterPerByteSoOffsetsAgree) {
+    // CR LF stays two characters; 0x80 is the euro sign, 0x81 (unassigned) its C1 control.
+    EXPECT_EQ(shownText("Hel\r\n\x80\x81\xE4"), QString::fromUtf8("Hel\r\n\u20AC\u0081\u00E4"));
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
+    const QString shown = shownText(everyByte);
+    EXPECT_EQ(shown.size(), 256);
+    const syllabeat::lyrics::Result<std::string> stored = storedText(shown);
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    EXPECT_EQ(stored.value(), everyByte);
+}
+
+TEST(CodePageText, RefusesACharacterTheCodePageCannotHoldAndNamesIt) {
+    const syllabeat::lyrics::Result<std::string> stored = storedText(QString::fromUtf8("Sun \u65E5"));
+    ASSERT_FALSE(stored.ok());
+    EXPECT_NE(stored.error().find("U+65E5"), std::string::npos) << stored.error();
 }
 
 }  // namespace
