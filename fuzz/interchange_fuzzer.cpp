@@ -21,8 +21,7 @@ constexpr Format kExports[] = {Format::Lrc, Format::EnhancedLrc, Format::UltraSt
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const Format from : kImports) {
         const auto song = importText(bytes, from);

@@ -15,8 +15,7 @@ namespace {
 
 using namespace syllabeat::lyrics;
 
-void require(bool condition, const char* what)
-{
+void require(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "lyrics reader property broken: %s\n", what);
         std::abort();
@@ -24,12 +23,11 @@ void require(bool condition, const char* what)
 }
 
 // One scratch file per fuzzing process, rewritten for every input.
-const std::string& scratchFile()
-{
+const std::string& scratchFile() {
     static const std::string name = [] {
         const char* folder = std::getenv("TMPDIR");
-        std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                              "/syllabeat-fuzz-XXXXXX.sbt";
+        std::string pattern =
+            std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/syllabeat-fuzz-XXXXXX.sbt";
         const int fd = ::mkstemps(pattern.data(), 4);
         require(fd >= 0, "cannot create the scratch file");
         ::close(fd);
@@ -39,8 +37,7 @@ const std::string& scratchFile()
     return name;
 }
 
-void writeScratch(const std::uint8_t* data, std::size_t size)
-{
+void writeScratch(const std::uint8_t* data, std::size_t size) {
     const int fd = ::open(scratchFile().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     require(fd >= 0, "cannot open the scratch file");
     std::size_t done = 0;
@@ -52,8 +49,7 @@ void writeScratch(const std::uint8_t* data, std::size_t size)
     ::close(fd);
 }
 
-bool sameRecords(const Sylls& a, const Sylls& b, int n)
-{
+bool sameRecords(const Sylls& a, const Sylls& b, int n) {
     for (int k = 1; k <= n; ++k) {
         if (!(*a.TextAt(k) == *b.TextAt(k)) || !(*a.TimeAt(k) == *b.TimeAt(k))) {
             return false;
@@ -64,8 +60,7 @@ bool sameRecords(const Sylls& a, const Sylls& b, int n)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Sylls fromFile;
     static Sylls again;
     writeScratch(data, size);
@@ -77,15 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(outcome.records == std::min<long>(outcome.recordsInFile, kMaxRecords), "first 10000 not stored");
     require(outcome.header.Tag.size() <= 3, "tag longer than three characters");
 
-    require(static_cast<long>(fromFile.JoinTexts(outcome.records).size()) == fromFile.SyllableStart(outcome.records + 1),
-            "lyrics text and syllable starts disagree");
+    require(
+        static_cast<long>(fromFile.JoinTexts(outcome.records).size()) == fromFile.SyllableStart(outcome.records + 1),
+        "lyrics text and syllable starts disagree");
 
     // What was read is saved and read again: the writer's form is a fixed point.
     const LyricsHeader& h = outcome.header;
     const std::string saved = serializeLyrics(h, fromFile, outcome.records);
     const ReadOutcome reread = parseLyrics(saved, again);
     require(reread.header == h, "header changed by a save");
-    require(reread.records == outcome.records && reread.recordsInFile == outcome.records, "record count changed by a save");
+    require(reread.records == outcome.records && reread.recordsInFile == outcome.records,
+            "record count changed by a save");
     require(reread.cutOff == CutOffField{} && !reread.endedBeforeSongname, "a saved file reads as cut off");
     require(sameRecords(fromFile, again, outcome.records), "records changed by a save");
     return 0;

@@ -46,7 +46,8 @@ std::string tenThousandRecords() {
     const char sep = '\x11';
     std::string bytes = std::string("MP3Song") + sep + "2024" + sep + "Artist" + sep + "Me" + sep;
     for (int k = 1; k <= 10000; ++k) {
-        bytes += "syl" + std::to_string(k) + (k % 8 == 0 ? "\r\n" : " ") + sep + " " + std::to_string(k * 250) + " " + sep;
+        bytes +=
+            "syl" + std::to_string(k) + (k % 8 == 0 ? "\r\n" : " ") + sep + " " + std::to_string(k * 250) + " " + sep;
     }
     return bytes;
 }
@@ -65,7 +66,8 @@ void BM_LoadTenThousandRecords(benchmark::State& state) {
     testing::ScriptedFileDialogs dialogs;
     editor::EditorState editorState;
     for (auto _ : state) {
-        editor::frmCreate window(nullptr, dir.filePath(QStringLiteral("long.mp3")), *player, editorState, boxes, dialogs);
+        editor::frmCreate window(nullptr, dir.filePath(QStringLiteral("long.mp3")), *player, editorState, boxes,
+                                 dialogs);
         if (window.lstSylls->count() != 10000) state.SkipWithError("the list was not built");
         benchmark::DoNotOptimize(window.lstSylls->count());
     }
@@ -173,7 +175,8 @@ void pressToPosition(benchmark::State& state, int busyMs) {
             // songpos is the position the press was timed to, before rounding down to whole
             // milliseconds; heard is the position at the press.
             errorsMs.push_back(1000.0 * std::fabs(editorState.songpos - heard));
-            if (time->number() != std::floor(1000.0 * editorState.songpos)) state.SkipWithError("time and songpos differ");
+            if (time->number() != std::floor(1000.0 * editorState.songpos))
+                state.SkipWithError("time and songpos differ");
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (engine->position() > 2.5) {  // the fixture is 3 s long: start it again
                 window.cmdStart->click();

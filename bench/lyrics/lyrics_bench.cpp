@@ -17,8 +17,7 @@ using namespace syllabeat::lyrics;
 const LyricsHeader kHeader{"MP3", "Song", "2024", "Band", "Me"};
 
 // A plausible song: short syllables, a line end every eighth, rising times.
-void fillSong(Sylls& table, int n)
-{
+void fillSong(Sylls& table, int n) {
     for (int k = 1; k <= n; ++k) {
         std::string text = k % 8 == 0 ? "ing\r\n" : (k % 3 == 0 ? "syl " : "la");
         table.SetText(k, SlotValue::fromText(std::move(text)));
@@ -28,15 +27,13 @@ void fillSong(Sylls& table, int n)
 
 class ScratchFolder {
 public:
-    ScratchFolder()
-    {
+    ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "syllabeat-bench.XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             m_path = pattern;
         }
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
@@ -46,8 +43,7 @@ private:
     std::filesystem::path m_path;
 };
 
-void BM_ReadLyricsFile(benchmark::State& state)
-{
+void BM_ReadLyricsFile(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const ScratchFolder folder;
     Sylls song;
@@ -64,10 +60,13 @@ void BM_ReadLyricsFile(benchmark::State& state)
     state.SetComplexityN(n);
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.file("song.sbt")));
 }
-BENCHMARK(BM_ReadLyricsFile)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLyricsFile)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ParseLyrics(benchmark::State& state)
-{
+void BM_ParseLyrics(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Sylls song;
     fillSong(song, n);
@@ -79,17 +78,19 @@ void BM_ParseLyrics(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_ParseLyrics)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLyrics)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
-void writeSong(benchmark::State& state, bool sync)
-{
+void writeSong(benchmark::State& state, bool sync) {
     const int n = static_cast<int>(state.range(0));
     const ScratchFolder folder;
     Sylls song;
     fillSong(song, n);
     for (auto _ : state) {
-        WriteReport report =
-            WriteLyricsFile(WriteOptions{sync}, folder.file("song.mp3"), false, kHeader, song, n);
+        WriteReport report = WriteLyricsFile(WriteOptions{sync}, folder.file("song.mp3"), false, kHeader, song, n);
         if (!report.ok()) {
             state.SkipWithError(report.failures.front().message.c_str());
             break;
@@ -103,10 +104,13 @@ void BM_WriteLyricsFile(benchmark::State& state) { writeSong(state, true); }
 BENCHMARK(BM_WriteLyricsFile)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteLyricsFileWithoutFsync(benchmark::State& state) { writeSong(state, false); }
-BENCHMARK(BM_WriteLyricsFileWithoutFsync)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteLyricsFileWithoutFsync)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_DeleteSlot1FullTable(benchmark::State& state)
-{
+void BM_DeleteSlot1FullTable(benchmark::State& state) {
     Sylls table;
     for (int s = 0; s <= kLastSlot; ++s) {
         table.SetText(s, SlotValue::fromText("syl" + std::to_string(s)));
@@ -119,8 +123,7 @@ void BM_DeleteSlot1FullTable(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteSlot1FullTable)->Unit(benchmark::kMicrosecond);
 
-void BM_JoinTexts(benchmark::State& state)
-{
+void BM_JoinTexts(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Sylls table;
     fillSong(table, kMaxRecords);
@@ -130,7 +133,11 @@ void BM_JoinTexts(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_JoinTexts)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinTexts)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -33,8 +33,7 @@ struct Version {
     std::string bytes;  // what a whole save of it writes
 };
 
-std::vector<Version> makeVersions(int records)
-{
+std::vector<Version> makeVersions(int records) {
     std::vector<Version> versions(4);
     for (std::size_t v = 0; v < versions.size(); ++v) {
         Version& version = versions[v];
@@ -48,20 +47,17 @@ std::vector<Version> makeVersions(int records)
     return versions;
 }
 
-bool save(const std::string& audio, const Version& version, int records)
-{
+bool save(const std::string& audio, const Version& version, int records) {
     return WriteLyricsFile(audio, false, version.header, version.table, records).ok();
 }
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every name in the folder but `name`.
-std::set<std::string> othersIn(const std::filesystem::path& folder, const std::string& name)
-{
+std::set<std::string> othersIn(const std::filesystem::path& folder, const std::string& name) {
     std::set<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().filename() != name) {
@@ -73,8 +69,7 @@ std::set<std::string> othersIn(const std::filesystem::path& folder, const std::s
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int records = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, kMaxRecords) : kMaxRecords;
 

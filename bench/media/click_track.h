@@ -10,7 +10,7 @@ namespace syllabeat::bench {
 
 constexpr double kClickInterval = 0.25;  // seconds of source between clicks
 constexpr double kFirstClick = 0.5;
-constexpr int kClickFrames = 441;        // 10 ms at 44.1 kHz
+constexpr int kClickFrames = 441;  // 10 ms at 44.1 kHz
 
 // One click, mono.
 std::vector<float> clickShape();

@@ -48,8 +48,8 @@ void openFile(benchmark::State& state, const char* file) {
     }
 }
 
-#define FORMAT(name, file)                                                            \
-    BENCHMARK_CAPTURE(decodeWhole, name, file)->Unit(benchmark::kMillisecond);        \
+#define FORMAT(name, file)                                                     \
+    BENCHMARK_CAPTURE(decodeWhole, name, file)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(openFile, name, file)->Unit(benchmark::kMillisecond)
 FORMAT(mp3_cbr, "cbr.mp3");
 FORMAT(mp3_vbr, "vbr.mp3");

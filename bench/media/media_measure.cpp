@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "click_track.h"
-#include "position_log.h"
 #include "media/engine.h"
 #include "media/engine_format.h"
 #include "media/heard_clock.h"
 #include "media/null_output.h"
+#include "position_log.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void measureClock(const QString& folder) {
             const int64_t expectedFrame = (expectedNs - startNs) * kSampleRate / 1'000'000'000LL;
             const int64_t bestFrame =
                 findClick(capture.samples, kChannels, expectedFrame, kSampleRate / 12);  // +-83 ms
-            if (bestFrame < 0) {  // dropped by the stretcher
+            if (bestFrame < 0) {                                                         // dropped by the stretcher
                 ++lost;
                 continue;
             }
@@ -91,12 +91,13 @@ void measureClock(const QString& folder) {
 bool makeMp3(const QString& folder, const QString& name, int seconds) {
     const QString wav = folder + QStringLiteral("/") + name + QStringLiteral(".wav");
     const QString mp3 = folder + QStringLiteral("/") + name + QStringLiteral(".mp3");
-    const QString command = QStringLiteral(
-                                "sox -n -r 44100 -c 2 -b 16 '%1' synth %2 pinknoise sine 220-880 gain -12 2>/dev/null && "
-                                "lame --quiet -b 192 '%1' '%3' && rm -f '%1'")
-                                .arg(wav)
-                                .arg(seconds)
-                                .arg(mp3);
+    const QString command =
+        QStringLiteral(
+            "sox -n -r 44100 -c 2 -b 16 '%1' synth %2 pinknoise sine 220-880 gain -12 2>/dev/null && "
+            "lame --quiet -b 192 '%1' '%3' && rm -f '%1'")
+            .arg(wav)
+            .arg(seconds)
+            .arg(mp3);
     return std::system(command.toUtf8().constData()) == 0 && QFile::exists(mp3);
 }
 
@@ -133,7 +134,8 @@ long residentKb(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLong();
     return -1;
 }
 

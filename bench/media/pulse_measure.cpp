@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "click_track.h"
-#include "position_log.h"
 #include "media/engine.h"
 #include "media/engine_format.h"
 #include "media/heard_clock.h"
 #include "monitor_recorder.h"
+#include "position_log.h"
 #include "pulse_server.h"
 
 namespace {

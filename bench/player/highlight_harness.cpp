@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
         window.cmdStop->click();
         std::vector<double> latenessMs;
         std::vector<double> offMusicMs;
-        const QMetaObject::Connection watch = QObject::connect(
-            window.lblLyrics, &ui::LyricsBox::selectionSet, &window, [&](long, long length) {
+        const QMetaObject::Connection watch =
+            QObject::connect(window.lblLyrics, &ui::LyricsBox::selectionSet, &window, [&](long, long length) {
                 if (length <= 0) return;
                 const int syllable = static_cast<int>(window.Current) - 1;
                 if (syllable < 1 || syllable > static_cast<int>(song.timesMs.size())) return;
@@ -113,12 +113,12 @@ int main(int argc, char** argv) {
         const double cpuPercent = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
         QObject::disconnect(watch);
         const double early = latenessMs.empty() ? NAN : *std::min_element(latenessMs.begin(), latenessMs.end());
-        std::printf("rate %.1f: %zu syllables, lateness p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms; "
-                    "process CPU %.2f %% of one core; selected %.1f..%.1f ms of song time after the syllable's "
-                    "time less 200 ms\n",
-                    r.rate, latenessMs.size(), percentile(latenessMs, 0.5), percentile(latenessMs, 0.99),
-                    percentile(latenessMs, 1.0), early, cpuPercent, percentile(offMusicMs, 0.0),
-                    percentile(offMusicMs, 1.0));
+        std::printf(
+            "rate %.1f: %zu syllables, lateness p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms; "
+            "process CPU %.2f %% of one core; selected %.1f..%.1f ms of song time after the syllable's "
+            "time less 200 ms\n",
+            r.rate, latenessMs.size(), percentile(latenessMs, 0.5), percentile(latenessMs, 0.99),
+            percentile(latenessMs, 1.0), early, cpuPercent, percentile(offMusicMs, 0.0), percentile(offMusicMs, 1.0));
         std::fflush(stdout);
     }
     window.cmdStop->click();

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_bench_song DIR SECONDS SYLLABLES\n");
         return 2;
     }
-    const auto song = syllabeat::bench::makeBenchSong(QString::fromLocal8Bit(argv[1]), std::atof(argv[2]), std::atoi(argv[3]));
+    const auto song =
+        syllabeat::bench::makeBenchSong(QString::fromLocal8Bit(argv[1]), std::atof(argv[2]), std::atoi(argv[3]));
     std::printf("%s\n", song.lyricsFile.toLocal8Bit().constData());
     return 0;
 }

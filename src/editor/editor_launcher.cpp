@@ -19,8 +19,7 @@ EditorState& runState() {
 }  // namespace
 
 void openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player) {
-    frmCreate window(owner, playerFileText, player, runState(), ui::defaultMessageBoxes(),
-                     ui::defaultFileDialogs());
+    frmCreate window(owner, playerFileText, player, runState(), ui::defaultMessageBoxes(), ui::defaultFileDialogs());
     window.exec();
 }
 

@@ -11,86 +11,123 @@ const QString kCrLf = QStringLiteral("\r\n");
 }
 
 MessageRequest noSyllableSelected() {
-    return {QStringLiteral("No syllable selected"), QStringLiteral("Please select a syllable to delete."),
-            MessageIcon::Exclamation, MessageButtons::Ok, false, {}};
+    return {QStringLiteral("No syllable selected"),
+            QStringLiteral("Please select a syllable to delete."),
+            MessageIcon::Exclamation,
+            MessageButtons::Ok,
+            false,
+            {}};
 }
 
 MessageRequest confirmDelete() {
-    return {QStringLiteral("Confirm delete"), QStringLiteral("Do you really want to delete the selected syllable?"),
-            MessageIcon::Question, MessageButtons::YesNo, false, {}};
+    return {QStringLiteral("Confirm delete"),
+            QStringLiteral("Do you really want to delete the selected syllable?"),
+            MessageIcon::Question,
+            MessageButtons::YesNo,
+            false,
+            {}};
 }
 
 MessageRequest confirmClearAll() {
-    return {QStringLiteral("Confirm delete"), QStringLiteral("Do you really want to delete all syllables?"),
-            MessageIcon::Question, MessageButtons::YesNo, false, {}};
+    return {QStringLiteral("Confirm delete"),
+            QStringLiteral("Do you really want to delete all syllables?"),
+            MessageIcon::Question,
+            MessageButtons::YesNo,
+            false,
+            {}};
 }
 
 MessageRequest unsupportedFileType() {
-    return {QStringLiteral("Error"), QStringLiteral("This file type is not supported."), MessageIcon::Exclamation,
-            MessageButtons::Ok, false, {}};
+    return {QStringLiteral("Error"),
+            QStringLiteral("This file type is not supported."),
+            MessageIcon::Exclamation,
+            MessageButtons::Ok,
+            false,
+            {}};
 }
 
 MessageRequest nothingToEdit() {
-    const QString text =
-        QStringLiteral("You should first add the display times to the entered syllables (using the START button "
-                       "and following the instructions) before you edit them. However, you may enter the times "
-                       "manually in the following dialog, but you should be careful when doing so.") +
-        kCrLf + kCrLf + QStringLiteral("Do you want to continue? (not recommended)");
+    const QString text = QStringLiteral(
+                             "You should first add the display times to the entered syllables (using the START button "
+                             "and following the instructions) before you edit them. However, you may enter the times "
+                             "manually in the following dialog, but you should be careful when doing so.") +
+                         kCrLf + kCrLf + QStringLiteral("Do you want to continue? (not recommended)");
     return {QStringLiteral("Nothing to edit"), text, MessageIcon::Exclamation, MessageButtons::YesNo, true, {}};
 }
 
 MessageRequest savingError(const QString& detail) {
-    return {QStringLiteral("Saving Error"), QStringLiteral("Please fill ALL the fields !"), MessageIcon::Critical,
-            MessageButtons::Ok, false, detail};
+    return {QStringLiteral("Saving Error"),
+            QStringLiteral("Please fill ALL the fields !"),
+            MessageIcon::Critical,
+            MessageButtons::Ok,
+            false,
+            detail};
 }
 
 MessageRequest startConfirmation() {
     const QString text =
-        QStringLiteral("Now we will start bringing the entered syllables to their right place in the music.") +
-        kCrLf + kCrLf +
+        QStringLiteral("Now we will start bringing the entered syllables to their right place in the music.") + kCrLf +
+        kCrLf +
         QStringLiteral("The associated audio file will start playing, and you must press the 'NEXT SYLLABLE' ") +
-        QStringLiteral("button whenever you think the next syllable is sung. The highlighting bar in the list will "
-                       "move ") +
-        QStringLiteral("down in the way you press the button. Alternatively, use the ENTER key. When finished, "
-                       "click 'DONE'.");
-    return {QStringLiteral("Start making karaoke of it!"), text, MessageIcon::Information, MessageButtons::OkCancel,
-            false, {}};
+        QStringLiteral(
+            "button whenever you think the next syllable is sung. The highlighting bar in the list will "
+            "move ") +
+        QStringLiteral(
+            "down in the way you press the button. Alternatively, use the ENTER key. When finished, "
+            "click 'DONE'.");
+    return {QStringLiteral("Start making karaoke of it!"),
+            text,
+            MessageIcon::Information,
+            MessageButtons::OkCancel,
+            false,
+            {}};
 }
 
 MessageRequest startError(const QString& detail) {
-    const QString text =
-        QStringLiteral("An error occurred. Possible reasons for this error are:") + kCrLf + kCrLf +
-        QStringLiteral("- The music file you have specified was not found.") + kCrLf +
-        QStringLiteral("- The music file you have specified is corrupted and cannot be played.") + kCrLf +
-        QStringLiteral("- You have entered no syllables.") + kCrLf + QStringLiteral("- An unknown error occurred.") +
-        kCrLf + kCrLf +
-        QStringLiteral("Please specify a valid file and/or enter the syllables according to the instructions in "
-                       "the Edit window, and try again.");
+    const QString text = QStringLiteral("An error occurred. Possible reasons for this error are:") + kCrLf + kCrLf +
+                         QStringLiteral("- The music file you have specified was not found.") + kCrLf +
+                         QStringLiteral("- The music file you have specified is corrupted and cannot be played.") +
+                         kCrLf + QStringLiteral("- You have entered no syllables.") + kCrLf +
+                         QStringLiteral("- An unknown error occurred.") + kCrLf + kCrLf +
+                         QStringLiteral(
+                             "Please specify a valid file and/or enter the syllables according to the instructions in "
+                             "the Edit window, and try again.");
     return {QStringLiteral("Couldn't start!"), text, MessageIcon::Critical, MessageButtons::Ok, false, detail};
 }
 
 MessageRequest endOfSyllables() {
     const QString text =
-        QStringLiteral("You have reached the end of entered syllables. If you want, you can enter additional "
-                       "syllables") +
+        QStringLiteral(
+            "You have reached the end of entered syllables. If you want, you can enter additional "
+            "syllables") +
         QStringLiteral(" in real-time using the ADD button, but there's doubt if you're fast enough...") + kCrLf +
         kCrLf + QStringLiteral("Do you want to continue adding? (not recommended)");
-    return {QStringLiteral("Reached end of entered syllables"), text, MessageIcon::Exclamation,
-            MessageButtons::YesNo, true, {}};
+    return {QStringLiteral("Reached end of entered syllables"),
+            text,
+            MessageIcon::Exclamation,
+            MessageButtons::YesNo,
+            true,
+            {}};
 }
 
 MessageRequest characterRefused(const QString& reason) {
     return {QStringLiteral("Character not supported"),
             QStringLiteral("Lyrics files cannot hold %1. The syllable was not stored; the box keeps what you typed.")
                 .arg(reason),
-            MessageIcon::Exclamation, MessageButtons::Ok, false, {}};
+            MessageIcon::Exclamation,
+            MessageButtons::Ok,
+            false,
+            {}};
 }
 
 MessageRequest tableFull(int capacity) {
-    return {QStringLiteral("Too many syllables"),
-            QStringLiteral("A song holds at most %1 syllables. This one was not added; the box keeps it.")
-                .arg(capacity),
-            MessageIcon::Exclamation, MessageButtons::Ok, false, {}};
+    return {
+        QStringLiteral("Too many syllables"),
+        QStringLiteral("A song holds at most %1 syllables. This one was not added; the box keeps it.").arg(capacity),
+        MessageIcon::Exclamation,
+        MessageButtons::Ok,
+        false,
+        {}};
 }
 
 }  // namespace syllabeat::editor::messages

@@ -248,9 +248,8 @@ void frmCreate::saveAndExit() {
         m_boxes.ask(this, messages::savingError(headerRefusalDetail(refused)));
         return;
     }
-    const lyrics::WriteReport report =
-        lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(), header, m_state.Sylls,
-                                lstSylls->count());
+    const lyrics::WriteReport report = lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(),
+                                                               header, m_state.Sylls, lstSylls->count());
     if (!report.ok()) {
         m_boxes.ask(this, messages::savingError(writeFailureDetail(report, m_state.Sylls)));
         return;
@@ -307,8 +306,7 @@ void frmCreate::startClicked() {
     if (startsPass(caption)) {
         if (m_boxes.ask(this, messages::startConfirmation()) != ui::MessageAnswer::Ok) return;
         // The file box may name the audio file in another letter case than the disk does.
-        const QString audio =
-            QString::fromStdString(lyrics::resolveExistingName(txtFile->text().toStdString()));
+        const QString audio = QString::fromStdString(lyrics::resolveExistingName(txtFile->text().toStdString()));
         if (const media::Outcome set = m_player.setFile(audio); !set.ok()) {
             showStartError(set.error);
             return;

@@ -29,7 +29,7 @@ class MediaPlayer;
 namespace syllabeat::ui {
 class FileDialogs;
 class MessageBoxes;
-}
+}  // namespace syllabeat::ui
 
 namespace syllabeat::editor {
 

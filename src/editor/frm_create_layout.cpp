@@ -76,8 +76,8 @@ void frmCreate::buildControls() {
                              "created for, your name, copyright etc."),
               ui::twipsRect(135, 285, 5355, 495));
 
-    QLabel* fileLabel = fieldLabel(frame, "FILE", QStringLiteral("Associated audio file:"),
-                                   ui::twipsRect(120, 840, 1935, 255));
+    QLabel* fileLabel =
+        fieldLabel(frame, "FILE", QStringLiteral("Associated audio file:"), ui::twipsRect(120, 840, 1935, 255));
     txtFile = textBox(frame, "txtFile", QStringLiteral("Associated audio file"), ui::twipsRect(2160, 840, 3375, 285));
     fileLabel->setBuddy(txtFile);
     cmdBrowse = button(frame, "cmdBrowse", QStringLiteral("..."), QStringLiteral("Browse files"),
@@ -101,7 +101,8 @@ void frmCreate::buildControls() {
 
     QLabel* editorLabel =
         fieldLabel(frame, "EDITOR", QStringLiteral("Edited / entered by:"), ui::twipsRect(120, 2280, 1935, 255));
-    txtWriter = textBox(frame, "txtWriter", QStringLiteral("Edited / entered by"), ui::twipsRect(2160, 2280, 3735, 285));
+    txtWriter =
+        textBox(frame, "txtWriter", QStringLiteral("Edited / entered by"), ui::twipsRect(2160, 2280, 3735, 285));
     editorLabel->setBuddy(txtWriter);
 
     helpLabel(this, "Step2",
@@ -149,9 +150,8 @@ void frmCreate::buildControls() {
 
     // Tab goes from the file to the header, then the syllables, then the buttons, in
     // reading order; the focus starts in txtFile.
-    QWidget* const order[] = {txtFile,  cmdBrowse, txtSongname, txtAuthor, txtCYear,  txtWriter,
-                              txtSyll,  cmdAdd,    lstSylls,    cmdDel,    cmdClear,  cmdStart,
-                              cmdNext,  cmdCancel, cmdSave,     chkIndep};
+    QWidget* const order[] = {txtFile,  cmdBrowse, txtSongname, txtAuthor, txtCYear, txtWriter, txtSyll, cmdAdd,
+                              lstSylls, cmdDel,    cmdClear,    cmdStart,  cmdNext,  cmdCancel, cmdSave, chkIndep};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     for (QWidget* caption : findChildren<QWidget*>()) shrinkFontToFit(*caption);
     txtFile->setFocus(Qt::OtherFocusReason);

@@ -128,15 +128,15 @@ void frmEditSyll::buildControls() {
     QPalette blue = lblSyllPos->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
     lblSyllPos->setPalette(blue);
-    lblSyllBefore = label(this, "lblSyllBefore", QStringLiteral("before"), ui::twipsRect(444, 2640, 555, 195),
-                          Qt::AlignLeft, true);
-    lblSyllAfter = label(this, "lblSyllAfter", QStringLiteral("after"), ui::twipsRect(4440, 2640, 525, 195),
-                         Qt::AlignRight, true);
+    lblSyllBefore =
+        label(this, "lblSyllBefore", QStringLiteral("before"), ui::twipsRect(444, 2640, 555, 195), Qt::AlignLeft, true);
+    lblSyllAfter =
+        label(this, "lblSyllAfter", QStringLiteral("after"), ui::twipsRect(4440, 2640, 525, 195), Qt::AlignRight, true);
 
-    lblTimeBefore = label(this, "lblTimeBefore", QStringLiteral("x ms"), ui::twipsRect(444, 2835, 315, 195),
-                          Qt::AlignLeft, false);
-    lblTimeAfter = label(this, "lblTimeAfter", QStringLiteral("x ms"), ui::twipsRect(4320, 2835, 650, 195),
-                         Qt::AlignRight, false);
+    lblTimeBefore =
+        label(this, "lblTimeBefore", QStringLiteral("x ms"), ui::twipsRect(444, 2835, 315, 195), Qt::AlignLeft, false);
+    lblTimeAfter =
+        label(this, "lblTimeAfter", QStringLiteral("x ms"), ui::twipsRect(4320, 2835, 650, 195), Qt::AlignRight, false);
     // Above the neighbours' times, transparent so they show through.
     lblSyllTime = label(this, "lblSyllTime", QStringLiteral("x ms"), ui::twipsRect(120, 2835, 5055, 210),
                         Qt::AlignHCenter, false);

@@ -62,10 +62,11 @@ ImportSearch searchLyricsBeside(const std::string& audioFileName) {
 
 ui::MessageRequest importQuestion(const std::string& audioFileName, const ImportOffer& offer) {
     const QString audio = fileNameOf(audioFileName);
-    const QString where = isTheAudioFile(offer.path, audioFileName) ? QStringLiteral("the file itself holds")
-                                 : fileNameOf(offer.path) + QStringLiteral(" beside it holds");
-    const QString text = QStringLiteral("There is no lyrics file for ") + audio + QStringLiteral(" yet, but ") +
-                         where + QStringLiteral(" timed lyrics (") + syllableCount(offer.song.syllables.size()) +
+    const QString where = isTheAudioFile(offer.path, audioFileName)
+                              ? QStringLiteral("the file itself holds")
+                              : fileNameOf(offer.path) + QStringLiteral(" beside it holds");
+    const QString text = QStringLiteral("There is no lyrics file for ") + audio + QStringLiteral(" yet, but ") + where +
+                         QStringLiteral(" timed lyrics (") + syllableCount(offer.song.syllables.size()) +
                          QStringLiteral("). Do you want to import its lyrics and times?");
 
     QStringList detail;
@@ -74,8 +75,8 @@ ui::MessageRequest importQuestion(const std::string& audioFileName, const Import
         detail.append(fileNameOf(failure.path) + QStringLiteral(" was passed over: ") +
                       QString::fromStdString(failure.message));
     }
-    return {QStringLiteral("Import lyrics"), text, ui::MessageIcon::Question, ui::MessageButtons::YesNo, false,
-            detail.join(QLatin1Char('\n'))};
+    return {QStringLiteral("Import lyrics"), text,  ui::MessageIcon::Question,
+            ui::MessageButtons::YesNo,       false, detail.join(QLatin1Char('\n'))};
 }
 
 ui::MessageRequest importRefused(const std::string& audioFileName, const UnimportedFile& failure) {

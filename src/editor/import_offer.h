@@ -28,14 +28,14 @@ struct UnimportedFile {
 };
 
 struct ImportOffer {
-    std::string path;     // the file whose lyrics are offered
+    std::string path;  // the file whose lyrics are offered
     interchange::Song song;
     // Files tried before it that could not be imported, so the question can say so.
     std::vector<UnimportedFile> passedOver;
 };
 
 struct ImportSearch {
-    std::optional<ImportOffer> offer;     // the first file beside that imports with syllables
+    std::optional<ImportOffer> offer;      // the first file beside that imports with syllables
     std::optional<UnimportedFile> failed;  // when there is none: the first refused lyrics file
 };
 

@@ -33,7 +33,8 @@ QString stepName(const lyrics::WriteFailure& failure, const lyrics::Sylls& table
 std::string convertHeaderBox(const QLineEdit& box, const QString& boxName, QStringList& refused) {
     lyrics::Result<std::string> bytes = ui::storedText(box.text());
     if (!bytes) {
-        refused << QStringLiteral("%1: lyrics files cannot hold %2.").arg(boxName, QString::fromStdString(bytes.error()));
+        refused
+            << QStringLiteral("%1: lyrics files cannot hold %2.").arg(boxName, QString::fromStdString(bytes.error()));
         return {};
     }
     return std::move(bytes).value();

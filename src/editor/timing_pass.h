@@ -29,15 +29,15 @@ double recordedTimeMs(double positionSeconds);
 
 struct PressStep {
     enum class Kind {
-        Nothing,       // an empty list: there is nothing to time
-        EndQuestion,   // every entry has been timed in this pass
-        Time,          // time the syllable in slot `slot`
+        Nothing,      // an empty list: there is nothing to time
+        EndQuestion,  // every entry has been timed in this pass
+        Time,         // time the syllable in slot `slot`
     };
     Kind kind = Kind::Nothing;
-    int sylPos = 0;       // SylPos afterwards
-    int scrollTo = -1;    // entry brought into view first, -1 for none
-    int select = -1;      // entry selected, -1 for none
-    int slot = 0;         // for Time: the slot timed, its entry is slot - 1
+    int sylPos = 0;     // SylPos afterwards
+    int scrollTo = -1;  // entry brought into view first, -1 for none
+    int select = -1;    // entry selected, -1 for none
+    int slot = 0;       // for Time: the slot timed, its entry is slot - 1
 };
 
 // One press with `entries` list entries and SylPos = sylPos. When entries were deleted

@@ -16,13 +16,9 @@ namespace {
 // The last syllable of a line lasts until the next line starts, but not longer than this.
 constexpr long long kLongestTailCs = 200;
 
-long long centiseconds(double timeMs)
-{
-    return std::llround(timeMs / 10.0);
-}
+long long centiseconds(double timeMs) { return std::llround(timeMs / 10.0); }
 
-std::string assTime(long long cs)
-{
+std::string assTime(long long cs) {
     char text[40];
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld.%02lld", cs / 360000, (cs / 6000) % 60, (cs / 100) % 60,
                   cs % 100);
@@ -31,8 +27,7 @@ std::string assTime(long long cs)
 
 // ASS has no escapes of its own. A backslash is followed by a word joiner (U+2060), so that
 // "\N", "\n" and "\h" stay text; braces become libass's "\{" and "\}".
-std::string escaped(const std::string& utf8)
-{
+std::string escaped(const std::string& utf8) {
     std::string out;
     for (const char c : utf8) {
         if (c == '\\') {
@@ -49,8 +44,7 @@ std::string escaped(const std::string& utf8)
 
 }  // namespace
 
-Result<std::string> exportAss(const Song& song)
-{
+Result<std::string> exportAss(const Song& song) {
     Result<std::vector<double>> times = checkedTimes(song, "ASS");
     if (!times) {
         return Error{times.error()};
@@ -83,9 +77,9 @@ Result<std::string> exportAss(const Song& song)
         const std::vector<Piece>& pieces = lines[l].pieces;
         const long long start = centiseconds(pieces.front().timeMs);
         const long long lastStart = centiseconds(pieces.back().timeMs);
-        const long long tailEnd = l + 1 < lines.size()
-                                      ? std::min(centiseconds(lines[l + 1].pieces.front().timeMs), lastStart + kLongestTailCs)
-                                      : lastStart + kLongestTailCs;
+        const long long tailEnd = l + 1 < lines.size() ? std::min(centiseconds(lines[l + 1].pieces.front().timeMs),
+                                                                  lastStart + kLongestTailCs)
+                                                       : lastStart + kLongestTailCs;
         std::string text;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             const long long from = centiseconds(pieces[p].timeMs);

@@ -10,8 +10,7 @@ namespace syllabeat::interchange {
 
 namespace {
 
-std::string withoutExtension(const std::string& path)
-{
+std::string withoutExtension(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) {
@@ -20,16 +19,14 @@ std::string withoutExtension(const std::string& path)
     return path.substr(0, dot);
 }
 
-bool isFile(const std::string& path)
-{
+bool isFile(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored);
 }
 
 }  // namespace
 
-std::vector<std::string> importCandidates(const std::string& audioFileName)
-{
+std::vector<std::string> importCandidates(const std::string& audioFileName) {
     std::vector<std::string> found;
     auto consider = [&found](const std::string& name) {
         const std::string resolved = lyrics::resolveExistingName(name);
@@ -47,8 +44,7 @@ std::vector<std::string> importCandidates(const std::string& audioFileName)
     return found;
 }
 
-std::optional<FoundLyrics> findLyricsBeside(const std::string& audioFileName)
-{
+std::optional<FoundLyrics> findLyricsBeside(const std::string& audioFileName) {
     for (const std::string& path : importCandidates(audioFileName)) {
         Result<Song> song = importFile(path);
         if (song.ok() && !song->syllables.empty()) {

@@ -9,8 +9,7 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
-std::string named(const Song& song, std::size_t index)
-{
+std::string named(const Song& song, std::size_t index) {
     std::string text = lyrics::toUtf8(song.syllables[index].text);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
         text.pop_back();
@@ -20,8 +19,7 @@ std::string named(const Song& song, std::size_t index)
 
 }  // namespace
 
-Result<std::vector<double>> checkedTimes(const Song& song, std::string_view formatTitle)
-{
+Result<std::vector<double>> checkedTimes(const Song& song, std::string_view formatTitle) {
     std::vector<double> times;
     times.reserve(song.syllables.size());
     const std::string cannot = "; it cannot be exported to " + std::string(formatTitle) + ".";
@@ -30,8 +28,9 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
         if (!ms) {
             const lyrics::SlotValue& cell = song.syllables[i].time;
             return Error{named(song, i) +
-                         (cell.isEmpty() ? " has no time" : " has the time \"" + lyrics::toUtf8(cell.text()) +
-                                                                "\", which is not a number") +
+                         (cell.isEmpty()
+                              ? " has no time"
+                              : " has the time \"" + lyrics::toUtf8(cell.text()) + "\", which is not a number") +
                          cannot};
         }
         if (*ms < 0) {
@@ -47,8 +46,7 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
     return times;
 }
 
-std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& times)
-{
+std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& times) {
     std::vector<Line> lines;
     Line current;
     auto endLine = [&] {
@@ -86,8 +84,7 @@ std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& ti
     return lines;
 }
 
-std::string oneLine(const std::string& bytes)
-{
+std::string oneLine(const std::string& bytes) {
     std::string text = lyrics::toUtf8(bytes);
     for (char& c : text) {
         if (c == '\r' || c == '\n') {

@@ -9,8 +9,7 @@
 
 namespace syllabeat::interchange::detail {
 
-void Warnings::add(std::string message)
-{
+void Warnings::add(std::string message) {
     if (m_kept.size() < kMaxKept) {
         m_kept.push_back(std::move(message));
     } else {
@@ -18,8 +17,7 @@ void Warnings::add(std::string message)
     }
 }
 
-std::vector<std::string> Warnings::take()
-{
+std::vector<std::string> Warnings::take() {
     std::vector<std::string> out = std::move(m_kept);
     if (m_dropped > 0) {
         out.push_back("... and " + std::to_string(m_dropped) + " more problems like these.");
@@ -29,8 +27,7 @@ std::vector<std::string> Warnings::take()
     return out;
 }
 
-bool isValidUtf8(std::string_view text)
-{
+bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
@@ -46,8 +43,7 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-bool hasNonAscii(std::string_view text)
-{
+bool hasNonAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             return true;
@@ -56,13 +52,11 @@ bool hasNonAscii(std::string_view text)
     return false;
 }
 
-std::string_view withoutUtf8Bom(std::string_view text)
-{
+std::string_view withoutUtf8Bom(std::string_view text) {
     return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text)
-{
+std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -81,8 +75,7 @@ std::vector<std::string_view> splitLines(std::string_view text)
     return lines;
 }
 
-std::string_view trimSpaces(std::string_view text)
-{
+std::string_view trimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
         return {};
@@ -91,8 +84,7 @@ std::string_view trimSpaces(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-std::string TextDecoder::bytes(std::string_view text, const std::string& where) const
-{
+std::string TextDecoder::bytes(std::string_view text, const std::string& where) const {
     if (!m_utf8) {
         return std::string(text);
     }
@@ -103,26 +95,20 @@ std::string TextDecoder::bytes(std::string_view text, const std::string& where) 
     return std::move(converted).value();
 }
 
-std::string lineName(int lineNumber)
-{
-    return "Line " + std::to_string(lineNumber);
-}
+std::string lineName(int lineNumber) { return "Line " + std::to_string(lineNumber); }
 
-std::string keptFirstSyllables(std::size_t syllablesInFile)
-{
+std::string keptFirstSyllables(std::size_t syllablesInFile) {
     const std::string kept = std::to_string(lyrics::kMaxRecords);
     return "The file holds " + std::to_string(syllablesInFile) + " syllables; a lyrics file holds at most " + kept +
            ", so the first " + kept + " were kept.";
 }
 
-std::string describeTime(double timeMs)
-{
+std::string describeTime(double timeMs) {
     const long long cs = std::llround(timeMs / 10.0);
     const bool negative = cs < 0;
     const long long a = negative ? -cs : cs;
     char text[48];
-    std::snprintf(text, sizeof text, "%s%02lld:%02lld.%02lld", negative ? "-" : "", a / 6000, (a / 100) % 60,
-                  a % 100);
+    std::snprintf(text, sizeof text, "%s%02lld:%02lld.%02lld", negative ? "-" : "", a / 6000, (a / 100) % 60, a % 100);
     return text;
 }
 

@@ -12,14 +12,12 @@ namespace syllabeat::interchange {
 
 namespace {
 
-std::string folderOf(const std::string& path)
-{
+std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-Result<std::string> readWholeFile(const std::string& path)
-{
+Result<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Error{"Cannot open \"" + path + "\": " + std::strerror(errno) + "."};
@@ -41,8 +39,7 @@ Result<std::string> readWholeFile(const std::string& path)
 
 }  // namespace
 
-Result<Song> importText(std::string_view bytes, Format format)
-{
+Result<Song> importText(std::string_view bytes, Format format) {
     detail::Warnings warnings;
     Song song;
     try {
@@ -54,7 +51,8 @@ Result<Song> importText(std::string_view bytes, Format format)
         case Format::Midi: song = detail::importMidi(bytes, warnings); break;
         case Format::Json: song = detail::importJson(bytes, warnings); break;
         case Format::Ass: return Error{"ASS files can be exported but not imported."};
-        case Format::Unknown: return Error{"The file's format is not known; name it (lrc, elrc, ultrastar, midi, json)."};
+        case Format::Unknown:
+            return Error{"The file's format is not known; name it (lrc, elrc, ultrastar, midi, json)."};
         }
     } catch (const detail::ImportFailure& failure) {
         return Error{failure.message};
@@ -67,8 +65,7 @@ Result<Song> importText(std::string_view bytes, Format format)
     return song;
 }
 
-Result<Song> importFile(const std::string& path, Format format)
-{
+Result<Song> importFile(const std::string& path, Format format) {
     const std::string name = lyrics::resolveExistingName(path);
     if (format == Format::Unknown) {
         format = formatFromExtension(name);
@@ -93,15 +90,15 @@ Result<Song> importFile(const std::string& path, Format format)
     return result;
 }
 
-Result<std::string> exportText(const Song& song, Format format)
-{
+Result<std::string> exportText(const Song& song, Format format) {
     switch (format) {
     case Format::Lrc: return detail::exportLrc(song, false);
     case Format::EnhancedLrc: return detail::exportLrc(song, true);
     case Format::UltraStar: return detail::exportUltraStar(song);
     case Format::Ass: return detail::exportAss(song);
     case Format::Json: return songToJson(song) + "\n";
-    case Format::Sbt: return Error{"A lyrics file is written by the lyrics writer (writeSongAsLyricsFile), not exported as text."};
+    case Format::Sbt:
+        return Error{"A lyrics file is written by the lyrics writer (writeSongAsLyricsFile), not exported as text."};
     case Format::Midi: return Error{"Songs cannot be exported to MIDI."};
     case Format::Unknown: break;
     }

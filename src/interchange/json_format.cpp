@@ -12,8 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-json timeJson(const lyrics::SlotValue& time)
-{
+json timeJson(const lyrics::SlotValue& time) {
     if (time.isEmpty()) {
         return nullptr;
     }
@@ -30,8 +29,7 @@ json timeJson(const lyrics::SlotValue& time)
 
 using detail::ImportFailure;
 
-std::string stringField(const json& object, const char* key, const std::string& where)
-{
+std::string stringField(const json& object, const char* key, const std::string& where) {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) {
         return {};
@@ -43,15 +41,13 @@ std::string stringField(const json& object, const char* key, const std::string& 
 }
 
 // The tool's JSON is always UTF-8.
-std::string bytes(const std::string& utf8, const std::string& where)
-{
+std::string bytes(const std::string& utf8, const std::string& where) {
     return detail::TextDecoder(true).bytes(utf8, where);
 }
 
 }  // namespace
 
-std::string songToJson(const Song& song, bool endedBeforeSongname)
-{
+std::string songToJson(const Song& song, bool endedBeforeSongname) {
     json records = json::array();
     for (const Syllable& syllable : song.syllables) {
         records.push_back({{"text", lyrics::toUtf8(syllable.text)}, {"time", timeJson(syllable.time)}});
@@ -70,8 +66,7 @@ std::string songToJson(const Song& song, bool endedBeforeSongname)
     return document.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-Result<Song> songFromJson(std::string_view text)
-{
+Result<Song> songFromJson(std::string_view text) {
     const json document = json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded()) {
         return Error{"The file is not valid JSON."};
@@ -132,8 +127,7 @@ Result<Song> songFromJson(std::string_view text)
 
 namespace detail {
 
-Song importJson(std::string_view text, Warnings&)
-{
+Song importJson(std::string_view text, Warnings&) {
     Result<Song> song = songFromJson(text);
     if (!song) {
         throw ImportFailure{song.error()};

@@ -19,19 +19,12 @@ constexpr std::uint8_t kText = 0x01;
 constexpr std::uint8_t kTrackName = 0x03;
 constexpr std::uint8_t kLyric = 0x05;
 
-bool isHeader(const MidiTextEvent& e)
-{
-    return e.type == kText && !e.bytes.empty() && e.bytes[0] == '@';
-}
+bool isHeader(const MidiTextEvent& e) { return e.type == kText && !e.bytes.empty() && e.bytes[0] == '@'; }
 
-bool startsWithMark(const MidiTextEvent& e)
-{
-    return !e.bytes.empty() && (e.bytes[0] == '/' || e.bytes[0] == '\\');
-}
+bool startsWithMark(const MidiTextEvent& e) { return !e.bytes.empty() && (e.bytes[0] == '/' || e.bytes[0] == '\\'); }
 
 // The track with most events of the type (the first such track on a tie); 0 when none.
-int busiestTrack(const std::vector<MidiTextEvent>& texts, std::uint8_t type, std::map<int, int>& counts)
-{
+int busiestTrack(const std::vector<MidiTextEvent>& texts, std::uint8_t type, std::map<int, int>& counts) {
     for (const MidiTextEvent& e : texts) {
         if (e.type == type && !isHeader(e)) {
             ++counts[e.track];
@@ -48,15 +41,13 @@ int busiestTrack(const std::vector<MidiTextEvent>& texts, std::uint8_t type, std
     return best;
 }
 
-std::string where(const MidiTextEvent& e, double ms)
-{
+std::string where(const MidiTextEvent& e, double ms) {
     return "Track " + std::to_string(e.track) + " at " + describeTime(ms);
 }
 
 }  // namespace
 
-Song importMidi(std::string_view bytes, Warnings& warnings)
-{
+Song importMidi(std::string_view bytes, Warnings& warnings) {
     MidiContents midi = readMidiFile(bytes, warnings);
     const MidiClock clock(midi.division, midi.tempos);
     std::stable_sort(midi.texts.begin(), midi.texts.end(), [](const MidiTextEvent& a, const MidiTextEvent& b) {

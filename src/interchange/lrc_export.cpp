@@ -8,8 +8,7 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
-void idTag(std::string& out, const char* key, const std::string& value)
-{
+void idTag(std::string& out, const char* key, const std::string& value) {
     if (!value.empty()) {
         out += std::string("[") + key + ":" + oneLine(value) + "]\n";
     }
@@ -17,8 +16,7 @@ void idTag(std::string& out, const char* key, const std::string& value)
 
 }  // namespace
 
-Result<std::string> exportLrc(const Song& song, bool enhanced)
-{
+Result<std::string> exportLrc(const Song& song, bool enhanced) {
     Result<std::vector<double>> times = checkedTimes(song, enhanced ? "enhanced LRC" : "LRC");
     if (!times) {
         return Error{times.error()};

@@ -20,22 +20,15 @@ struct Entry {
     long long timeMs = 0;
     std::size_t order = 0;
     int lineNumber = 0;
-    bool blank = false;  // an empty line: a paragraph break
+    bool blank = false;     // an empty line: a paragraph break
     std::size_t words = 0;  // index into the words of the lines, shared by repeated line tags
 };
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::optional<long long> parseOffset(std::string_view text)
-{
+std::optional<long long> parseOffset(std::string_view text) {
     text = trimSpaces(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -57,9 +50,7 @@ std::optional<long long> parseOffset(std::string_view text)
 
 class LrcReader {
 public:
-    LrcReader(std::string_view text, Warnings& warnings)
-        : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings)
-    {
+    LrcReader(std::string_view text, Warnings& warnings) : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings) {
         if (!m_decoder.utf8()) {
             m_warnings.add("The file is not UTF-8; it was read as Windows-1252.");
         }
@@ -69,8 +60,7 @@ public:
         }
     }
 
-    Song song()
-    {
+    Song song() {
         if (std::none_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.blank; })) {
             throw ImportFailure{"The file holds no timed lyrics lines."};
         }
@@ -112,8 +102,7 @@ public:
     }
 
 private:
-    void readLine(std::string_view raw, int lineNumber)
-    {
+    void readLine(std::string_view raw, int lineNumber) {
         const std::string_view line = trimSpaces(raw);
         if (line.empty()) {
             if (m_lastTimed) {
@@ -173,8 +162,7 @@ private:
         }
     }
 
-    void readIdTag(std::string_view key, std::string_view value, int lineNumber)
-    {
+    void readIdTag(std::string_view key, std::string_view value, int lineNumber) {
         const std::string lower = lyrics::lowerCase(trimSpaces(key));
         value = trimSpaces(value);
         if (lower == "ti") {
@@ -193,8 +181,7 @@ private:
         }
     }
 
-    std::vector<Word> readWords(std::string_view rest, int lineNumber, bool& wordTags)
-    {
+    std::vector<Word> readWords(std::string_view rest, int lineNumber, bool& wordTags) {
         std::vector<Word> words;
         std::string pending;
         std::optional<long long> pendingTime;
@@ -244,9 +231,6 @@ private:
 
 }  // namespace
 
-Song importLrc(std::string_view text, Warnings& warnings)
-{
-    return LrcReader(withoutUtf8Bom(text), warnings).song();
-}
+Song importLrc(std::string_view text, Warnings& warnings) { return LrcReader(withoutUtf8Bom(text), warnings).song(); }
 
 }  // namespace syllabeat::interchange::detail

@@ -4,14 +4,10 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Up to maxDigits digits at `at`; nothing when there is none.
-std::optional<long long> digits(std::string_view text, std::size_t& at, std::size_t maxDigits)
-{
+std::optional<long long> digits(std::string_view text, std::size_t& at, std::size_t maxDigits) {
     const std::size_t start = at;
     long long value = 0;
     while (at < text.size() && isDigit(text[at]) && at - start < maxDigits) {
@@ -26,8 +22,7 @@ std::optional<long long> digits(std::string_view text, std::size_t& at, std::siz
 
 }  // namespace
 
-std::optional<long long> parseLrcTime(std::string_view tag)
-{
+std::optional<long long> parseLrcTime(std::string_view tag) {
     std::size_t at = 0;
     const std::optional<long long> minutes = digits(tag, at, 6);
     if (!minutes || at >= tag.size() || tag[at] != ':') {

@@ -6,14 +6,12 @@ namespace syllabeat::interchange::detail {
 
 namespace {
 
-std::uint32_t be32(std::string_view b, std::size_t at)
-{
+std::uint32_t be32(std::string_view b, std::size_t at) {
     return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
            (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
 }
 
-std::uint16_t be16(std::string_view b, std::size_t at)
-{
+std::uint16_t be16(std::string_view b, std::size_t at) {
     return std::uint16_t((std::uint8_t(b[at]) << 8) | std::uint8_t(b[at + 1]));
 }
 
@@ -21,14 +19,11 @@ std::uint16_t be16(std::string_view b, std::size_t at)
 class TrackReader {
 public:
     TrackReader(std::string_view data, int track, MidiContents& out, Warnings& warnings)
-        : m_data(data), m_track(track), m_out(out), m_warnings(warnings)
-    {
-    }
+        : m_data(data), m_track(track), m_out(out), m_warnings(warnings) {}
 
     // Reads events up to the end of track or the end of the bytes; a garbled event ends the
     // track with a warning.
-    void read()
-    {
+    void read() {
         std::uint64_t tick = 0;
         std::uint8_t running = 0;
         while (m_at < m_data.size()) {
@@ -86,8 +81,7 @@ public:
     }
 
 private:
-    bool varLength(std::uint32_t& value)
-    {
+    bool varLength(std::uint32_t& value) {
         value = 0;
         for (int i = 0; i < 4; ++i) {
             if (m_at >= m_data.size()) {
@@ -102,8 +96,7 @@ private:
         return false;
     }
 
-    void meta(std::uint8_t type, std::string_view payload, std::uint64_t tick)
-    {
+    void meta(std::uint8_t type, std::string_view payload, std::uint64_t tick) {
         if (type == 0x01 || type == 0x03 || type == 0x05) {
             m_out.texts.push_back(MidiTextEvent{tick, m_track, type, std::string(payload), m_out.texts.size()});
         } else if (type == 0x51 && payload.size() == 3) {
@@ -115,8 +108,7 @@ private:
         }
     }
 
-    void garbled(const char* what)
-    {
+    void garbled(const char* what) {
         m_warnings.add("Track " + std::to_string(m_track) + " has " + what + "; the rest of the track was left out.");
         m_at = m_data.size();
     }
@@ -130,8 +122,7 @@ private:
 
 }  // namespace
 
-MidiContents readMidiFile(std::string_view bytes, Warnings& warnings)
-{
+MidiContents readMidiFile(std::string_view bytes, Warnings& warnings) {
     if (bytes.size() < 14 || bytes.substr(0, 4) != "MThd") {
         throw ImportFailure{"The file is not a MIDI file (it does not start with \"MThd\")."};
     }
@@ -172,8 +163,7 @@ MidiContents readMidiFile(std::string_view bytes, Warnings& warnings)
     return contents;
 }
 
-MidiClock::MidiClock(std::uint16_t division, const std::vector<MidiTempo>& tempos)
-{
+MidiClock::MidiClock(std::uint16_t division, const std::vector<MidiTempo>& tempos) {
     if (division & 0x8000) {
         // SMPTE: the high byte is minus the frames per second, the low byte ticks per frame.
         const int frames = -static_cast<int>(static_cast<std::int8_t>(division >> 8));
@@ -210,8 +200,7 @@ MidiClock::MidiClock(std::uint16_t division, const std::vector<MidiTempo>& tempo
     }
 }
 
-double MidiClock::msAt(std::uint64_t tick) const
-{
+double MidiClock::msAt(std::uint64_t tick) const {
     auto it = std::upper_bound(m_segments.begin(), m_segments.end(), tick,
                                [](std::uint64_t t, const Segment& s) { return t < s.tick; });
     const Segment& s = *(it - 1);

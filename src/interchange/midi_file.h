@@ -13,7 +13,7 @@ namespace syllabeat::interchange::detail {
 
 struct MidiTextEvent {
     std::uint64_t tick = 0;
-    int track = 0;  // 1-based, in file order
+    int track = 0;          // 1-based, in file order
     std::uint8_t type = 0;  // 1 text, 3 track name, 5 lyric
     std::string bytes;
     std::size_t order = 0;  // in file order, to keep simultaneous events in place
@@ -29,7 +29,7 @@ struct MidiTempo {
 
 struct MidiContents {
     std::uint16_t division = 0;  // the header's: ticks per quarter note, or SMPTE frames
-    int tracks = 0;  // MTrk chunks read
+    int tracks = 0;              // MTrk chunks read
     std::vector<MidiTextEvent> texts;
     std::vector<MidiTempo> tempos;  // from every track, sorted by tick
 };

@@ -4,16 +4,15 @@
 
 namespace syllabeat::interchange::detail {
 
-Song importSbt(std::string_view bytes, Warnings& warnings)
-{
+Song importSbt(std::string_view bytes, Warnings& warnings) {
     auto table = std::make_unique<lyrics::Sylls>();
     const lyrics::ReadOutcome read = lyrics::parseLyrics(bytes, *table);
     if (read.endedBeforeSongname) {
         throw ImportFailure{"The lyrics file ends before its song name; it holds no lyrics."};
     }
     if (read.recordsInFile > read.records) {
-        warnings.add("The lyrics file holds " + std::to_string(read.recordsInFile) +
-                     " records; the first " + std::to_string(read.records) + " were kept.");
+        warnings.add("The lyrics file holds " + std::to_string(read.recordsInFile) + " records; the first " +
+                     std::to_string(read.records) + " were kept.");
     }
     return songFromTable(read.header, *table, read.records);
 }

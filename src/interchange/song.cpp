@@ -7,21 +7,18 @@
 
 namespace syllabeat::interchange {
 
-Syllable timedSyllable(std::string text, double ms)
-{
+Syllable timedSyllable(std::string text, double ms) {
     return Syllable{std::move(text), lyrics::SlotValue::fromNumber(ms)};
 }
 
-std::optional<double> timeMs(const Syllable& syllable)
-{
+std::optional<double> timeMs(const Syllable& syllable) {
     if (syllable.time.isEmpty()) {
         return std::nullopt;
     }
     return lyrics::AsNumber(syllable.time);
 }
 
-std::string tagForAudio(const std::string& audioFileName)
-{
+std::string tagForAudio(const std::string& audioFileName) {
     if (audioFileName.empty()) {
         return {};
     }
@@ -29,8 +26,7 @@ std::string tagForAudio(const std::string& audioFileName)
     return bytes ? lyrics::upperCase(bytes.value()) : std::string();
 }
 
-int fillTable(const Song& song, lyrics::Sylls& table)
-{
+int fillTable(const Song& song, lyrics::Sylls& table) {
     const int n = static_cast<int>(std::min<std::size_t>(song.syllables.size(), lyrics::kMaxRecords));
     for (int k = 1; k <= n; ++k) {
         const Syllable& syllable = song.syllables[static_cast<std::size_t>(k - 1)];
@@ -40,8 +36,7 @@ int fillTable(const Song& song, lyrics::Sylls& table)
     return n;
 }
 
-SongTable toTable(const Song& song)
-{
+SongTable toTable(const Song& song) {
     SongTable result;
     result.header = song.header;
     result.table = std::make_unique<lyrics::Sylls>();
@@ -49,8 +44,7 @@ SongTable toTable(const Song& song)
     return result;
 }
 
-Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& table, int n, std::string audio)
-{
+Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& table, int n, std::string audio) {
     Song song;
     song.header = header;
     song.audio = std::move(audio);
@@ -62,8 +56,7 @@ Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& tabl
     return song;
 }
 
-lyrics::WriteReport writeSongAsLyricsFile(const Song& song, const std::string& audioFileName, bool neutral)
-{
+lyrics::WriteReport writeSongAsLyricsFile(const Song& song, const std::string& audioFileName, bool neutral) {
     const SongTable t = toTable(song);
     return lyrics::WriteLyricsFile(audioFileName, neutral, t.header, *t.table, t.n);
 }

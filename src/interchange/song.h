@@ -25,9 +25,9 @@ struct Syllable {
 };
 
 struct Song {
-    lyrics::LyricsHeader header;      // Tag, Songname, CYear, Author, Writer (8-bit bytes)
-    std::string audio;                // the audio file it belongs to (UTF-8 path), may be empty
-    std::vector<Syllable> syllables;  // in sung order
+    lyrics::LyricsHeader header;        // Tag, Songname, CYear, Author, Writer (8-bit bytes)
+    std::string audio;                  // the audio file it belongs to (UTF-8 path), may be empty
+    std::vector<Syllable> syllables;    // in sung order
     std::vector<std::string> warnings;  // UTF-8 sentences: what an import mended or left out
 };
 
@@ -53,8 +53,7 @@ struct SongTable {
 SongTable toTable(const Song& song);
 
 // Slots 1..n of the table as a song.
-Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& table, int n,
-                   std::string audio = {});
+Song songFromTable(const lyrics::LyricsHeader& header, const lyrics::Sylls& table, int n, std::string audio = {});
 
 // Writes the song as a lyrics file beside the audio file, as the editor's save does
 // (atomic; the tag from the audio file's name, or "SBT" when neutral).

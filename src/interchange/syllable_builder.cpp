@@ -6,13 +6,9 @@ namespace {
 
 constexpr std::size_t kMaxTextBytes = 64u << 20;
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
-void trimTrailingSpaces(std::string& text)
-{
+void trimTrailingSpaces(std::string& text) {
     while (!text.empty() && isSpace(text.back())) {
         text.pop_back();
     }
@@ -20,8 +16,7 @@ void trimTrailingSpaces(std::string& text)
 
 }  // namespace
 
-void SyllableBuilder::add(std::string text, double timeMs)
-{
+void SyllableBuilder::add(std::string text, double timeMs) {
     if (m_syllables.size() >= static_cast<std::size_t>(lyrics::kMaxRecords)) {
         ++m_dropped;
         return;
@@ -49,8 +44,7 @@ void SyllableBuilder::add(std::string text, double timeMs)
     m_lineOpen = true;
 }
 
-void SyllableBuilder::lineBreak()
-{
+void SyllableBuilder::lineBreak() {
     if (!m_lineOpen) {
         return;
     }
@@ -60,8 +54,7 @@ void SyllableBuilder::lineBreak()
     m_lineOpen = false;
 }
 
-void SyllableBuilder::paragraphBreak()
-{
+void SyllableBuilder::paragraphBreak() {
     lineBreak();
     if (m_syllables.empty()) {
         return;
@@ -72,8 +65,7 @@ void SyllableBuilder::paragraphBreak()
     }
 }
 
-std::vector<Syllable> SyllableBuilder::finish()
-{
+std::vector<Syllable> SyllableBuilder::finish() {
     if (m_dropped > 0) {
         m_warnings.add(keptFirstSyllables(m_syllables.size() + m_dropped));
     }

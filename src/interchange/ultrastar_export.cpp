@@ -17,13 +17,9 @@ constexpr std::array kBpmChoices{300, 375, 500, 600, 750, 1000, 1250, 1500, 1875
 constexpr double kMaxShiftMs = 1.0;
 constexpr double kLastNoteMs = 1000.0;  // the last note has no next one to last until
 
-double msPerBeat(int bpm)
-{
-    return 60000.0 / (bpm * 4.0);
-}
+double msPerBeat(int bpm) { return 60000.0 / (bpm * 4.0); }
 
-int chooseBpm(const std::vector<double>& times, double gapMs)
-{
+int chooseBpm(const std::vector<double>& times, double gapMs) {
     for (const int bpm : kBpmChoices) {
         const double beatMs = msPerBeat(bpm);
         bool fits = true;
@@ -41,23 +37,20 @@ int chooseBpm(const std::vector<double>& times, double gapMs)
     return kBpmChoices.back();
 }
 
-void headerLine(std::string& out, const char* key, const std::string& utf8)
-{
+void headerLine(std::string& out, const char* key, const std::string& utf8) {
     if (!utf8.empty()) {
         out += std::string("#") + key + ":" + utf8 + "\n";
     }
 }
 
-std::string baseName(const std::string& path)
-{
+std::string baseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
-Result<std::string> exportUltraStar(const Song& song)
-{
+Result<std::string> exportUltraStar(const Song& song) {
     Result<std::vector<double>> times = checkedTimes(song, "UltraStar");
     if (!times) {
         return Error{times.error()};
@@ -90,8 +83,8 @@ Result<std::string> exportUltraStar(const Song& song)
             ++next;
             const long long end =
                 next < pieceTimes.size() ? beatOf(pieceTimes[next]) : beat + std::llround(kLastNoteMs / beatMs);
-            out += ": " + std::to_string(beat) + " " + std::to_string(end - beat) + " 0 " +
-                   lyrics::toUtf8(piece.text) + "\n";
+            out += ": " + std::to_string(beat) + " " + std::to_string(end - beat) + " 0 " + lyrics::toUtf8(piece.text) +
+                   "\n";
         }
         if (l + 1 < lines.size()) {
             out += "- " + std::to_string(beatOf(lines[l + 1].pieces.front().timeMs)) + "\n";

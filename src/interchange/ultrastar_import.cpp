@@ -14,8 +14,7 @@ namespace syllabeat::interchange::detail {
 namespace {
 
 // A decimal with "." or "," as separator, as UltraStar files write BPM and GAP.
-std::optional<double> parseNumber(std::string_view text)
-{
+std::optional<double> parseNumber(std::string_view text) {
     std::string copy(trimSpaces(text));
     for (char& c : copy) {
         if (c == ',') {
@@ -34,8 +33,7 @@ std::optional<double> parseNumber(std::string_view text)
 }
 
 // A whole number at `at`, after spaces; advances past it.
-std::optional<long long> readInteger(std::string_view text, std::size_t& at)
-{
+std::optional<long long> readInteger(std::string_view text, std::size_t& at) {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
         ++at;
     }
@@ -59,20 +57,14 @@ std::optional<long long> readInteger(std::string_view text, std::size_t& at)
 // Later than any song lasts (about four days): such a time is garbage.
 constexpr double kLatestMs = 1e9;
 
-bool isNoteType(char c)
-{
-    return c == ':' || c == '*' || c == 'F' || c == 'R' || c == 'G';
-}
+bool isNoteType(char c) { return c == ':' || c == '*' || c == 'F' || c == 'R' || c == 'G'; }
 
 class UltraStarReader {
 public:
     UltraStarReader(std::string_view text, Warnings& warnings)
-        : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings), m_lines(splitLines(text)), m_builder(warnings)
-    {
-    }
+        : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings), m_lines(splitLines(text)), m_builder(warnings) {}
 
-    Song song()
-    {
+    Song song() {
         bool declaredLegacy = false;
         std::size_t i = 0;
         for (; i < m_lines.size(); ++i) {
@@ -85,7 +77,8 @@ public:
             }
             const std::size_t colon = line.find(':');
             if (colon == std::string_view::npos) {
-                m_warnings.add(lineName(int(i + 1)) + ": \"" + std::string(line) + "\" is not a #KEY:VALUE line; it was ignored.");
+                m_warnings.add(lineName(int(i + 1)) + ": \"" + std::string(line) +
+                               "\" is not a #KEY:VALUE line; it was ignored.");
                 continue;
             }
             const std::string key = lyrics::upperCase(trimSpaces(line.substr(1, colon - 1)));
@@ -120,8 +113,7 @@ private:
         int lineNumber;
     };
 
-    void readHeader()
-    {
+    void readHeader() {
         std::optional<double> bpm;
         std::string mp3;
         std::string audio;
@@ -137,8 +129,7 @@ private:
                 m_song.header.Writer = m_decoder.bytes(h.value, where);
             } else if (h.key == "MP3" || h.key == "AUDIO") {
                 // A file name: kept as UTF-8 for the path.
-                (h.key == "AUDIO" ? audio : mp3) =
-                    m_decoder.utf8() ? std::string(h.value) : lyrics::toUtf8(h.value);
+                (h.key == "AUDIO" ? audio : mp3) = m_decoder.utf8() ? std::string(h.value) : lyrics::toUtf8(h.value);
             } else if (h.key == "BPM") {
                 bpm = parseNumber(h.value);
                 if (!bpm || *bpm <= 0) {
@@ -164,8 +155,7 @@ private:
         m_song.header.Tag = tagForAudio(m_song.audio);
     }
 
-    void readBody(std::size_t from)
-    {
+    void readBody(std::size_t from) {
         bool secondSinger = false;
         bool warnedSecondSinger = false;
         for (std::size_t i = from; i < m_lines.size(); ++i) {
@@ -203,8 +193,7 @@ private:
         m_warnings.add("The file has no \"E\" line at its end; it may be cut off.");
     }
 
-    void readLineBreak(std::string_view line, int lineNumber)
-    {
+    void readLineBreak(std::string_view line, int lineNumber) {
         std::size_t at = 1;
         const std::optional<long long> first = readInteger(line, at);
         if (!first) {
@@ -218,8 +207,7 @@ private:
         m_builder.lineBreak();
     }
 
-    void readNote(std::string_view line, int lineNumber)
-    {
+    void readNote(std::string_view line, int lineNumber) {
         std::size_t at = 1;
         const std::optional<long long> start = readInteger(line, at);
         const std::optional<long long> length = start ? readInteger(line, at) : std::nullopt;
@@ -245,11 +233,13 @@ private:
         }
         if (ms < m_previousMs) {
             m_warnings.add(lineName(lineNumber) + ": the note at beat " + std::to_string(beat) +
-                           " comes before the one ahead of it; its time was moved to " + describeTime(m_previousMs) + ".");
+                           " comes before the one ahead of it; its time was moved to " + describeTime(m_previousMs) +
+                           ".");
             ms = m_previousMs;
         }
         if (ms < 0) {
-            m_warnings.add(lineName(lineNumber) + ": the note comes before the start of the song; it was moved to 00:00.00.");
+            m_warnings.add(lineName(lineNumber) +
+                           ": the note comes before the start of the song; it was moved to 00:00.00.");
             ms = 0;
         }
         m_previousMs = ms;
@@ -271,8 +261,7 @@ private:
 
 }  // namespace
 
-Song importUltraStar(std::string_view text, Warnings& warnings)
-{
+Song importUltraStar(std::string_view text, Warnings& warnings) {
     return UltraStarReader(withoutUtf8Bom(text), warnings).song();
 }
 

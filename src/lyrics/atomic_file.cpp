@@ -27,8 +27,7 @@ constexpr std::size_t kTempSuffixLength = 6;
 constexpr std::string_view kTempSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kTempNameTries = 100;
 
-std::string folderOf(const std::string& path)
-{
+std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
@@ -36,22 +35,19 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string leafOf(const std::string& path)
-{
+std::string leafOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t currentUmask()
-{
+mode_t currentUmask() {
     // The only portable way to read the mask is to set it; we put it back at once.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
 }
 
-void syncFolder(const std::string& folder)
-{
+void syncFolder(const std::string& folder) {
     // Makes the rename itself durable. Some file systems refuse fsync on a folder; the new
     // file is in place either way, so this is best effort.
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -60,21 +56,18 @@ void syncFolder(const std::string& folder)
     }
 }
 
-AtomicWriteResult failure(AtomicWriteResult::Failed failed, std::string message, std::size_t written = 0)
-{
+AtomicWriteResult failure(AtomicWriteResult::Failed failed, std::string message, std::size_t written = 0) {
     return AtomicWriteResult{failed, written, std::move(message)};
 }
 
-AtomicWriteResult createFailure(const std::string& folder, int error)
-{
+AtomicWriteResult createFailure(const std::string& folder, int error) {
     return failure(AtomicWriteResult::Failed::Open,
                    "Cannot create a file in the folder \"" + folder + "\": " + errnoText(error) + ".");
 }
 
 std::string tempPrefix(const std::string& target) { return "." + leafOf(target) + "."; }
 
-bool isTempNameFor(std::string_view name, std::string_view prefix)
-{
+bool isTempNameFor(std::string_view name, std::string_view prefix) {
     return name.size() == prefix.size() + kTempSuffixLength && name.starts_with(prefix) &&
            name.substr(prefix.size()).find_first_not_of(kTempSuffixChars) == std::string_view::npos;
 }
@@ -84,8 +77,7 @@ bool isTempNameFor(std::string_view name, std::string_view prefix)
 // regular files with exactly the names our saves make are touched. (A save of the same file
 // running at this moment in another process may lose its temporary file; it then fails
 // and keeps the old file, as any failed save does.)
-void removeLeftTempFiles(const std::string& folder, const std::string& prefix)
-{
+void removeLeftTempFiles(const std::string& folder, const std::string& prefix) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) {
         return;  // creating the temporary file will say what is wrong with the folder
@@ -101,8 +93,7 @@ void removeLeftTempFiles(const std::string& folder, const std::string& prefix)
     }
 }
 
-std::string randomSuffix()
-{
+std::string randomSuffix() {
     std::uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
         // The kernel has no randomness yet (early boot): names that differ per call will do,
@@ -126,8 +117,7 @@ bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error ==
 // Gives the unnamed file `fd` a temporary name beside the target: through /proc, or, where
 // /proc is not mounted, through AT_EMPTY_PATH (allowed to privileged processes only). The
 // name, or "" with errno set.
-std::string nameUnnamedFile(int fd, const std::string& prefixPath)
-{
+std::string nameUnnamedFile(int fd, const std::string& prefixPath) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int tries = 0; tries < kTempNameTries; ++tries) {
         std::string name = prefixPath + randomSuffix();
@@ -150,8 +140,7 @@ std::string nameUnnamedFile(int fd, const std::string& prefixPath)
 
 }  // namespace
 
-std::string finalTarget(const std::string& path)
-{
+std::string finalTarget(const std::string& path) {
     std::string current = path;
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         struct stat st {};
@@ -170,8 +159,7 @@ std::string finalTarget(const std::string& path)
 }
 
 AtomicWriteResult replaceFileAtomically(const std::string& target, const std::string& bytes, bool sync,
-                                        TempFileKind kind)
-{
+                                        TempFileKind kind) {
     using Failed = AtomicWriteResult::Failed;
     const std::string folder = folderOf(target);
 

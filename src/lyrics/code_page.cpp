@@ -22,16 +22,14 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-char16_t unicodeOf(unsigned char byte)
-{
+char16_t unicodeOf(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) {
         return kHighControls[byte - 0x80];
     }
     return byte;
 }
 
-std::optional<unsigned char> byteOf(char32_t codePoint)
-{
+std::optional<unsigned char> byteOf(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
         return static_cast<unsigned char>(codePoint);
     }
@@ -43,8 +41,7 @@ std::optional<unsigned char> byteOf(char32_t codePoint)
     return std::nullopt;
 }
 
-std::string toUtf8(std::string_view bytes)
-{
+std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char c : bytes) {
@@ -53,8 +50,7 @@ std::string toUtf8(std::string_view bytes)
     return out;
 }
 
-std::string describeCharacter(char32_t codePoint)
-{
+std::string describeCharacter(char32_t codePoint) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
     if (isControlCharacter(codePoint) || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
@@ -65,8 +61,7 @@ std::string describeCharacter(char32_t codePoint)
     return "the character \"" + glyph + "\" (" + code + ")";
 }
 
-Result<std::string> fromUtf8(std::string_view utf8)
-{
+Result<std::string> fromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -77,8 +72,8 @@ Result<std::string> fromUtf8(std::string_view utf8)
         }
         const std::optional<unsigned char> byte = byteOf(decoded.codePoint);
         if (!byte) {
-            std::string message = describeCharacter(decoded.codePoint) +
-                                  " cannot be stored in a lyrics file (Windows-1252 code page).";
+            std::string message =
+                describeCharacter(decoded.codePoint) + " cannot be stored in a lyrics file (Windows-1252 code page).";
             message[0] = 'T';  // a sentence of its own
             return Error{std::move(message)};
         }
@@ -90,8 +85,7 @@ Result<std::string> fromUtf8(std::string_view utf8)
 
 namespace {
 
-unsigned char upperByte(unsigned char b)
-{
+unsigned char upperByte(unsigned char b) {
     if (b >= 'a' && b <= 'z') {
         return static_cast<unsigned char>(b - 0x20);
     }
@@ -107,8 +101,7 @@ unsigned char upperByte(unsigned char b)
     }
 }
 
-unsigned char lowerByte(unsigned char b)
-{
+unsigned char lowerByte(unsigned char b) {
     if (b >= 'A' && b <= 'Z') {
         return static_cast<unsigned char>(b + 0x20);
     }
@@ -126,8 +119,7 @@ unsigned char lowerByte(unsigned char b)
 
 }  // namespace
 
-std::string upperCase(std::string_view bytes)
-{
+std::string upperCase(std::string_view bytes) {
     std::string out(bytes);
     for (char& c : out) {
         c = static_cast<char>(upperByte(static_cast<unsigned char>(c)));
@@ -135,8 +127,7 @@ std::string upperCase(std::string_view bytes)
     return out;
 }
 
-std::string lowerCase(std::string_view bytes)
-{
+std::string lowerCase(std::string_view bytes) {
     std::string out(bytes);
     for (char& c : out) {
         c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));

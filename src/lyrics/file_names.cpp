@@ -13,8 +13,7 @@ namespace syllabeat::lyrics {
 namespace {
 
 // Byte offsets at which the name's characters start, plus its end.
-std::vector<std::size_t> charStarts(std::string_view utf8)
-{
+std::vector<std::size_t> charStarts(std::string_view utf8) {
     std::vector<std::size_t> starts;
     starts.reserve(utf8.size() + 1);
     std::size_t i = 0;
@@ -28,8 +27,7 @@ std::vector<std::size_t> charStarts(std::string_view utf8)
 
 // Simple case folding for the letters users put in file names: ASCII, Latin-1, Latin
 // Extended-A, basic Greek and Cyrillic. Other characters compare as they are.
-char32_t foldCase(char32_t c)
-{
+char32_t foldCase(char32_t c) {
     if (c >= 'A' && c <= 'Z') {
         return c + 0x20;
     }
@@ -62,8 +60,7 @@ char32_t foldCase(char32_t c)
     return c;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -81,8 +78,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return i == a.size() && j == b.size();
 }
 
-bool isFolder(const std::string& path)
-{
+bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -91,8 +87,7 @@ bool isFolder(const std::string& path)
 
 std::size_t charCount(std::string_view utf8) { return charStarts(utf8).size() - 1; }
 
-std::string dropLastChars(std::string_view utf8, std::size_t n)
-{
+std::string dropLastChars(std::string_view utf8, std::size_t n) {
     const std::vector<std::size_t> starts = charStarts(utf8);
     const std::size_t count = starts.size() - 1;
     if (count <= n) {
@@ -101,8 +96,7 @@ std::string dropLastChars(std::string_view utf8, std::size_t n)
     return std::string(utf8.substr(0, starts[count - n]));
 }
 
-std::string lastChars(std::string_view utf8, std::size_t n)
-{
+std::string lastChars(std::string_view utf8, std::size_t n) {
     const std::vector<std::size_t> starts = charStarts(utf8);
     const std::size_t count = starts.size() - 1;
     if (count <= n) {
@@ -111,8 +105,7 @@ std::string lastChars(std::string_view utf8, std::size_t n)
     return std::string(utf8.substr(starts[count - n]));
 }
 
-std::string resolveExistingName(const std::string& path)
-{
+std::string resolveExistingName(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) == 0) {
         return path;

@@ -18,16 +18,14 @@ namespace syllabeat::lyrics {
 
 std::string LyricsFileName(std::string_view name) { return dropLastChars(name, 3) + "sbt"; }
 
-std::string AudioFileFromTag(std::string_view lyricsFileName, std::string_view tag)
-{
+std::string AudioFileFromTag(std::string_view lyricsFileName, std::string_view tag) {
     const std::string stem = dropLastChars(lyricsFileName, 3);
     return tag == kNeutralTag ? stem + "MP3" : stem + toUtf8(tag);
 }
 
 namespace {
 
-std::string openFailure(const std::string& fileName, int error)
-{
+std::string openFailure(const std::string& fileName, int error) {
     return "Cannot open the lyrics file \"" + fileName + "\": " + errnoText(error) + ".";
 }
 
@@ -38,8 +36,7 @@ struct OpenedFile {
 
 // Opens without blocking on a FIFO and accepts only regular files: reading a device or a
 // pipe would have no end, and a folder has no bytes.
-Result<OpenedFile> openRegularFile(const std::string& fileName, int flags)
-{
+Result<OpenedFile> openRegularFile(const std::string& fileName, int flags) {
     UniqueFd fd(::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!fd.valid()) {
         return Error{openFailure(fileName, errno)};
@@ -55,8 +52,7 @@ Result<OpenedFile> openRegularFile(const std::string& fileName, int flags)
 }
 
 // At most `limit` bytes, and never more than the file held when it was opened.
-Result<std::string> readUpTo(const OpenedFile& file, const std::string& fileName, std::size_t limit)
-{
+Result<std::string> readUpTo(const OpenedFile& file, const std::string& fileName, std::size_t limit) {
     const int fd = file.fd.get();
     const std::size_t size = std::min(file.size, limit);
     std::string bytes;
@@ -92,8 +88,7 @@ struct FieldReader {
     bool atEnd() const { return pos >= bytes.size(); }
 
     // Returns the field; `cut` tells whether the end came before a separator.
-    std::string_view next(bool& cut)
-    {
+    std::string_view next(bool& cut) {
         const std::size_t start = pos;
         const std::size_t sep = bytes.find(kFieldSeparator, start);
         if (sep != std::string_view::npos) {
@@ -108,8 +103,7 @@ struct FieldReader {
     }
 };
 
-SlotValue timeCell(std::string_view field)
-{
+SlotValue timeCell(std::string_view field) {
     if (field.empty()) {
         return SlotValue();
     }
@@ -121,8 +115,7 @@ SlotValue timeCell(std::string_view field)
 
 }  // namespace
 
-Result<std::string> PeekTag(const std::string& lyricsFileName)
-{
+Result<std::string> PeekTag(const std::string& lyricsFileName) {
     const std::string name = resolveExistingName(lyricsFileName);
     const Result<OpenedFile> file = openRegularFile(name, O_RDONLY);
     if (!file) {
@@ -131,8 +124,7 @@ Result<std::string> PeekTag(const std::string& lyricsFileName)
     return readUpTo(*file, name, 3);
 }
 
-ReadOutcome parseLyrics(std::string_view bytes, Sylls& table)
-{
+ReadOutcome parseLyrics(std::string_view bytes, Sylls& table) {
     using Kind = CutOffField::Kind;
     ReadOutcome outcome;
     FieldReader reader{bytes};
@@ -175,8 +167,7 @@ ReadOutcome parseLyrics(std::string_view bytes, Sylls& table)
     return outcome;
 }
 
-Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, Sylls& table)
-{
+Result<ReadOutcome> ReadLyricsFile(const std::string& fileName, ReadMode mode, Sylls& table) {
     const std::string name = resolveExistingName(fileName);
     const int flags = mode == ReadMode::Editor ? (O_RDWR | O_CREAT) : O_RDONLY;
     Result<OpenedFile> file = openRegularFile(name, flags);

@@ -14,8 +14,7 @@ namespace syllabeat::lyrics {
 namespace {
 
 // Appends in place, so that a save copies no time text.
-void appendTimeField(std::string& out, const SlotValue& time)
-{
+void appendTimeField(std::string& out, const SlotValue& time) {
     if (time.isText()) {
         out.append(time.text());  // as it stands
     } else if (time.isNumber()) {
@@ -34,8 +33,7 @@ struct Serialized {
     std::vector<std::size_t> recordEnds;  // end offset of record k at [k-1]
 };
 
-std::string_view textOf(const SlotValue* cell, std::string& scratch)
-{
+std::string_view textOf(const SlotValue* cell, std::string& scratch) {
     if (cell->isText()) {
         return cell->text();
     }
@@ -44,8 +42,7 @@ std::string_view textOf(const SlotValue* cell, std::string& scratch)
 }
 
 // The header's texts after `tag`, which is the header's own tag or the one a save chose.
-Serialized serialize(std::string_view tag, const LyricsHeader& header, const Sylls& table, int n)
-{
+Serialized serialize(std::string_view tag, const LyricsHeader& header, const Sylls& table, int n) {
     n = std::clamp(n, 0, kMaxRecords);
     Serialized out;
     std::size_t estimate =
@@ -72,8 +69,7 @@ Serialized serialize(std::string_view tag, const LyricsHeader& header, const Syl
     return out;
 }
 
-std::string separatorRefusal(const std::string& what)
-{
+std::string separatorRefusal(const std::string& what) {
     return what + " holds the field separator (" + describeCharacter(U'\x11') +
            "), which a lyrics file cannot store. Nothing was saved.";
 }
@@ -81,8 +77,7 @@ std::string separatorRefusal(const std::string& what)
 bool holdsSeparator(std::string_view text) { return text.find(kFieldSeparator) != std::string_view::npos; }
 
 // The first field that cannot be stored, or "" when all can.
-std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n)
-{
+std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n) {
     const std::pair<const char*, std::string_view> fields[] = {
         {"Songname", header.Songname}, {"CYear", header.CYear}, {"Author", header.Author}, {"Writer", header.Writer}};
     for (const auto& [name, text] : fields) {
@@ -103,14 +98,12 @@ std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n)
     return {};
 }
 
-void refuse(WriteReport& report, std::string message)
-{
+void refuse(WriteReport& report, std::string message) {
     report.failures.push_back(WriteFailure{WriteStep::Refused, 0, std::move(message)});
 }
 
 // A step that failed makes every later step fail too: the file they belong to is not saved.
-void failFrom(WriteReport& report, WriteStep first, int firstRecord, int n, const std::string& message)
-{
+void failFrom(WriteReport& report, WriteStep first, int firstRecord, int n, const std::string& message) {
     const std::string later = " was not saved: " + message;
     if (first == WriteStep::Open) {
         report.failures.push_back(WriteFailure{WriteStep::Open, 0, message});
@@ -133,21 +126,18 @@ void failFrom(WriteReport& report, WriteStep first, int firstRecord, int n, cons
 
 }  // namespace
 
-std::string formatTimeField(const SlotValue& time)
-{
+std::string formatTimeField(const SlotValue& time) {
     std::string field;
     appendTimeField(field, time);
     return field;
 }
 
-std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int n)
-{
+std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int n) {
     return serialize(header.Tag, header, table, n).bytes;
 }
 
 WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
-                            const LyricsHeader& header, const Sylls& table, int n)
-{
+                            const LyricsHeader& header, const Sylls& table, int n) {
     WriteReport report;
     report.fileName = LyricsFileName(audioFileName);
     n = std::max(n, 0);
@@ -190,11 +180,8 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
 
     using Failed = AtomicWriteResult::Failed;
     switch (result.failed) {
-    case Failed::Nothing:
-        break;
-    case Failed::Open:
-        failFrom(report, WriteStep::Open, 0, n, result.message);
-        break;
+    case Failed::Nothing: break;
+    case Failed::Open: failFrom(report, WriteStep::Open, 0, n, result.message); break;
     case Failed::Write:
         if (result.bytesWritten < file.headerEnd) {
             failFrom(report, WriteStep::Header, 0, n, result.message);
@@ -204,16 +191,13 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
             failFrom(report, record <= n ? WriteStep::Record : WriteStep::Close, record, n, result.message);
         }
         break;
-    case Failed::Close:
-        failFrom(report, WriteStep::Close, 0, n, result.message);
-        break;
+    case Failed::Close: failFrom(report, WriteStep::Close, 0, n, result.message); break;
     }
     return report;
 }
 
 WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
-                            const Sylls& table, int n)
-{
+                            const Sylls& table, int n) {
     return WriteLyricsFile(WriteOptions{}, audioFileName, neutral, header, table, n);
 }
 

@@ -8,15 +8,13 @@
 
 namespace syllabeat::lyrics {
 
-SlotValue SlotValue::fromNumber(double value)
-{
+SlotValue SlotValue::fromNumber(double value) {
     SlotValue v;
     v.m_value = value;
     return v;
 }
 
-SlotValue SlotValue::fromText(std::string bytes)
-{
+SlotValue SlotValue::fromText(std::string bytes) {
     SlotValue v;
     v.m_value = std::move(bytes);
     return v;
@@ -28,8 +26,7 @@ bool SlotValue::isText() const { return std::holds_alternative<std::string>(m_va
 double SlotValue::number() const { return std::get<double>(m_value); }
 const std::string& SlotValue::text() const { return std::get<std::string>(m_value); }
 
-char localeDecimalSeparator()
-{
+char localeDecimalSeparator() {
     const std::lconv* conv = std::localeconv();
     // A multi-byte separator cannot stand in an 8-bit text; such locales get the dot.
     if (conv == nullptr || conv->decimal_point == nullptr || conv->decimal_point[0] == '\0' ||
@@ -41,8 +38,7 @@ char localeDecimalSeparator()
 
 namespace {
 
-std::string formatNumber(double value)
-{
+std::string formatNumber(double value) {
     if (value == 0.0) {
         return "0";  // negative zero included: "-0" would read as a sign error to a person
     }
@@ -50,8 +46,7 @@ std::string formatNumber(double value)
     // written into the file with these digits and must parse back exactly. The longest fixed
     // form of a finite double (the smallest subnormal) has 326 characters.
     std::array<char, 400> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed);
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     if (ec != std::errc()) {
         return {};
     }
@@ -72,8 +67,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string AsText(const SlotValue& value)
-{
+std::string AsText(const SlotValue& value) {
     if (value.isText()) {
         return value.text();
     }
@@ -83,8 +77,7 @@ std::string AsText(const SlotValue& value)
     return {};
 }
 
-std::optional<double> parseDecimal(std::string_view text)
-{
+std::optional<double> parseDecimal(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
     }
@@ -148,8 +141,7 @@ std::optional<double> parseDecimal(std::string_view text)
     return result;
 }
 
-std::optional<double> AsNumber(const SlotValue& value)
-{
+std::optional<double> AsNumber(const SlotValue& value) {
     if (value.isNumber()) {
         return value.number();
     }

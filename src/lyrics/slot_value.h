@@ -10,9 +10,9 @@ namespace syllabeat::lyrics {
 
 class SlotValue {
 public:
-    SlotValue() = default;                                      // empty
+    SlotValue() = default;  // empty
     static SlotValue fromNumber(double value);
-    static SlotValue fromText(std::string bytes);               // 8-bit code-page characters
+    static SlotValue fromText(std::string bytes);  // 8-bit code-page characters
 
     bool isEmpty() const;
     bool isNumber() const;

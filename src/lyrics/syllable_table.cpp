@@ -7,13 +7,11 @@ namespace syllabeat::lyrics {
 
 Sylls::Sylls() : m_slots(std::make_unique<Slot[]>(kSlotCount)) {}
 
-Sylls::Sylls(const Sylls& other) : m_slots(std::make_unique<Slot[]>(kSlotCount))
-{
+Sylls::Sylls(const Sylls& other) : m_slots(std::make_unique<Slot[]>(kSlotCount)) {
     std::copy(other.m_slots.get(), other.m_slots.get() + kSlotCount, m_slots.get());
 }
 
-Sylls& Sylls::operator=(const Sylls& other)
-{
+Sylls& Sylls::operator=(const Sylls& other) {
     if (this != &other) {
         std::copy(other.m_slots.get(), other.m_slots.get() + kSlotCount, m_slots.get());
     }
@@ -21,13 +19,11 @@ Sylls& Sylls::operator=(const Sylls& other)
 }
 
 // A moved-from table is given fresh empty slots, so it stays a usable table of 10001 slots.
-Sylls::Sylls(Sylls&& other) noexcept : m_slots(std::move(other.m_slots))
-{
+Sylls::Sylls(Sylls&& other) noexcept : m_slots(std::move(other.m_slots)) {
     other.m_slots.reset(new (std::nothrow) Slot[kSlotCount]);
 }
 
-Sylls& Sylls::operator=(Sylls&& other) noexcept
-{
+Sylls& Sylls::operator=(Sylls&& other) noexcept {
     if (this != &other) {
         std::swap(m_slots, other.m_slots);
     }
@@ -36,8 +32,7 @@ Sylls& Sylls::operator=(Sylls&& other) noexcept
 
 Sylls::~Sylls() = default;
 
-bool Sylls::SetText(int s, SlotValue value)
-{
+bool Sylls::SetText(int s, SlotValue value) {
     if (!isSlot(s)) {
         return false;
     }
@@ -45,8 +40,7 @@ bool Sylls::SetText(int s, SlotValue value)
     return true;
 }
 
-bool Sylls::SetTime(int s, SlotValue value)
-{
+bool Sylls::SetTime(int s, SlotValue value) {
     if (!isSlot(s)) {
         return false;
     }
@@ -57,8 +51,7 @@ bool Sylls::SetTime(int s, SlotValue value)
 const SlotValue* Sylls::TextAt(int s) const { return isSlot(s) ? &m_slots[s].text : nullptr; }
 const SlotValue* Sylls::TimeAt(int s) const { return isSlot(s) ? &m_slots[s].time : nullptr; }
 
-bool Sylls::DeleteSlot(int s)
-{
+bool Sylls::DeleteSlot(int s) {
     if (!isSlot(s)) {
         return false;
     }
@@ -72,8 +65,7 @@ bool Sylls::DeleteSlot(int s)
     return true;
 }
 
-void Sylls::ClearSlots(int n)
-{
+void Sylls::ClearSlots(int n) {
     const int last = std::min(n + 1, kLastSlot);
     for (int i = 0; i <= last; ++i) {
         m_slots[i].text = SlotValue::fromText(std::string());
@@ -81,8 +73,7 @@ void Sylls::ClearSlots(int n)
     }
 }
 
-long Sylls::textLength(int s) const
-{
+long Sylls::textLength(int s) const {
     if (!isSlot(s)) {
         return -1;
     }
@@ -96,8 +87,7 @@ long Sylls::textLength(int s) const
     return static_cast<long>(AsText(text).size());
 }
 
-std::string Sylls::JoinTexts(int n) const
-{
+std::string Sylls::JoinTexts(int n) const {
     const int last = std::min(n, kLastSlot);
     std::size_t total = 0;
     for (int s = 1; s <= last; ++s) {
@@ -116,8 +106,7 @@ std::string Sylls::JoinTexts(int n) const
     return joined;
 }
 
-long Sylls::SyllableStart(int k) const
-{
+long Sylls::SyllableStart(int k) const {
     const int last = std::min(k - 1, kLastSlot);
     long start = 0;
     for (int s = 1; s <= last; ++s) {

@@ -7,8 +7,7 @@
 
 namespace syllabeat::lyrics {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = other.release();
@@ -20,8 +19,7 @@ UniqueFd::~UniqueFd() { close(); }
 
 int UniqueFd::release() { return std::exchange(m_fd, -1); }
 
-bool UniqueFd::close()
-{
+bool UniqueFd::close() {
     if (m_fd < 0) {
         return true;
     }
@@ -29,8 +27,7 @@ bool UniqueFd::close()
     return ::close(std::exchange(m_fd, -1)) == 0;
 }
 
-std::string errnoText(int error)
-{
+std::string errnoText(int error) {
     char buffer[256];
     // GNU strerror_r may return a static string instead of filling the buffer.
     const char* text = ::strerror_r(error, buffer, sizeof buffer);

@@ -2,8 +2,7 @@
 
 namespace syllabeat::lyrics {
 
-DecodedChar decodeUtf8(std::string_view text, std::size_t at)
-{
+DecodedChar decodeUtf8(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     DecodedChar result;
@@ -49,8 +48,7 @@ DecodedChar decodeUtf8(std::string_view text, std::size_t at)
     return result;
 }
 
-void appendUtf8(std::string& out, char32_t cp)
-{
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {

@@ -13,8 +13,7 @@ namespace {
 
 using lyrics::CutOffField;
 
-std::string cutOffFinding(const CutOffField& cut)
-{
+std::string cutOffFinding(const CutOffField& cut) {
     using Kind = CutOffField::Kind;
     const std::string record = std::to_string(cut.record);
     switch (cut.kind) {
@@ -29,15 +28,13 @@ std::string cutOffFinding(const CutOffField& cut)
     return {};
 }
 
-std::string syllable(int k, const lyrics::Sylls& table)
-{
+std::string syllable(int k, const lyrics::Sylls& table) {
     return "syllable " + std::to_string(k) + " (\"" + displayed(lyrics::AsText(*table.TextAt(k))) + "\")";
 }
 
 }  // namespace
 
-int checkCommand(const std::string& file, std::ostream& out, std::ostream& err)
-{
+int checkCommand(const std::string& file, std::ostream& out, std::ostream& err) {
     const std::optional<LoadedLyrics> loaded = loadLyrics(file, err);
     if (!loaded) {
         return kExitUnreadable;

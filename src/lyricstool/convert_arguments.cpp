@@ -13,8 +13,7 @@ using lyrics::Error;
 
 bool canWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
 
-lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words)
-{
+lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words) {
     ConvertArguments parsed;
     std::vector<std::string> files;
     bool options = true;

@@ -20,8 +20,7 @@ using interchange::Format;
 
 constexpr const char* kNothingWritten = " Nothing was written.";
 
-int refuse(std::ostream& err, const std::string& message)
-{
+int refuse(std::ostream& err, const std::string& message) {
     err << "syllabeat-lyrics: " << message << '\n';
     return kExitUnreadable;
 }
@@ -29,8 +28,7 @@ int refuse(std::ostream& err, const std::string& message)
 // The text formats are exported first and written in one step, so a refusal or a failed
 // write leaves no file, and an existing OUT stays as it was.
 int writeExport(const interchange::Song& song, Format to, const ConvertArguments& args, std::ostream& out,
-                std::ostream& err)
-{
+                std::ostream& err) {
     const lyrics::Result<std::string> text = interchange::exportText(song, to);
     if (!text) {
         err << "syllabeat-lyrics: " << args.in << ": " << text.error() << kNothingWritten << '\n';
@@ -47,8 +45,7 @@ int writeExport(const interchange::Song& song, Format to, const ConvertArguments
 }
 
 int writeLyrics(const interchange::Song& song, const std::string& lyricsFile, const ConvertArguments& args,
-                std::ostream& out, std::ostream& err)
-{
+                std::ostream& out, std::ostream& err) {
     const WriterInput input = writerInputFor(lyricsFile, args.audio, song);
     return reportLyricsFileWrite(interchange::writeSongAsLyricsFile(song, input.audioFileName, input.neutral), out,
                                  err);
@@ -56,8 +53,7 @@ int writeLyrics(const interchange::Song& song, const std::string& lyricsFile, co
 
 }  // namespace
 
-int convertCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
-{
+int convertCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     lyrics::Result<ConvertArguments> parsed = parseConvertArguments(words);
     if (!parsed) {
         err << "syllabeat-lyrics: " << parsed.error() << '\n' << kUsage;
@@ -90,8 +86,8 @@ int convertCommand(const std::vector<std::string>& words, std::ostream& out, std
         replaced = lyrics::resolveExistingName(lyricsFile);
     }
     if (sameExistingFile(lyrics::resolveExistingName(args.in), replaced)) {
-        return refuse(err, "\"" + replaced + "\" is the input file itself; converting would overwrite it." +
-                               kNothingWritten);
+        return refuse(
+            err, "\"" + replaced + "\" is the input file itself; converting would overwrite it." + kNothingWritten);
     }
 
     if (refuseNonFile(lyrics::resolveExistingName(args.in), err)) {

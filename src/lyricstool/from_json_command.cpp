@@ -28,8 +28,7 @@ struct CannotSave {
     std::string message;
 };
 
-std::string stringField(const json& document, const char* key)
-{
+std::string stringField(const json& document, const char* key) {
     const auto it = document.find(key);
     if (it == document.end() || it->is_null()) {
         return {};
@@ -40,8 +39,7 @@ std::string stringField(const json& document, const char* key)
     return it->get<std::string>();
 }
 
-std::string bytes(const std::string& utf8, const std::string& where)
-{
+std::string bytes(const std::string& utf8, const std::string& where) {
     lyrics::Result<std::string> bytes = lyrics::fromUtf8(utf8);
     if (!bytes) {
         throw CannotSave{where + ": " + bytes.error()};
@@ -49,8 +47,7 @@ std::string bytes(const std::string& utf8, const std::string& where)
     return std::move(bytes).value();
 }
 
-lyrics::SlotValue timeCell(const json& time, const std::string& where)
-{
+lyrics::SlotValue timeCell(const json& time, const std::string& where) {
     if (time.is_null()) {
         return lyrics::SlotValue();
     }
@@ -65,8 +62,7 @@ lyrics::SlotValue timeCell(const json& time, const std::string& where)
 
 // The whole file. istream::read turns a failed read into badbit, where the JSON parser,
 // reading the stream buffer itself, would let the exception end the program.
-std::optional<std::string> readWhole(std::ifstream& in)
-{
+std::optional<std::string> readWhole(std::ifstream& in) {
     std::string bytes;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -79,8 +75,7 @@ std::optional<std::string> readWhole(std::ifstream& in)
 }
 
 // A relative "audio" name means the file beside the document, wherever the tool is started.
-std::string besideDocument(const std::string& jsonFile, const std::string& audio)
-{
+std::string besideDocument(const std::string& jsonFile, const std::string& audio) {
     const std::size_t slash = jsonFile.rfind('/');
     if (audio.front() == '/' || slash == std::string::npos) {
         return audio;
@@ -90,8 +85,7 @@ std::string besideDocument(const std::string& jsonFile, const std::string& audio
 
 }  // namespace
 
-int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err)
-{
+int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream& err) {
     if (refuseNonFile(jsonFile, err)) {
         return kExitUnreadable;
     }
@@ -142,7 +136,7 @@ int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
             }
             if (records->size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
                 throw CannotSave{"there are " + std::to_string(records->size()) +
-                                    " records; a lyrics file holds at most " + std::to_string(lyrics::kMaxRecords)};
+                                 " records; a lyrics file holds at most " + std::to_string(lyrics::kMaxRecords)};
             }
             for (const json& record : *records) {
                 ++n;
@@ -156,8 +150,8 @@ int fromJsonCommand(const std::string& jsonFile, std::ostream& out, std::ostream
             }
         }
 
-        return reportLyricsFileWrite(lyrics::WriteLyricsFile(besideDocument(jsonFile, audio), neutral, header, *table, n),
-                                     out, err);
+        return reportLyricsFileWrite(
+            lyrics::WriteLyricsFile(besideDocument(jsonFile, audio), neutral, header, *table, n), out, err);
     } catch (const ShapeError& e) {
         err << "syllabeat-lyrics: " << jsonFile << ": " << e.message << ".\n";
         return kExitUnreadable;

@@ -9,8 +9,7 @@
 
 namespace syllabeat::lyricstool {
 
-int jsonCommand(const std::string& file, std::ostream& out, std::ostream& err)
-{
+int jsonCommand(const std::string& file, std::ostream& out, std::ostream& err) {
     const std::optional<LoadedLyrics> loaded = loadLyrics(file, err);
     if (!loaded) {
         return kExitUnreadable;

@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::size_t kTagChars = 3;
 
-bool endsInSbt(const std::string& name)
-{
+bool endsInSbt(const std::string& name) {
     std::string last = lyrics::lastChars(name, kTagChars);
     for (char& c : last) {
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -21,8 +20,7 @@ bool endsInSbt(const std::string& name)
 }
 
 // Three characters that can stand at the end of the audio name the writer is given.
-std::optional<std::string> tagChars(const std::string& utf8)
-{
+std::optional<std::string> tagChars(const std::string& utf8) {
     std::string last = lyrics::lastChars(utf8, kTagChars);
     if (lyrics::charCount(last) != kTagChars) {
         return std::nullopt;
@@ -32,8 +30,7 @@ std::optional<std::string> tagChars(const std::string& utf8)
 
 }  // namespace
 
-lyrics::Result<std::string> lyricsFileForOutput(const std::string& out, const std::optional<std::string>& audio)
-{
+lyrics::Result<std::string> lyricsFileForOutput(const std::string& out, const std::optional<std::string>& audio) {
     if (audio) {
         const std::string lyricsFile = lyrics::LyricsFileName(*audio);
         if (!sameNameIgnoringCase(out, lyricsFile)) {
@@ -50,8 +47,7 @@ lyrics::Result<std::string> lyricsFileForOutput(const std::string& out, const st
 }
 
 WriterInput writerInputFor(const std::string& lyricsFile, const std::optional<std::string>& audio,
-                           const interchange::Song& song)
-{
+                           const interchange::Song& song) {
     if (audio) {
         return WriterInput{*audio, false};
     }

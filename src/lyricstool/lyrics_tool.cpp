@@ -45,8 +45,7 @@ constexpr const char* kHelp =
     "failed), 2 a file that cannot be read or imported (convert: also a character the code\n"
     "page cannot hold, or OUT being IN) or a usage error.\n";
 
-int usage(std::ostream& err, const std::string& complaint)
-{
+int usage(std::ostream& err, const std::string& complaint) {
     if (!complaint.empty()) {
         err << "syllabeat-lyrics: " << complaint << '\n';
     }
@@ -56,8 +55,7 @@ int usage(std::ostream& err, const std::string& complaint)
 
 }  // namespace
 
-int runLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
+int runLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kHelp;
         return kExitOk;

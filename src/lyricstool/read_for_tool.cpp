@@ -8,8 +8,7 @@
 
 namespace syllabeat::lyricstool {
 
-bool refuseNonFile(const std::string& file, std::ostream& err)
-{
+bool refuseNonFile(const std::string& file, std::ostream& err) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
         return false;
@@ -20,8 +19,7 @@ bool refuseNonFile(const std::string& file, std::ostream& err)
     return true;
 }
 
-std::optional<LoadedLyrics> loadLyrics(const std::string& file, std::ostream& err)
-{
+std::optional<LoadedLyrics> loadLyrics(const std::string& file, std::ostream& err) {
     // The reader matches the name's case as the player does; check the file it will open.
     if (refuseNonFile(lyrics::resolveExistingName(file), err)) {
         return std::nullopt;

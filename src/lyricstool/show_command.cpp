@@ -11,8 +11,7 @@ namespace syllabeat::lyricstool {
 
 namespace {
 
-std::string timeColumn(const lyrics::SlotValue& time)
-{
+std::string timeColumn(const lyrics::SlotValue& time) {
     if (time.isEmpty()) {
         return "-";
     }
@@ -24,8 +23,7 @@ std::string timeColumn(const lyrics::SlotValue& time)
 
 }  // namespace
 
-int showCommand(const std::string& file, std::ostream& out, std::ostream& err)
-{
+int showCommand(const std::string& file, std::ostream& out, std::ostream& err) {
     const std::optional<LoadedLyrics> loaded = loadLyrics(file, err);
     if (!loaded) {
         return kExitUnreadable;
@@ -40,8 +38,7 @@ int showCommand(const std::string& file, std::ostream& out, std::ostream& err)
         << "Edited / entered by:  " << displayed(header.Writer) << '\n'
         << "Syllables:            " << read.records;
     if (read.recordsInFile > read.records) {
-        out << " (the file holds " << read.recordsInFile << "; only the first " << lyrics::kMaxRecords
-            << " are read)";
+        out << " (the file holds " << read.recordsInFile << "; only the first " << lyrics::kMaxRecords << " are read)";
     }
     out << '\n';
     if (read.endedBeforeSongname) {

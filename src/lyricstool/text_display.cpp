@@ -7,8 +7,7 @@
 
 namespace syllabeat::lyricstool {
 
-std::string displayed(std::string_view bytes)
-{
+std::string displayed(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + 8);
     for (const char c : bytes) {

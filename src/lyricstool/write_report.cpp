@@ -9,8 +9,7 @@
 
 namespace syllabeat::lyricstool {
 
-std::string keptAfterFailedSave(const std::string& file, bool saidNothingWritten)
-{
+std::string keptAfterFailedSave(const std::string& file, bool saidNothingWritten) {
     struct stat st {};
     if (::stat(lyrics::resolveExistingName(file).c_str(), &st) != 0) {
         return "No file was made.";
@@ -18,8 +17,7 @@ std::string keptAfterFailedSave(const std::string& file, bool saidNothingWritten
     return (saidNothingWritten ? "\"" : "Nothing was written; \"") + file + "\" is unchanged.";
 }
 
-int reportLyricsFileWrite(const lyrics::WriteReport& report, std::ostream& out, std::ostream& err)
-{
+int reportLyricsFileWrite(const lyrics::WriteReport& report, std::ostream& out, std::ostream& err) {
     if (!report.ok()) {
         // The first failure is the cause; the writer lists the steps it kept from being
         // saved after it, which tell a user nothing more.

@@ -14,11 +14,11 @@ namespace syllabeat::media {
 
 struct Chunk {
     static constexpr int kFrames = 512;
-    uint64_t serial = 0;      // which start the audio belongs to; older ones are dropped
-    double sourceStart = 0;   // source seconds of the first frame
+    uint64_t serial = 0;        // which start the audio belongs to; older ones are dropped
+    double sourceStart = 0;     // source seconds of the first frame
     double sourcePerFrame = 0;  // source seconds each frame advances (rate / sample rate)
     int frames = 0;
-    bool last = false;        // the end of the file follows this chunk
+    bool last = false;  // the end of the file follows this chunk
     std::array<float, kFrames * kChannels> samples{};
 };
 

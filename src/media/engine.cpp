@@ -141,7 +141,7 @@ Outcome AudioEngine::setFile(const QString& path) {
     startAt(0.0);  // the first second is decoded before play is pressed
     emit fileChanged(m_file);
     emit durationChanged(m_duration);
-    if (!output.ok()) emit message(output.error);  // playing silently, said once
+    if (!output.ok()) emit message(output.error);           // playing silently, said once
     if (!opened.note.isEmpty()) emit message(opened.note);  // damaged, but it plays what it holds
     return Outcome::success();
 }
@@ -159,9 +159,7 @@ void AudioEngine::startAt(double seconds) {
     m_preparedRate = m_rate;
 }
 
-HeardClock::Reading AudioEngine::readClock() const {
-    return m_clock.read(steadyNowNs(), kSampleRate);
-}
+HeardClock::Reading AudioEngine::readClock() const { return m_clock.read(steadyNowNs(), kSampleRate); }
 
 double AudioEngine::heardPosition() const {
     const HeardClock::Reading reading = readClock();

@@ -33,8 +33,7 @@ public:
     // looks for the device.
     static inline const QString kDeviceLostMessage = QStringLiteral("Sound device lost: playing silently");
 
-    AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent = nullptr,
-                OutputFactory nullFactory = {});
+    AudioEngine(OutputKind kind, QStringList soundFonts, QObject* parent = nullptr, OutputFactory nullFactory = {});
     ~AudioEngine() override;
 
     Outcome setFile(const QString& path) override;

@@ -113,13 +113,14 @@ FfmpegDecoder::Opened FfmpegDecoder::open(const QString& path) {
     if (const OpenError error = decoder->openInput(&detail); error != OpenError::None) return refused(error, detail);
     if (const OpenError error = decoder->measureLength(&detail, &note); error != OpenError::None)
         return refused(error, detail);
-    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("it cannot be read from its beginning"));
+    if (!decoder->seekToStart())
+        return refused(OpenError::Damaged, QStringLiteral("it cannot be read from its beginning"));
     // One block must decode, or the file only looks like audio.
     float probe[2 * 64];
     const ReadResult first = decoder->read(probe, 64);
-    if (first.frames == 0)
-        return refused(OpenError::Damaged, QStringLiteral("it holds no sound that can be decoded"));
-    if (!decoder->seekToStart()) return refused(OpenError::Damaged, QStringLiteral("it cannot be read from its beginning"));
+    if (first.frames == 0) return refused(OpenError::Damaged, QStringLiteral("it holds no sound that can be decoded"));
+    if (!decoder->seekToStart())
+        return refused(OpenError::Damaged, QStringLiteral("it cannot be read from its beginning"));
     Opened opened;
     opened.decoder = std::move(decoder);
     opened.note = note;
@@ -170,8 +171,7 @@ FfmpegDecoder::OpenError FfmpegDecoder::openInput(QString* detail) {
     }
 
     m_codec = avcodec_alloc_context3(codec);
-    if (m_codec == nullptr || avcodec_parameters_to_context(m_codec, stream->codecpar) < 0)
-        return OpenError::NotAudio;
+    if (m_codec == nullptr || avcodec_parameters_to_context(m_codec, stream->codecpar) < 0) return OpenError::NotAudio;
     // Without it the decoder cannot move the timestamps past the samples it skips (the MP3
     // start offset), and the source's zero would be off by those samples.
     m_codec->pkt_timebase = stream->time_base;
@@ -372,8 +372,7 @@ bool FfmpegDecoder::seek(double seconds) {
     }
     const AVStream* stream = m_ctx->streams[m_stream];
     const int64_t fromSamples =
-        av_rescale(target - std::llround(kSeekPrerollSeconds * kSampleRate), m_inRate, kSampleRate) +
-        m_startOffset;
+        av_rescale(target - std::llround(kSeekPrerollSeconds * kSampleRate), m_inRate, kSampleRate) + m_startOffset;
     const int64_t timestamp = av_rescale_q(fromSamples, AVRational{1, m_inRate}, stream->time_base);
     if (av_seek_frame(m_ctx, m_stream, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
         if (!seekToStart()) return false;
@@ -411,11 +410,12 @@ bool FfmpegDecoder::appendConverted(const AVFrame* frame) {
     const size_t at = m_pending.size();
     m_pending.resize(at + static_cast<size_t>(room + 16) * kChannels);
     uint8_t* out[] = {reinterpret_cast<uint8_t*>(m_pending.data() + at)};
-    const int made = swr_convert(m_swr, out, room + 16,
-                                 frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, in);
+    const int made =
+        swr_convert(m_swr, out, room + 16, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, in);
     m_pending.resize(at + static_cast<size_t>(std::max(made, 0)) * kChannels);
     if (made < 0) return false;
-    if (mayHoldNonFinite(m_swrFormat)) silenceDamagedSamples(m_pending.data() + at, static_cast<size_t>(made) * kChannels);
+    if (mayHoldNonFinite(m_swrFormat))
+        silenceDamagedSamples(m_pending.data() + at, static_cast<size_t>(made) * kChannels);
     return true;
 }
 
@@ -432,8 +432,7 @@ bool FfmpegDecoder::fillPending(ReadResult& result) {
                 const int64_t pts = m_frame->best_effort_timestamp;
                 m_startOffset = pts == AV_NOPTS_VALUE
                                     ? 0
-                                    : av_rescale_q(pts, m_ctx->streams[m_stream]->time_base,
-                                                   AVRational{1, m_inRate});
+                                    : av_rescale_q(pts, m_ctx->streams[m_stream]->time_base, AVRational{1, m_inRate});
                 m_startOffsetKnown = true;
             }
             if (!m_positionKnown) {
@@ -535,7 +534,8 @@ ReadResult FfmpegDecoder::read(float* out, int frames) {
             }
             return result;
         }
-        const int64_t available = static_cast<int64_t>(m_pending.size() / kChannels) - static_cast<int64_t>(m_pendingFrame);
+        const int64_t available =
+            static_cast<int64_t>(m_pending.size() / kChannels) - static_cast<int64_t>(m_pendingFrame);
         const int64_t at = m_pendingAt + static_cast<int64_t>(m_pendingFrame);
         if (at < m_wanted) {  // before a seek's target: drop
             const int64_t drop = std::min(available, m_wanted - at);
@@ -543,8 +543,7 @@ ReadResult FfmpegDecoder::read(float* out, int frames) {
             continue;
         }
         const int take = static_cast<int>(std::min<int64_t>(available, frames - result.frames));
-        std::memcpy(out + static_cast<size_t>(result.frames) * kChannels,
-                    m_pending.data() + m_pendingFrame * kChannels,
+        std::memcpy(out + static_cast<size_t>(result.frames) * kChannels, m_pending.data() + m_pendingFrame * kChannels,
                     static_cast<size_t>(take) * kChannels * sizeof(float));
         m_pendingFrame += static_cast<size_t>(take);
         result.frames += take;

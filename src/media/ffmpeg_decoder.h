@@ -80,26 +80,26 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_stream = -1;
-    int m_inRate = 0;               // the stream's rate, for its timestamps; frames may differ
-    bool m_fromStartOnly = false;   // ADPCM: timestamp seeks land inside a block
-    bool m_snapToFrameGrid = false; // WMA: timestamps only in milliseconds
+    int m_inRate = 0;                // the stream's rate, for its timestamps; frames may differ
+    bool m_fromStartOnly = false;    // ADPCM: timestamp seeks land inside a block
+    bool m_snapToFrameGrid = false;  // WMA: timestamps only in milliseconds
 
     // Source position of the first decoded sample, in input samples (the MP3 start offset).
     int64_t m_startOffset = 0;
     bool m_startOffsetKnown = false;
 
-    std::vector<float> m_pending;   // converted, interleaved
-    size_t m_pendingFrame = 0;      // first unread frame in m_pending
-    int64_t m_pendingAt = 0;        // source frame (engine rate) of m_pending[0]
-    bool m_positionKnown = true;    // false right after a timestamp seek until the first frame
-    bool m_fromStart = false;       // decoding from the file's beginning: the first frame is at 0
-    int64_t m_wanted = 0;           // frames before this are decoded and dropped
+    std::vector<float> m_pending;  // converted, interleaved
+    size_t m_pendingFrame = 0;     // first unread frame in m_pending
+    int64_t m_pendingAt = 0;       // source frame (engine rate) of m_pending[0]
+    bool m_positionKnown = true;   // false right after a timestamp seek until the first frame
+    bool m_fromStart = false;      // decoding from the file's beginning: the first frame is at 0
+    int64_t m_wanted = 0;          // frames before this are decoded and dropped
     bool m_demuxEnded = false;
     bool m_decoderDrained = false;
     bool m_converterFlushed = false;
     int m_badPackets = 0;
 
-    int64_t m_lengthFrames = 0;     // measured at open; exact when the end is decoded
+    int64_t m_lengthFrames = 0;  // measured at open; exact when the end is decoded
 
     // The file as it was opened, to tell a file changed on disk from a damaged one.
     qint64 m_openedSize = -1;

@@ -68,8 +68,8 @@ HeardClock::Reading HeardClock::read(int64_t nowNs, int sampleRate) const {
     if (count == 0) return reading;
     // The last frame handed is heard latencyFrames after the callback; between callbacks
     // the steady clock moves the heard frame on, never past what has been handed.
-    const double sinceFrames = std::clamp(static_cast<double>(nowNs - at) * sampleRate / 1e9, 0.0,
-                                          static_cast<double>(latencyFrames));
+    const double sinceFrames =
+        std::clamp(static_cast<double>(nowNs - at) * sampleRate / 1e9, 0.0, static_cast<double>(latencyFrames));
     const double heard = static_cast<double>(handed - latencyFrames) + sinceFrames;
     const uint64_t oldest = count > kHistory ? count - kHistory : 0;
     uint64_t index = count - 1;

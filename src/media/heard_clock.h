@@ -4,9 +4,9 @@
 // The callback records, for the frames it hands to the device, which source time each one
 // holds: a short history of segments (output frame, source time, source seconds per frame).
 // After each buffer it publishes that history with the number of frames handed, the
-// steady-clock time and the output's latency at that moment, under a sequence counter (a seqlock: the writer never waits; a reader
-// that raced a write reads again). A reader takes the frame being heard now (handed frames
-// less the device latency, plus the steady time since the callback) and looks it up.
+// steady-clock time and the output's latency at that moment, under a sequence counter (a seqlock: the writer never
+// waits; a reader that raced a write reads again). A reader takes the frame being heard now (handed frames less the
+// device latency, plus the steady time since the callback) and looks it up.
 
 #include <array>
 #include <atomic>
@@ -23,9 +23,9 @@ public:
         uint64_t serial = 0;
     };
     struct Reading {
-        bool valid = false;     // false before the first buffer
+        bool valid = false;  // false before the first buffer
         double source = 0.0;
-        uint64_t serial = 0;    // of the audio heard
+        uint64_t serial = 0;  // of the audio heard
         int64_t heardFrame = 0;
     };
 

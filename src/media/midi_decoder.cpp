@@ -17,8 +17,7 @@ void quietLog(int, const char*, void*) {}
 
 void silenceFluidLogs() {
     static const bool done = [] {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, quietLog, nullptr);
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, quietLog, nullptr);
         return true;
     }();
     (void)done;
@@ -94,8 +93,7 @@ ReadResult MidiDecoder::read(float* out, int frames) {
     const double perFrame = m_rate / kSampleRate;
     const int64_t left = static_cast<int64_t>(std::ceil((length - m_position) / perFrame - 1e-9));
     const int take = static_cast<int>(std::clamp<int64_t>(left, 0, frames));
-    if (take > 0 &&
-        fluid_synth_write_float(m_synth, take, out, 0, kChannels, out, 1, kChannels) != FLUID_OK) {
+    if (take > 0 && fluid_synth_write_float(m_synth, take, out, 0, kChannels, out, 1, kChannels) != FLUID_OK) {
         result.status = ReadResult::Status::Failed;
         result.error = QStringLiteral("cannot be rendered by the MIDI synthesiser");
         return result;

@@ -63,13 +63,13 @@ struct Tempo {
 
 // One MTrk chunk as read: every complete event's tick and the byte after it.
 struct Track {
-    qsizetype begin = 0;                // the first event's first byte
-    std::vector<int64_t> ticks;         // non-decreasing
-    std::vector<qsizetype> ends;        // the byte after each event
-    bool endOfTrack = false;            // its last event is the end-of-track mark
-    bool broken = false;                // an event that cannot be read ends it early
-    bool rewritten = false;             // its chunk must be rebuilt (cut, or a wrong length)
-    int64_t firstNote = -1;             // tick of its first note, if it has one
+    qsizetype begin = 0;          // the first event's first byte
+    std::vector<int64_t> ticks;   // non-decreasing
+    std::vector<qsizetype> ends;  // the byte after each event
+    bool endOfTrack = false;      // its last event is the end-of-track mark
+    bool broken = false;          // an event that cannot be read ends it early
+    bool rewritten = false;       // its chunk must be rebuilt (cut, or a wrong length)
+    int64_t firstNote = -1;       // tick of its first note, if it has one
 
     qsizetype end() const { return ends.empty() ? begin : ends.back(); }
     int64_t lastTick() const { return ticks.empty() ? 0 : ticks.back(); }

@@ -16,7 +16,7 @@ namespace syllabeat::media {
 // thread, read after close().
 struct NullOutputCapture {
     explicit NullOutputCapture(int64_t maxFrames);
-    std::vector<float> samples;        // interleaved, as rendered
+    std::vector<float> samples;          // interleaved, as rendered
     std::vector<int64_t> bufferStartNs;  // steady time at which each buffer starts playing
     std::atomic<int64_t> frames{0};
     std::atomic<int64_t> buffers{0};

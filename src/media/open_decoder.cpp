@@ -41,8 +41,9 @@ OpenedDecoder openMidi(const QString& path, QFile& file, const QStringList& soun
     }
     const QString soundFont = findSoundFont(soundFonts);
     if (soundFont.isEmpty()) {
-        opened.error = QStringLiteral("%1 is a MIDI file, and no General MIDI sound font is installed to play "
-                                      "it: install the package %2")
+        opened.error = QStringLiteral(
+                           "%1 is a MIDI file, and no General MIDI sound font is installed to play "
+                           "it: install the package %2")
                            .arg(path, QLatin1String(kSoundFontPackage));
         return opened;
     }
@@ -73,10 +74,10 @@ OpenedDecoder openDecoder(const QString& path, const QStringList& soundFonts) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        opened.error = QStringLiteral("cannot open %1: %2")
-                           .arg(path, file.error() == QFileDevice::PermissionsError
-                                          ? QStringLiteral("permission denied")
-                                          : QStringLiteral("it cannot be read"));
+        opened.error =
+            QStringLiteral("cannot open %1: %2")
+                .arg(path, file.error() == QFileDevice::PermissionsError ? QStringLiteral("permission denied")
+                                                                         : QStringLiteral("it cannot be read"));
         return opened;
     }
     const QByteArray head = file.peek(16);
@@ -93,15 +94,11 @@ OpenedDecoder openDecoder(const QString& path, const QStringList& soundFonts) {
         opened.decoder = std::move(ff.decoder);
         if (!ff.note.isEmpty()) opened.note = QStringLiteral("%1 %2").arg(path, ff.note);
         break;
-    case FfmpegDecoder::OpenError::NotAudio:
-        opened.error = notPlayable(path);
-        break;
+    case FfmpegDecoder::OpenError::NotAudio: opened.error = notPlayable(path); break;
     case FfmpegDecoder::OpenError::Unreadable:
         opened.error = QStringLiteral("cannot open %1: %2").arg(path, ff.detail);
         break;
-    case FfmpegDecoder::OpenError::Damaged:
-        opened.error = damaged(path, ff.detail);
-        break;
+    case FfmpegDecoder::OpenError::Damaged: opened.error = damaged(path, ff.detail); break;
     }
     return opened;
 }

@@ -56,7 +56,8 @@ void PulseOutput::onWrite(pa_stream* stream, size_t bytes, void* data) {
             return;
         }
         self->m_target->render(static_cast<float*>(buffer), frames, queued + frames);
-        if (pa_stream_write(stream, buffer, static_cast<size_t>(frames) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (pa_stream_write(stream, buffer, static_cast<size_t>(frames) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) <
+            0)
             return;
         self->m_written += frames;
         bytes -= static_cast<size_t>(frames) * kFrameBytes;

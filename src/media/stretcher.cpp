@@ -3,8 +3,8 @@
 #include <soundtouch/SoundTouch.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "media/engine_format.h"
@@ -27,17 +27,17 @@ struct Windows {
 Windows windowsFor(double rate) {
     if (rate <= 1.0) return {30, 12, 8};
     const int sequence = std::clamp(static_cast<int>(std::lround(12.0 / (rate - 1.0))), 15, 30);
-    return {sequence, std::max(8, static_cast<int>(std::lround(sequence * 0.4))), std::min(8, std::max(5, sequence / 3))};
+    return {sequence, std::max(8, static_cast<int>(std::lround(sequence * 0.4))),
+            std::min(8, std::max(5, sequence / 3))};
 }
 
 // Where, with these windows, a click in the source comes out: source time of output frame
 // n is n * rate / 44100 + shift. Medians over ~90 clicks per speed through SoundTouch 2.3.2
 // (bench/media/media_measure clock measures the result end to end).
 constexpr std::array<std::pair<double, double>, 22> kShiftMs = {{
-    {0.1, 8.17},  {0.2, 11.20}, {0.3, 9.10},  {0.4, 9.42},  {0.5, 8.04},  {0.6, 7.05},
-    {0.7, 5.71},  {0.8, 3.61},  {0.9, 1.80},  {1.0, 0.0},   {1.1, -1.71}, {1.2, -3.24},
-    {1.3, -4.62}, {1.4, -4.96}, {1.5, -4.39}, {1.6, -3.18}, {1.7, -2.30}, {1.8, -2.15},
-    {1.9, -2.00}, {2.0, -2.40}, {2.1, -2.60}, {2.2, -2.74},
+    {0.1, 8.17},  {0.2, 11.20}, {0.3, 9.10},  {0.4, 9.42},  {0.5, 8.04},  {0.6, 7.05},  {0.7, 5.71},  {0.8, 3.61},
+    {0.9, 1.80},  {1.0, 0.0},   {1.1, -1.71}, {1.2, -3.24}, {1.3, -4.62}, {1.4, -4.96}, {1.5, -4.39}, {1.6, -3.18},
+    {1.7, -2.30}, {1.8, -2.15}, {1.9, -2.00}, {2.0, -2.40}, {2.1, -2.60}, {2.2, -2.74},
 }};
 
 // The shift measured for a speed, in seconds, interpolated between the measured speeds.

@@ -16,18 +16,16 @@ QString lastCharsUpper(const QString& name, std::size_t n) {
 
 }  // namespace
 
-qsizetype nameLength(const QString& name) {
-    return static_cast<qsizetype>(lyrics::charCount(name.toStdString()));
-}
+qsizetype nameLength(const QString& name) { return static_cast<qsizetype>(lyrics::charCount(name.toStdString())); }
 
 bool isLyricsFileName(const QString& name) {
     return nameLength(name) >= 4 && lastCharsUpper(name, 4) == QLatin1String(".SBT");
 }
 
 bool isPlayableAudioName(const QString& name) {
-    static const std::array<QLatin1String, 5> fourCharTypes{
-        QLatin1String(".MP3"), QLatin1String(".WAV"), QLatin1String(".MID"), QLatin1String(".AIF"),
-        QLatin1String(".WMA")};
+    static const std::array<QLatin1String, 5> fourCharTypes{QLatin1String(".MP3"), QLatin1String(".WAV"),
+                                                            QLatin1String(".MID"), QLatin1String(".AIF"),
+                                                            QLatin1String(".WMA")};
     const qsizetype length = nameLength(name);
     if (length >= 4) {
         const QString last4 = lastCharsUpper(name, 4);

@@ -8,10 +8,10 @@ namespace syllabeat::player {
 
 struct AudioChoice {
     enum class Kind {
-        FromTag,     // a lyrics file: the audio file its tag names
-        AsNamed,     // an audio file of a type the player plays
-        Unreadable,  // a lyrics file whose tag cannot be read: no audio file to set
-        NotPlayable, // neither: the full load ends without playing or reading
+        FromTag,      // a lyrics file: the audio file its tag names
+        AsNamed,      // an audio file of a type the player plays
+        Unreadable,   // a lyrics file whose tag cannot be read: no audio file to set
+        NotPlayable,  // neither: the full load ends without playing or reading
     };
     Kind kind = Kind::NotPlayable;
     QString audioFile;  // for FromTag and AsNamed

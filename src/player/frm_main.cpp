@@ -15,13 +15,13 @@
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
 #include "ui/code_page_text.h"
-#include "ui/transport_widget.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 #include "ui/message_boxes.h"
 #include "ui/player_slider.h"
 #include "ui/player_wrap_button.h"
+#include "ui/transport_widget.h"
 #include "ui/twips.h"
 
 namespace syllabeat::player {
@@ -83,7 +83,9 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_player(player), m_fileDialogs(fileDialogs), m_messageBoxes(messageBoxes) {
+      m_player(player),
+      m_fileDialogs(fileDialogs),
+      m_messageBoxes(messageBoxes) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setAccessibleName(kCaption);
@@ -93,9 +95,8 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     setFixedSize(ui::twipsSize(kClientWidthTwips, kClientHeightTwips));
 
     buildControls();
-    m_highlight = new HighlightDriver(
-        LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls, m_player,
-        *this, this);
+    m_highlight = new HighlightDriver(LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls,
+                                      m_player, *this, this);
     wireControls();
 
     // The load event's first step. (Qt's open dialog shows no read-only box and never asks
@@ -104,9 +105,7 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     TheOffset = 1000;
 }
 
-frmMain::~frmMain() {
-    m_highlight->halt();
-}
+frmMain::~frmMain() { m_highlight->halt(); }
 
 void frmMain::buildControls() {
     using ui::twipsRect;
@@ -141,8 +140,7 @@ void frmMain::buildControls() {
     txtFile->setObjectName(QStringLiteral("txtFile"));
     txtFile->setAccessibleName(QStringLiteral("File name"));
     txtFile->setGeometry(twipsRect(120, 5400, 5775, 285));
-    txtFile->setToolTip(
-        QStringLiteral("This is the file name of the currently loaded SBT or MP3 (WMA, WAV) file."));
+    txtFile->setToolTip(QStringLiteral("This is the file name of the currently loaded SBT or MP3 (WMA, WAV) file."));
 
     cmdBrowse = makeButton(this, "cmdBrowse", QStringLiteral("..."), twipsRect(5880, 5400, 375, 270));
     cmdBrowse->setToolTip(QStringLiteral("Browse files..."));
@@ -200,8 +198,8 @@ void frmMain::buildControls() {
     LEGAL->setFont(sansBold());
     LEGAL->setWordWrap(true);
 
-    QWidget* order[] = {lblLyrics, txtFile, cmdBrowse, wmpPlayer, cmdStart, cmdStop, cmdFullScreen,
-                        cmdEdit,   sliCorrect, sliSpeed, cmdInfo, cmdExit};
+    QWidget* order[] = {lblLyrics,     txtFile, cmdBrowse,  wmpPlayer, cmdStart, cmdStop,
+                        cmdFullScreen, cmdEdit, sliCorrect, sliSpeed,  cmdInfo,  cmdExit};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -278,7 +276,10 @@ void frmMain::cmdStart_Click() {
     }
     if (state == media::kPaused) {
         // The caption names the next action; a resume that fails leaves nothing to pause.
-        if (m_player.play().ok()) setCaptionPause(); else setCaptionPlay();
+        if (m_player.play().ok())
+            setCaptionPause();
+        else
+            setCaptionPlay();
         return;
     }
     if (nameLength(txtFile->text()) <= 4) {
@@ -335,8 +336,7 @@ void frmMain::load() {
     m_highlight->start();
 }
 
-void frmMain::showHeader(const QString& songname, const QString& cyear, const QString& author,
-                         const QString& writer) {
+void frmMain::showHeader(const QString& songname, const QString& cyear, const QString& author, const QString& writer) {
     showHeaderField(lblSongname, kSongnameCaption, songname);
     showHeaderField(lblCYear, kCYearCaption, cyear);
     showHeaderField(lblAuthor, kAuthorCaption, author);
@@ -440,7 +440,10 @@ void frmMain::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt
         const int defaultValue = slider == sliCorrect ? kCorrectDefault : kSpeedDefault;
         // An unchanged value raises no change, yet the default must be in force.
         if (slider->value() == defaultValue) {
-            if (slider == sliCorrect) applyCorrect(); else applySpeed();
+            if (slider == sliCorrect)
+                applyCorrect();
+            else
+                applySpeed();
         } else {
             slider->setValue(defaultValue);
         }
@@ -460,13 +463,17 @@ void frmMain::wmpPlayer_PositionChange() {
 }
 
 void frmMain::setSelectionStart(LyricsTarget box, long offset) {
-    if (box == LyricsTarget::Player) lblLyrics->setSelectionStart(offset);
-    else fullScreen().lblFullLyrics->setSelectionStart(offset);
+    if (box == LyricsTarget::Player)
+        lblLyrics->setSelectionStart(offset);
+    else
+        fullScreen().lblFullLyrics->setSelectionStart(offset);
 }
 
 void frmMain::setSelectionLength(LyricsTarget box, long length) {
-    if (box == LyricsTarget::Player) lblLyrics->setSelectionLength(length);
-    else fullScreen().lblFullLyrics->setSelectionLength(length);
+    if (box == LyricsTarget::Player)
+        lblLyrics->setSelectionLength(length);
+    else
+        fullScreen().lblFullLyrics->setSelectionLength(length);
 }
 
 }  // namespace syllabeat::player

@@ -11,7 +11,7 @@ struct FullScreenLayout {
     QRect window;  // in global coordinates: the whole screen
     QRect lyrics;  // within the window
     QRect header;
-    QRect close;   // outside the visible area
+    QRect close;  // outside the visible area
 };
 
 FullScreenLayout fullScreenLayout(const QRect& screenGeometry);

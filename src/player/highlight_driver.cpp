@@ -55,8 +55,10 @@ void HighlightDriver::wake() {
 
 void HighlightDriver::setSuspended(bool suspended) {
     m_suspended = suspended;
-    if (suspended) m_timer.stop();
-    else wake();
+    if (suspended)
+        m_timer.stop();
+    else
+        wake();
 }
 
 void HighlightDriver::halt() {
@@ -73,17 +75,14 @@ void HighlightDriver::pollOnce() {
     ++m_polls;
     const HighlightLoop::Result result = m_loop.poll();
     switch (result.poll) {
-    case HighlightLoop::Poll::Advanced:
-        schedule(0);
-        return;
+    case HighlightLoop::Poll::Advanced: schedule(0); return;
     case HighlightLoop::Poll::PastTable:
         // Idle until a reset brings Current back into the table or a new playback starts.
         return;
     case HighlightLoop::Poll::Unreadable:
         if (m_player.playState() == media::kPlaying) schedule(kMaxPollIntervalMs);
         return;
-    case HighlightLoop::Poll::Waiting:
-        break;
+    case HighlightLoop::Poll::Waiting: break;
     }
     if (m_player.playState() != media::kPlaying) return;  // woken again by a change
     int delay = kMaxPollIntervalMs;

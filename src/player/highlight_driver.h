@@ -47,8 +47,8 @@ public:
     // The longest time between two polls while the component plays.
     static constexpr int kMaxPollIntervalMs = 20;
 
-    HighlightDriver(LoopFields fields, const lyrics::Sylls& table, media::MediaPlayer& player,
-                    SelectionSink& sink, QObject* parent = nullptr);
+    HighlightDriver(LoopFields fields, const lyrics::Sylls& table, media::MediaPlayer& player, SelectionSink& sink,
+                    QObject* parent = nullptr);
 
     // Begins the loop from the first syllable, replacing a running one.
     void start();

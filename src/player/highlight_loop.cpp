@@ -17,8 +17,7 @@ std::optional<int> slotOf(double value) {
 
 }  // namespace
 
-HighlightLoop::HighlightLoop(LoopFields fields, const lyrics::Sylls& table, const PlayClock& clock,
-                             SelectionSink& sink)
+HighlightLoop::HighlightLoop(LoopFields fields, const lyrics::Sylls& table, const PlayClock& clock, SelectionSink& sink)
     : m_fields(fields), m_table(table), m_clock(clock), m_sink(sink) {}
 
 double HighlightLoop::awaitedTime(const lyrics::Sylls& table, int slot) {

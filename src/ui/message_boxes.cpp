@@ -19,14 +19,21 @@ QMessageBox::Icon toQt(MessageIcon icon) {
 }  // namespace
 
 MessageAnswer QtMessageBoxes::ask(QWidget* parent, const MessageRequest& request) {
-    QMessageBox box(toQt(request.icon), request.title, QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(toQt(request.icon), request.title,
+                    QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::NoButton,
+                    parent);
     QMessageBox::StandardButton first = QMessageBox::Ok;
     QMessageBox::StandardButton second = QMessageBox::NoButton;
     switch (request.buttons) {
     case MessageButtons::Ok: first = QMessageBox::Ok; break;
-    case MessageButtons::OkCancel: first = QMessageBox::Ok; second = QMessageBox::Cancel; break;
-    case MessageButtons::YesNo: first = QMessageBox::Yes; second = QMessageBox::No; break;
+    case MessageButtons::OkCancel:
+        first = QMessageBox::Ok;
+        second = QMessageBox::Cancel;
+        break;
+    case MessageButtons::YesNo:
+        first = QMessageBox::Yes;
+        second = QMessageBox::No;
+        break;
     }
     box.setStandardButtons(second == QMessageBox::NoButton ? QMessageBox::StandardButtons(first)
                                                            : QMessageBox::StandardButtons(first | second));
@@ -40,9 +47,9 @@ MessageAnswer QtMessageBoxes::ask(QWidget* parent, const MessageRequest& request
     case QMessageBox::No: return MessageAnswer::No;
     default: break;
     }
-    return second == QMessageBox::NoButton ? MessageAnswer::Ok
+    return second == QMessageBox::NoButton            ? MessageAnswer::Ok
            : request.buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                     : MessageAnswer::Cancel;
+                                                      : MessageAnswer::Cancel;
 }
 
 MessageBoxes& defaultMessageBoxes() {

@@ -12,17 +12,14 @@ void PositionSlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && maximum() > minimum()) {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        const QRect handle =
-            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
         if (!handle.contains(event->position().toPoint())) {
             // Centre the handle under the pointer, then let QSlider start an ordinary drag
             // from there; the release ends it and is where the seek happens.
-            const QRect groove =
-                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+            const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
             const int span = groove.width() - handle.width();
             const int x = qRound(event->position().x()) - groove.x() - handle.width() / 2;
-            setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(), x, span,
-                                                              option.upsideDown));
+            setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(), x, span, option.upsideDown));
         }
     }
     QSlider::mousePressEvent(event);

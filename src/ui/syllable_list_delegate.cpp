@@ -97,9 +97,9 @@ void SyllableListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const SyllableEntryLayout layout(entry, opt.font);
-    const QColor color = opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-                                           opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                              : QPalette::Text);
+    const QColor color =
+        opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                          opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
     const QPointF origin(opt.rect.left() + kPadding, opt.rect.top() + (opt.rect.height() - layout.height()) / 2);
     painter->save();
     painter->setClipRect(opt.rect);

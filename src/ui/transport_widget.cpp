@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <cmath>
 
-#include "ui/clock_text.h"
 #include "media/media_player.h"
+#include "ui/clock_text.h"
 #include "ui/position_slider.h"
 
 namespace syllabeat::ui {
@@ -31,8 +31,7 @@ QLabel* timeLabel(const QString& name, const QString& accessibleName, QWidget* p
 
 }  // namespace
 
-TransportWidget::TransportWidget(media::MediaPlayer& player, QWidget* parent)
-    : QWidget(parent), m_player(player) {
+TransportWidget::TransportWidget(media::MediaPlayer& player, QWidget* parent) : QWidget(parent), m_player(player) {
     setObjectName(QStringLiteral("wmpPlayer"));
     setAccessibleName(QStringLiteral("Media player"));
 
@@ -85,8 +84,7 @@ TransportWidget::TransportWidget(media::MediaPlayer& player, QWidget* parent)
     connect(&m_player, &media::MediaPlayer::message, this, &TransportWidget::showMessage);
 
     connect(m_slider, &QSlider::sliderMoved, this, &TransportWidget::showSliderTime);
-    connect(m_slider, &QSlider::sliderReleased, this,
-            [this] { requestSeek(m_slider->sliderPosition()); });
+    connect(m_slider, &QSlider::sliderReleased, this, [this] { requestSeek(m_slider->sliderPosition()); });
     // Keys, the wheel and page clicks move the slider without a press and a release.
     connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;

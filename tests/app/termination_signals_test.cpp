@@ -2,9 +2,9 @@
 
 #include <QSignalSpy>
 
+#include <pthread.h>
 #include <csignal>
 #include <ostream>
-#include <pthread.h>
 #include <thread>
 
 #include "termination_signals.h"
@@ -46,7 +46,7 @@ protected:
     }
 
 private:
-    struct sigaction m_found[2] {};
+    struct sigaction m_found[2]{};
 };
 
 struct Delivery {

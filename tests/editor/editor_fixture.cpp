@@ -14,7 +14,7 @@ EditorFixture::~EditorFixture() { close(); }
 editor::frmCreate& EditorFixture::open(const QString& playerFileText) {
     close();
     m_window = std::make_unique<editor::frmCreate>(&m_owner, playerFileText, windowPlayer ? *windowPlayer : player,
-                                                    state, boxes, dialogs);
+                                                   state, boxes, dialogs);
     m_window->show();
     return *m_window;
 }

@@ -18,7 +18,7 @@ namespace {
 
 struct ControlCase {
     const char* name;
-    const char* caption;  // nullptr: a box or a list
+    const char* caption;           // nullptr: a box or a list
     int left, top, width, height;  // twips; inside FRAME for the frame's children
 };
 
@@ -116,9 +116,9 @@ TEST(EditorControls, FocusStartsInTheFileBoxAndMovesInReadingOrder) {
     editor::frmCreate& window = editor.open();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const char* const order[] = {"txtFile", "cmdBrowse", "txtSongname", "txtAuthor", "txtCYear", "txtWriter",
-                                 "txtSyll", "cmdAdd",    "lstSylls",    "cmdDel",    "cmdClear", "cmdStart",
-                                 "cmdCancel", "cmdSave", "chkIndep"};
+    const char* const order[] = {"txtFile",   "cmdBrowse", "txtSongname", "txtAuthor", "txtCYear",
+                                 "txtWriter", "txtSyll",   "cmdAdd",      "lstSylls",  "cmdDel",
+                                 "cmdClear",  "cmdStart",  "cmdCancel",   "cmdSave",   "chkIndep"};
     // cmdNext (between cmdStart and cmdCancel) is disabled at opening, so Tab passes it by.
     EXPECT_EQ(QApplication::focusWidget(), window.txtFile);
     for (std::size_t i = 1; i < std::size(order); ++i) {

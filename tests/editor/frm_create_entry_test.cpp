@@ -39,7 +39,8 @@ TEST_F(EditorEntry, TypingHelDashLoSpaceWorldEnterGivesThreeSyllables) {
     QTest::keyClick(window.txtSyll, Qt::Key_Return);
     EXPECT_EQ(window.txtSyll->text(), QString());
 
-    EXPECT_EQ(editor.entries(), (QStringList{QStringLiteral("Hel"), QStringLiteral("lo "), QStringLiteral("world\r\n")}));
+    EXPECT_EQ(editor.entries(),
+              (QStringList{QStringLiteral("Hel"), QStringLiteral("lo "), QStringLiteral("world\r\n")}));
     EXPECT_EQ(editor.textOf(1), "Hel");
     EXPECT_EQ(editor.textOf(2), "lo ");
     EXPECT_EQ(editor.textOf(3), "world\r\n");
@@ -91,7 +92,8 @@ TEST_F(EditorEntry, ACharacterTheCodePageCannotHoldIsRefusedAndKeptInTheBox) {
     EXPECT_EQ(window.lstSylls->count(), 0);
     EXPECT_EQ(window.txtSyll->text(), QStringLiteral("日本"));
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
-    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("日"))) << editor.boxes.asked()[0].text.toStdString();
+    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("日")))
+        << editor.boxes.asked()[0].text.toStdString();
     EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("U+65E5")));
     EXPECT_TRUE(editor.textOf(1).empty());
     // What the code page holds goes in as its own byte.
@@ -155,7 +157,8 @@ TEST_F(EditorEntry, DeleteAsksAndOnYesKeepsEntriesAndSlotsPaired) {
         EXPECT_EQ(editor.boxes.asked()[0].icon, MessageIcon::Question);
         EXPECT_EQ(editor.boxes.asked()[0].buttons, ui::MessageButtons::YesNo);
         EXPECT_EQ(editor.entries(), c.entries);
-        for (std::size_t k = 0; k < c.slotTexts.size(); ++k) EXPECT_EQ(editor.textOf(static_cast<int>(k) + 1), c.slotTexts[k]);
+        for (std::size_t k = 0; k < c.slotTexts.size(); ++k)
+            EXPECT_EQ(editor.textOf(static_cast<int>(k) + 1), c.slotTexts[k]);
     }
 }
 
@@ -211,7 +214,7 @@ TEST_F(EditorEntry, BrowseAcceptsTheEditorsTypesByTheirLastThreeCharacters) {
         const char* chosen;
         bool accepted;
     } cases[] = {
-        {"/m/song.mp3", true}, {"/m/song.WMA", true}, {"/m/song.wav", true}, {"/m/song.MID", true},
+        {"/m/song.mp3", true}, {"/m/song.WMA", true},  {"/m/song.wav", true},  {"/m/song.MID", true},
         {"/m/songmp3", true},  {"/m/song.mp4", false}, {"/m/song.ogg", false},
     };
     for (const auto& c : cases) {

@@ -36,8 +36,8 @@ struct Record {
 struct ImportCase {
     const char* name;
     const char* fixture;
-    const char* besideAs;   // the fixture's name in the song's folder
-    const char* audioFile;  // what the player's file box names, in that folder
+    const char* besideAs;       // the fixture's name in the song's folder
+    const char* audioFile;      // what the player's file box names, in that folder
     const char* questionNames;  // the file the question names as holding the lyrics
     const char* songname;
     const char* author;
@@ -51,18 +51,38 @@ struct ImportCase {
 const std::vector<Record> kSunSong = {{"Hel", 500}, {"lo\r\n", 1000}, {"world\r\n", 1500}};
 
 const ImportCase kImportCases[] = {
-    {"KaraokeMidiBesideMp3", "karaoke_song.kar", "song.kar", "song.mp3", "song.kar beside it", "Sun Song",
-     "The Band", "", "", kSunSong, "MP3", ""},
-    {"KarOpenedAsTheAudioFile", "karaoke_song.kar", "song.kar", "song.kar", "the file itself", "Sun Song",
-     "The Band", "", "", kSunSong, "KAR", ""},
-    {"MidOpenedAsTheAudioFile", "karaoke_song.kar", "song.mid", "song.mid", "the file itself", "Sun Song",
-     "The Band", "", "", kSunSong, "MID", ""},
-    {"KarInAnotherCase", "karaoke_song.kar", "Song.KAR", "Song.mp3", "Song.KAR beside it", "Sun Song", "The Band",
+    {"KaraokeMidiBesideMp3", "karaoke_song.kar", "song.kar", "song.mp3", "song.kar beside it", "Sun Song", "The Band",
      "", "", kSunSong, "MP3", ""},
-    {"LrcBesideWav", "lrc_with_untimed_line.lrc", "song.lrc", "song.wav", "song.lrc beside it", "Rain Song", "Cloud",
-     "", "Lrc Maker", {{"Drip\r\n", 1000}, {"Drop\r\n", 2500}}, "WAV", "Line 5 has no time tag"},
-    {"UltraStarBesideMp3", "ultrastar_two_lines.txt", "song.txt", "song.mp3", "song.txt beside it", "Star Song",
-     "Singer", "2001", "Charter", {{"Twin", 1000}, {"kle\r\n", 1400}, {"star\r\n", 1800}}, "MP3", ""},
+    {"KarOpenedAsTheAudioFile", "karaoke_song.kar", "song.kar", "song.kar", "the file itself", "Sun Song", "The Band",
+     "", "", kSunSong, "KAR", ""},
+    {"MidOpenedAsTheAudioFile", "karaoke_song.kar", "song.mid", "song.mid", "the file itself", "Sun Song", "The Band",
+     "", "", kSunSong, "MID", ""},
+    {"KarInAnotherCase", "karaoke_song.kar", "Song.KAR", "Song.mp3", "Song.KAR beside it", "Sun Song", "The Band", "",
+     "", kSunSong, "MP3", ""},
+    {"LrcBesideWav",
+     "lrc_with_untimed_line.lrc",
+     "song.lrc",
+     "song.wav",
+     "song.lrc beside it",
+     "Rain Song",
+     "Cloud",
+     "",
+     "Lrc Maker",
+     {{"Drip\r\n", 1000}, {"Drop\r\n", 2500}},
+     "WAV",
+     "Line 5 has no time tag"},
+    {"UltraStarBesideMp3",
+     "ultrastar_two_lines.txt",
+     "song.txt",
+     "song.mp3",
+     "song.txt beside it",
+     "Star Song",
+     "Singer",
+     "2001",
+     "Charter",
+     {{"Twin", 1000}, {"kle\r\n", 1400}, {"star\r\n", 1800}},
+     "MP3",
+     ""},
 };
 
 class EditorImport : public ::testing::TestWithParam<ImportCase> {
@@ -179,7 +199,8 @@ TEST(EditorImportOffer, ARefusedFileIsReportedAndNothingIsImported) {
     EXPECT_EQ(message.title, QStringLiteral("Import lyrics"));
     EXPECT_EQ(message.icon, ui::MessageIcon::Exclamation);
     EXPECT_EQ(message.buttons, ui::MessageButtons::Ok);
-    EXPECT_TRUE(message.text.startsWith(QStringLiteral("song.lrc beside song.mp3 holds lyrics that cannot be imported")))
+    EXPECT_TRUE(
+        message.text.startsWith(QStringLiteral("song.lrc beside song.mp3 holds lyrics that cannot be imported")))
         << message.text.toStdString();
     EXPECT_TRUE(message.text.contains(QStringLiteral("U+65E5"))) << message.text.toStdString();
     EXPECT_EQ(window.lstSylls->count(), 0);
@@ -227,7 +248,7 @@ TEST(EditorImportOffer, AFailedKaraokeFileDoesNotHideAGoodLrcAndTheDetailSaysSo)
 TEST(EditorImportOffer, BrowseOffersTheImportIntoAnEmptyWindow) {
     const struct {
         const char* name;
-        bool typeFirst;       // a syllable is in the list before Browse
+        bool typeFirst;          // a syllable is in the list before Browse
         const char* lyricsFile;  // the picked audio file's lyrics file, if there is one
         bool asked;
     } cases[] = {

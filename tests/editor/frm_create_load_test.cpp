@@ -21,8 +21,8 @@ struct TagCase {
     const char* name;
     const char* lyricsFile;  // written in the fixture's folder
     std::string bytes;
-    const char* playerBox;   // relative to the folder
-    const char* fileBox;     // what txtFile shows after the load, relative to the folder
+    const char* playerBox;  // relative to the folder
+    const char* fileBox;    // what txtFile shows after the load, relative to the folder
     bool neutral;
 };
 
@@ -41,26 +41,25 @@ TEST_P(EditorLoadTag, TheTagNamesTheAudioFileOrTicksTheNeutralBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, EditorLoadTag,
-    ::testing::Values(
-        TagCase{"Mp3FromTheLyricsFile", "song.sbt", lyricsBytes("MP3", "Sun", "", "", "", {{"a", " 1 "}}), "song.sbt",
-                "song.mp3", false},
-        TagCase{"WavFromTheLyricsFile", "song.sbt", lyricsBytes("WAV", "Sun", "", "", "", {{"a", " 1 "}}), "song.sbt",
-                "song.wav", false},
-        TagCase{"TagReplacesTheAudioExtension", "song.sbt", lyricsBytes("MID", "Sun", "", "", "", {{"a", " 1 "}}),
-                "song.mp3", "song.mid", false},
-        TagCase{"LowerCaseTag", "song.sbt", lyricsBytes("wma", "Sun", "", "", "", {{"a", " 1 "}}), "song.sbt",
-                "song.wma", false},
-        TagCase{"NeutralUpperCase", "song.sbt", lyricsBytes("SBT", "Sun", "", "", "", {{"a", " 1 "}}), "song.sbt",
-                "song.sbt", true},
-        TagCase{"NeutralLowerCase", "song.sbt", lyricsBytes("sbt", "Sun", "", "", "", {{"a", " 1 "}}), "song.sbt",
-                "song.sbt", true},
-        TagCase{"NeutralKeepsAnAudioName", "song.sbt", lyricsBytes("SBT", "Sun", "", "", "", {{"a", " 1 "}}),
-                "song.mp3", "song.mp3", true},
-        TagCase{"DotTagFromATwoLetterExtension", "demosbt", lyricsBytes(".AU", "Sun", "", "", "", {{"a", " 1 "}}),
-                "demo.au", "demo.au", false},
-        // The lyrics file's name in another case than the one built ("sbt"): found all the same.
-        TagCase{"UpperCaseLyricsFileName", "song.SBT", lyricsBytes("MP3", "Sun", "", "", "", {{"a", " 1 "}}),
-                "song.mp3", "song.mp3", false}),
+    ::testing::Values(TagCase{"Mp3FromTheLyricsFile", "song.sbt", lyricsBytes("MP3", "Sun", "", "", "", {{"a", " 1 "}}),
+                              "song.sbt", "song.mp3", false},
+                      TagCase{"WavFromTheLyricsFile", "song.sbt", lyricsBytes("WAV", "Sun", "", "", "", {{"a", " 1 "}}),
+                              "song.sbt", "song.wav", false},
+                      TagCase{"TagReplacesTheAudioExtension", "song.sbt",
+                              lyricsBytes("MID", "Sun", "", "", "", {{"a", " 1 "}}), "song.mp3", "song.mid", false},
+                      TagCase{"LowerCaseTag", "song.sbt", lyricsBytes("wma", "Sun", "", "", "", {{"a", " 1 "}}),
+                              "song.sbt", "song.wma", false},
+                      TagCase{"NeutralUpperCase", "song.sbt", lyricsBytes("SBT", "Sun", "", "", "", {{"a", " 1 "}}),
+                              "song.sbt", "song.sbt", true},
+                      TagCase{"NeutralLowerCase", "song.sbt", lyricsBytes("sbt", "Sun", "", "", "", {{"a", " 1 "}}),
+                              "song.sbt", "song.sbt", true},
+                      TagCase{"NeutralKeepsAnAudioName", "song.sbt",
+                              lyricsBytes("SBT", "Sun", "", "", "", {{"a", " 1 "}}), "song.mp3", "song.mp3", true},
+                      TagCase{"DotTagFromATwoLetterExtension", "demosbt",
+                              lyricsBytes(".AU", "Sun", "", "", "", {{"a", " 1 "}}), "demo.au", "demo.au", false},
+                      // The lyrics file's name in another case than the one built ("sbt"): found all the same.
+                      TagCase{"UpperCaseLyricsFileName", "song.SBT",
+                              lyricsBytes("MP3", "Sun", "", "", "", {{"a", " 1 "}}), "song.mp3", "song.mp3", false}),
     [](const ::testing::TestParamInfo<TagCase>& param) { return std::string(param.param.name); });
 
 TEST(EditorLoad, FillsTheHeaderBoxesAndOneFullEntryPerRecord) {
@@ -84,15 +83,16 @@ TEST(EditorLoad, EntriesShowTheWholeMillisecondsAndCellsThatAreNoNumber) {
                      lyricsBytes("MP3", "", "", "", "",
                                  {{"a", " 1500.75 "}, {"b", ""}, {"c", "12x"}, {"d", "2000"}, {"\xE9", " 3 "}}));
     editor.open(editor.path(QStringLiteral("t.mp3")));
-    EXPECT_EQ(editor.entries(), (QStringList{QStringLiteral("a\t\t1500 ms"), QStringLiteral("b"),
-                                             QStringLiteral("c\t\t12x ms"), QStringLiteral("d\t\t2000 ms"),
-                                             QStringLiteral("é\t\t3 ms")}));
+    EXPECT_EQ(editor.entries(),
+              (QStringList{QStringLiteral("a\t\t1500 ms"), QStringLiteral("b"), QStringLiteral("c\t\t12x ms"),
+                           QStringLiteral("d\t\t2000 ms"), QStringLiteral("é\t\t3 ms")}));
 }
 
 TEST(EditorLoad, QuotesAroundThePlayersFileNameAreRemoved) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("sun.sbt"), kSun);
-    editor::frmCreate& window = editor.open(QLatin1Char('"') + editor.path(QStringLiteral("sun.wav")) + QLatin1Char('"'));
+    editor::frmCreate& window =
+        editor.open(QLatin1Char('"') + editor.path(QStringLiteral("sun.wav")) + QLatin1Char('"'));
     EXPECT_EQ(window.txtFile->text(), editor.path(QStringLiteral("sun.wav")));
     EXPECT_EQ(window.lstSylls->count(), 2);
 }

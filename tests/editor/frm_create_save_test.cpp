@@ -61,8 +61,7 @@ TEST_F(EditorSave, TheLyricsToolReadsBackWhatWasSaved) {
     window.cmdSave->click();
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(lyricstool::jsonCommand(editor.path(QStringLiteral("demo.sbt")).toStdString(), out, err), 0)
-        << err.str();
+    ASSERT_EQ(lyricstool::jsonCommand(editor.path(QStringLiteral("demo.sbt")).toStdString(), out, err), 0) << err.str();
     const nlohmann::json document = nlohmann::json::parse(out.str());
     EXPECT_EQ(document["tag"], "MP3");
     EXPECT_EQ(document["songname"], "Sun");
@@ -108,7 +107,8 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
         {"empty file box", QString(), QStringLiteral("Sun"), "", "Opening the file"},
         {"folder that does not exist", QStringLiteral("/no/such/folder/song.mp3"), QStringLiteral("Sun"), "",
          "Opening the file"},
-        {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("日"), "", "Name of the song"},
+        {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("日"), "",
+         "Name of the song"},
         {"separator in a syllable", QStringLiteral("@/song.mp3"), QStringLiteral("Sun"), "a\x11z", "Syllable 1"},
     };
     for (const auto& c : cases) {

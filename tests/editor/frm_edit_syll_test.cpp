@@ -27,7 +27,8 @@ protected:
     void fill(const QStringList& entries) {
         window.lstSylls->addItems(entries);
         for (int i = 0; i < entries.size(); ++i) {
-            editor.state.Sylls.SetText(i + 1, SlotValue::fromText(entries[i].section(QLatin1Char('\t'), 0, 0).toStdString()));
+            editor.state.Sylls.SetText(i + 1,
+                                       SlotValue::fromText(entries[i].section(QLatin1Char('\t'), 0, 0).toStdString()));
             editor.state.Sylls.SetTime(i + 1, SlotValue::fromNumber(1000.0 * (i + 1)));
         }
     }
@@ -204,7 +205,8 @@ TEST_F(EditDialog, OkRefusesACharacterTheCodePageCannotHold) {
     dialog->cmdOK->click();
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
-    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("U+1F600"))) << editor.boxes.asked()[0].text.toStdString();
+    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("U+1F600")))
+        << editor.boxes.asked()[0].text.toStdString();
     EXPECT_EQ(window.lstSylls->item(0)->text(), QStringLiteral("a\t\t1000 ms"));
     EXPECT_EQ(editor.textOf(1), "a");
 }
@@ -231,8 +233,8 @@ TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {
     }
     // The readouts take no focus, so the loop above cannot see them; a screen reader still names each one.
     QStringList readoutNames;
-    for (const QLabel* readout : {dialog->lblSyllPos, dialog->lblSyllBefore, dialog->lblSyllAfter,
-                                  dialog->lblSyllTime, dialog->lblTimeBefore, dialog->lblTimeAfter}) {
+    for (const QLabel* readout : {dialog->lblSyllPos, dialog->lblSyllBefore, dialog->lblSyllAfter, dialog->lblSyllTime,
+                                  dialog->lblTimeBefore, dialog->lblTimeAfter}) {
         EXPECT_FALSE(readout->accessibleName().isEmpty()) << readout->objectName().toStdString();
         EXPECT_NE(readout->accessibleName(), readout->objectName()) << "a control's name is no words to speak";
         readoutNames << readout->accessibleName();
@@ -300,7 +302,8 @@ TEST_F(EditDialog, ATimedEntryOpensWithoutAQuestionAndTheTextTimeCounts) {
         editor.boxes.clear();
         editor.boxes.queue(ui::MessageAnswer::No);
         QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<frmEditSyll*>(QApplication::activeModalWidget())) dialog->cmdCancel->click();
+            if (auto* dialog = qobject_cast<frmEditSyll*>(QApplication::activeModalWidget()))
+                dialog->cmdCancel->click();
         });
         window.editSelected();
         EXPECT_EQ(editor.boxes.asked().size(), c.asks ? 1u : 0u) << lyrics::AsText(c.time);

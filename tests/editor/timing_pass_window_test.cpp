@@ -26,22 +26,25 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kConfirmation =
     QStringLiteral("Now we will start bringing the entered syllables to their right place in the music.") + kCrLf +
     kCrLf +
-    QStringLiteral("The associated audio file will start playing, and you must press the 'NEXT SYLLABLE' button "
-                   "whenever you think the next syllable is sung. The highlighting bar in the list will move down in "
-                   "the way you press the button. Alternatively, use the ENTER key. When finished, click 'DONE'.");
+    QStringLiteral(
+        "The associated audio file will start playing, and you must press the 'NEXT SYLLABLE' button "
+        "whenever you think the next syllable is sung. The highlighting bar in the list will move down in "
+        "the way you press the button. Alternatively, use the ENTER key. When finished, click 'DONE'.");
 
 const QString kStartError =
     QStringLiteral("An error occurred. Possible reasons for this error are:") + kCrLf + kCrLf +
     QStringLiteral("- The music file you have specified was not found.") + kCrLf +
     QStringLiteral("- The music file you have specified is corrupted and cannot be played.") + kCrLf +
-    QStringLiteral("- You have entered no syllables.") + kCrLf + QStringLiteral("- An unknown error occurred.") + kCrLf +
-    kCrLf +
-    QStringLiteral("Please specify a valid file and/or enter the syllables according to the instructions in the "
-                   "Edit window, and try again.");
+    QStringLiteral("- You have entered no syllables.") + kCrLf + QStringLiteral("- An unknown error occurred.") +
+    kCrLf + kCrLf +
+    QStringLiteral(
+        "Please specify a valid file and/or enter the syllables according to the instructions in the "
+        "Edit window, and try again.");
 
 const QString kEndQuestion =
-    QStringLiteral("You have reached the end of entered syllables. If you want, you can enter additional syllables in "
-                   "real-time using the ADD button, but there's doubt if you're fast enough...") +
+    QStringLiteral(
+        "You have reached the end of entered syllables. If you want, you can enter additional syllables in "
+        "real-time using the ADD button, but there's doubt if you're fast enough...") +
     kCrLf + kCrLf + QStringLiteral("Do you want to continue adding? (not recommended)");
 
 class TimingPass : public ::testing::Test {
@@ -102,7 +105,7 @@ struct StateRow {
     PassState to;
     QStringList titles;  // messages shown by the event, in order
     bool stops;
-    bool plays;                                    // playback started by the event
+    bool plays;                                   // playback started by the event
     std::function<void(TimingPassTable&)> check;  // anything else the row promises
 };
 
@@ -134,7 +137,8 @@ public:
         (row.next ? window().cmdNext : window().cmdStart)->click();
         expectLook(row.to);
         EXPECT_EQ(titlesAsked(), row.titles);
-        EXPECT_EQ(recorder.calls().contains(QStringLiteral("stop")), row.stops) << recorder.calls().join(", ").toStdString();
+        EXPECT_EQ(recorder.calls().contains(QStringLiteral("stop")), row.stops)
+            << recorder.calls().join(", ").toStdString();
         // A confirmed start hands the file over, whether or not that works.
         const bool confirmed = !row.next && row.answer == MessageAnswer::Ok;
         EXPECT_EQ(recorder.calls().contains(QStringLiteral("setFile ") + window().txtFile->text()), confirmed);
@@ -188,28 +192,108 @@ const auto nothingTimed = [](TimingPassTable& t) {
 TEST_F(TimingPassTable, EveryRowOfTheStateTable) {
     const StateRow rows[] = {
         {"empty file box in Ready", PassState::Ready, emptyFileBox, false, {}, PassState::Ready, {}, false, false, {}},
-        {"empty file box in Running: Done cannot finish", PassState::Running, emptyFileBox, false, {},
-         PassState::Running, {}, false, false, {}},
-        {"empty list in Ready", PassState::Ready, emptyList, false, {}, PassState::Ready, {kError}, true, false, {}},
-        {"empty list in Running", PassState::Running, emptyList, false, {}, PassState::Running, {kError}, true, false,
+        {"empty file box in Running: Done cannot finish",
+         PassState::Running,
+         emptyFileBox,
+         false,
+         {},
+         PassState::Running,
+         {},
+         false,
+         false,
          {}},
-        {"confirmation cancelled in Ready", PassState::Ready, {}, false, MessageAnswer::Cancel, PassState::Ready,
-         {kStart}, false, false, {}},
-        {"confirmation cancelled in Finished", PassState::Finished, {}, false, MessageAnswer::Cancel,
-         PassState::Finished, {kStart}, false, false, {}},
-        {"confirmed in Ready", PassState::Ready, {}, false, MessageAnswer::Ok, PassState::Running, {kStart}, false,
-         true, countersReset},
-        {"confirmed in Finished: restart", PassState::Finished, allTimed, false, MessageAnswer::Ok, PassState::Running,
-         {kStart}, false, true, countersReset},
-        {"set file fails", PassState::Ready, missingFile, false, MessageAnswer::Ok, PassState::Ready, {kStart, kError},
-         true, false, {}},
+        {"empty list in Ready", PassState::Ready, emptyList, false, {}, PassState::Ready, {kError}, true, false, {}},
+        {"empty list in Running",
+         PassState::Running,
+         emptyList,
+         false,
+         {},
+         PassState::Running,
+         {kError},
+         true,
+         false,
+         {}},
+        {"confirmation cancelled in Ready",
+         PassState::Ready,
+         {},
+         false,
+         MessageAnswer::Cancel,
+         PassState::Ready,
+         {kStart},
+         false,
+         false,
+         {}},
+        {"confirmation cancelled in Finished",
+         PassState::Finished,
+         {},
+         false,
+         MessageAnswer::Cancel,
+         PassState::Finished,
+         {kStart},
+         false,
+         false,
+         {}},
+        {"confirmed in Ready",
+         PassState::Ready,
+         {},
+         false,
+         MessageAnswer::Ok,
+         PassState::Running,
+         {kStart},
+         false,
+         true,
+         countersReset},
+        {"confirmed in Finished: restart",
+         PassState::Finished,
+         allTimed,
+         false,
+         MessageAnswer::Ok,
+         PassState::Running,
+         {kStart},
+         false,
+         true,
+         countersReset},
+        {"set file fails",
+         PassState::Ready,
+         missingFile,
+         false,
+         MessageAnswer::Ok,
+         PassState::Ready,
+         {kStart, kError},
+         true,
+         false,
+         {}},
         {"Done in Running", PassState::Running, {}, false, {}, PassState::Finished, {}, true, false, {}},
-        {"press with syllables left", PassState::Running, playOnABit, true, {}, PassState::Running, {}, false, false,
+        {"press with syllables left",
+         PassState::Running,
+         playOnABit,
+         true,
+         {},
+         PassState::Running,
+         {},
+         false,
+         false,
          firstTimedAtThePress},
-        {"press at the end, Yes", PassState::Running, allTimed, true, MessageAnswer::Yes, PassState::Running, {kEnd},
-         false, false, nothingTimed},
-        {"press at the end, No", PassState::Running, allTimed, true, MessageAnswer::No, PassState::Finished, {kEnd},
-         true, false, nothingTimed},
+        {"press at the end, Yes",
+         PassState::Running,
+         allTimed,
+         true,
+         MessageAnswer::Yes,
+         PassState::Running,
+         {kEnd},
+         false,
+         false,
+         nothingTimed},
+        {"press at the end, No",
+         PassState::Running,
+         allTimed,
+         true,
+         MessageAnswer::No,
+         PassState::Finished,
+         {kEnd},
+         true,
+         false,
+         nothingTimed},
     };
     for (const StateRow& row : rows) run(row);
 }
@@ -256,7 +340,8 @@ TEST_F(TimingPass, TheStartSelectsTheFirstEntryAndResetsTheCounters) {
 TEST_F(TimingPass, APlayFailureShowsTheErrorAfterTheStepsBeforeIt) {
     editor.player.failPlayWith = QStringLiteral("no sound");
     start();
-    EXPECT_EQ(titlesAsked(), (QStringList{QStringLiteral("Start making karaoke of it!"), QStringLiteral("Couldn't start!")}));
+    EXPECT_EQ(titlesAsked(),
+              (QStringList{QStringLiteral("Start making karaoke of it!"), QStringLiteral("Couldn't start!")}));
     EXPECT_EQ(editor.boxes.asked()[1].detail, QStringLiteral("no sound"));
     EXPECT_EQ(window().cmdStart->text(), QStringLiteral("&Done"));
     EXPECT_TRUE(editor.player.calls().contains(QStringLiteral("stop")));

@@ -10,9 +10,18 @@ TEST(WholeNumber, RoundsToNearestWithHalvesToEven) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"1500", 1500},    {"1500.4", 1500}, {"1500.5", 1500}, {"1501.5", 1502}, {"2.5", 2},
-        {"-3.5", -4},      {" 7 ", 7},       {"0", 0},         {"", std::nullopt}, {"abc", std::nullopt},
-        {"12x", std::nullopt}, {"99999999999", std::nullopt},
+        {"1500", 1500},
+        {"1500.4", 1500},
+        {"1500.5", 1500},
+        {"1501.5", 1502},
+        {"2.5", 2},
+        {"-3.5", -4},
+        {" 7 ", 7},
+        {"0", 0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12x", std::nullopt},
+        {"99999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(wholeNumberOf(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -15,15 +15,11 @@ struct RefusedCase {
     std::vector<std::string> messageParts;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os)
-{
-    *os << c.fixture;
-}
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.fixture; }
 
 class RefusedFixture : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedFixture, SaysWhyAndImportsNothing)
-{
+TEST_P(RefusedFixture, SaysWhyAndImportsNothing) {
     const RefusedCase& c = GetParam();
     const Result<Song> song = importText(testing::fixtureBytes(c.fixture), c.format);
     ASSERT_FALSE(song.ok());
@@ -33,7 +29,8 @@ TEST_P(RefusedFixture, SaysWhyAndImportsNothing)
 }
 
 const RefusedCase kRefused[] = {
-    {"lrc_character_outside_code_page.lrc", Format::Lrc,
+    {"lrc_character_outside_code_page.lrc",
+     Format::Lrc,
      {"Line 3: ", "character \"\xE6\x97\xA5\" (U+65E5) cannot be stored", "Nothing was imported."}},
     {"lrc_no_timed_lines.lrc", Format::Lrc, {"no timed lyrics lines"}},
     {"ultrastar_no_bpm.txt", Format::UltraStar, {"no #BPM line"}},
@@ -58,8 +55,7 @@ struct TextCase {
     std::string messagePart;
 };
 
-TEST(ImportRefuses, GarbledTextInput)
-{
+TEST(ImportRefuses, GarbledTextInput) {
     const TextCase cases[] = {
         {"ultrastar bpm zero", "#BPM:0\n: 0 1 0 a\nE\n", Format::UltraStar, "#BPM \"0\" is not a positive number"},
         {"ultrastar bpm word", "#BPM:fast\n: 0 1 0 a\nE\n", Format::UltraStar, "is not a positive number"},
@@ -82,8 +78,7 @@ TEST(ImportRefuses, GarbledTextInput)
     }
 }
 
-TEST(ImportReports, WhatItLeftOutAndKeepsTheRest)
-{
+TEST(ImportReports, WhatItLeftOutAndKeepsTheRest) {
     struct Case {
         const char* name;
         std::string text;
@@ -99,8 +94,8 @@ TEST(ImportReports, WhatItLeftOutAndKeepsTheRest)
          "Line 2: \"#NOCOLON\" is not a #KEY:VALUE line"},
         {"ultrastar unknown line", "#BPM:300\n: 0 1 0 a\n? 3 1 0 b\nE\n", Format::UltraStar, 1,
          "Line 3: \"? 3 1 0 b\" is neither a note nor a line break"},
-        {"ultrastar note far beyond any song", "#BPM:300\n: 0 1 0 a\n: 99999999999 1 0 b\nE\n",
-         Format::UltraStar, 1, "lies beyond any song's length"},
+        {"ultrastar note far beyond any song", "#BPM:300\n: 0 1 0 a\n: 99999999999 1 0 b\nE\n", Format::UltraStar, 1,
+         "lies beyond any song's length"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +106,7 @@ TEST(ImportReports, WhatItLeftOutAndKeepsTheRest)
     }
 }
 
-TEST(ImportReports, AtMostFiftyWarningsAndCountsTheRest)
-{
+TEST(ImportReports, AtMostFiftyWarningsAndCountsTheRest) {
     std::string text = "[00:01.00]kept\n";
     for (int i = 0; i < 200; ++i) {
         text += "garbage line\n";
@@ -123,8 +117,7 @@ TEST(ImportReports, AtMostFiftyWarningsAndCountsTheRest)
     EXPECT_EQ(song->warnings.back(), "... and 150 more problems like these.");
 }
 
-TEST(ImportReports, KeepsTheFirstTenThousandSyllables)
-{
+TEST(ImportReports, KeepsTheFirstTenThousandSyllables) {
     std::string text;
     for (int i = 0; i < 10003; ++i) {
         text += "[" + std::to_string(i / 6000) + ":" + std::to_string(10 + (i / 100) % 50) + ".00]x\n";
@@ -136,8 +129,7 @@ TEST(ImportReports, KeepsTheFirstTenThousandSyllables)
 }
 
 // JSON records are not built syllable by syllable, so the import itself must keep the limit.
-TEST(ImportReports, KeepsTheFirstTenThousandJsonRecords)
-{
+TEST(ImportReports, KeepsTheFirstTenThousandJsonRecords) {
     std::string text = R"({"records":[)";
     for (int i = 0; i < 10003; ++i) {
         text += std::string(i == 0 ? "" : ",") + R"({"text":"x","time":)" + std::to_string(i) + "}";
@@ -153,8 +145,7 @@ TEST(ImportReports, KeepsTheFirstTenThousandJsonRecords)
 }
 
 // One line with very many time tags must not make a copy of its text for each of them.
-TEST(ImportReports, ALineRepeatedPastTheLimitKeepsTenThousand)
-{
+TEST(ImportReports, ALineRepeatedPastTheLimitKeepsTenThousand) {
     std::string text;
     for (int i = 0; i < 30000; ++i) {
         text += "[00:01.00]";
@@ -167,8 +158,7 @@ TEST(ImportReports, ALineRepeatedPastTheLimitKeepsTenThousand)
 }
 
 // Every prefix of a good file is a truncated file; each must import or be refused cleanly.
-TEST(ImportSurvives, EveryTruncationOfAKaraokeMidi)
-{
+TEST(ImportSurvives, EveryTruncationOfAKaraokeMidi) {
     const std::string whole = testing::fixtureBytes("kar_type1_slash_backslash.kar");
     std::size_t imported = 0;
     for (std::size_t length = 0; length <= whole.size(); ++length) {
@@ -187,12 +177,11 @@ TEST(ImportSurvives, EveryTruncationOfAKaraokeMidi)
 }
 
 // Bytes flipped at random in each format's fixture: never a crash, always a result.
-TEST(ImportSurvives, FlippedBytesInEveryFormat)
-{
+TEST(ImportSurvives, FlippedBytesInEveryFormat) {
     const std::pair<const char*, Format> fixtures[] = {
-        {"lrc_line_without_word_tags.lrc", Format::Lrc},     {"ultrastar_gap_and_line_break.txt", Format::UltraStar},
-        {"kar_type0_slash_backslash.kar", Format::Midi},     {"midi_tempo_change_mid_song.mid", Format::Midi},
-        {"json_tool_shape.json", Format::Json},              {"demo_like_song.sbt", Format::Sbt},
+        {"lrc_line_without_word_tags.lrc", Format::Lrc}, {"ultrastar_gap_and_line_break.txt", Format::UltraStar},
+        {"kar_type0_slash_backslash.kar", Format::Midi}, {"midi_tempo_change_mid_song.mid", Format::Midi},
+        {"json_tool_shape.json", Format::Json},          {"demo_like_song.sbt", Format::Sbt},
     };
     std::uint32_t state = 12345;
     auto next = [&state] {

@@ -7,8 +7,7 @@
 namespace syllabeat::interchange {
 namespace {
 
-TEST(BesideAudio, CandidatesInOrderFoundWithoutRegardToCase)
-{
+TEST(BesideAudio, CandidatesInOrderFoundWithoutRegardToCase) {
     testing::TempDir dir;
     for (const char* name : {"song.mp3", "SONG.LRC", "song.txt", "song.kar", "other.lrc"}) {
         testing::writeBytes(dir.file(name), "x");
@@ -18,8 +17,7 @@ TEST(BesideAudio, CandidatesInOrderFoundWithoutRegardToCase)
     EXPECT_TRUE(importCandidates(dir.file("none.mp3")).empty());
 }
 
-TEST(BesideAudio, AMidiAudioFileIsItsOwnFirstCandidate)
-{
+TEST(BesideAudio, AMidiAudioFileIsItsOwnFirstCandidate) {
     testing::TempDir dir;
     testing::writeBytes(dir.file("song.mid"), testing::fixtureBytes("midi_tempo_change_mid_song.mid"));
     const std::optional<FoundLyrics> found = findLyricsBeside(dir.file("song.mid"));
@@ -29,8 +27,7 @@ TEST(BesideAudio, AMidiAudioFileIsItsOwnFirstCandidate)
     EXPECT_EQ(found->song.audio, dir.file("song.mid"));
 }
 
-TEST(BesideAudio, PassesOverFilesWithoutLyrics)
-{
+TEST(BesideAudio, PassesOverFilesWithoutLyrics) {
     testing::TempDir dir;
     testing::writeBytes(dir.file("song.mid"), testing::fixtureBytes("midi_no_text.mid"));
     testing::writeBytes(dir.file("song.txt"), "notes to self, not UltraStar\n");
@@ -41,8 +38,7 @@ TEST(BesideAudio, PassesOverFilesWithoutLyrics)
     EXPECT_EQ(found->song.header.Songname, "Offset");
 }
 
-TEST(BesideAudio, NothingWhenNoCandidateHasSyllables)
-{
+TEST(BesideAudio, NothingWhenNoCandidateHasSyllables) {
     testing::TempDir dir;
     testing::writeBytes(dir.file("song.txt"), "notes to self\n");
     EXPECT_FALSE(findLyricsBeside(dir.file("song.wav")).has_value());

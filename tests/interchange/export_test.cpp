@@ -7,8 +7,7 @@ namespace syllabeat::interchange {
 namespace {
 
 // The lyrics file's example: Hel at 800 ms, lo and a line end at 950 ms.
-Song exampleSong()
-{
+Song exampleSong() {
     Song song;
     song.header = {"MP3", "Sun", "2005", "Band", "Me"};
     song.audio = "/songs/demo.mp3";
@@ -16,8 +15,7 @@ Song exampleSong()
     return song;
 }
 
-TEST(Export, WritesEachFormatOfTheExampleSong)
-{
+TEST(Export, WritesEachFormatOfTheExampleSong) {
     struct Case {
         Format format;
         std::string expected;
@@ -42,21 +40,20 @@ TEST(Export, WritesEachFormatOfTheExampleSong)
     }
 }
 
-TEST(Export, AssHasTheSectionsAndOneKaraokeDialogueLine)
-{
+TEST(Export, AssHasTheSectionsAndOneKaraokeDialogueLine) {
     const Result<std::string> ass = exportText(exampleSong(), Format::Ass);
     ASSERT_TRUE(ass.ok()) << ass.error();
     EXPECT_TRUE(ass->starts_with("[Script Info]\n"));
     EXPECT_NE(ass->find("\nTitle: Sun\nOriginal Script: Me\nScriptType: v4.00+\n"), std::string::npos);
     EXPECT_NE(ass->find("\nStyle: Default,Arial,48,&H0000FFFF,&H00FFFFFF,"), std::string::npos);
     // The last syllable lasts 2 s when no line follows it.
-    EXPECT_TRUE(ass->ends_with("\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
-                               "Effect, Text\nDialogue: 0,0:00:00.80,0:00:02.95,Default,,0,0,0,,{\\k15}Hel{\\k200}lo\n"))
+    EXPECT_TRUE(
+        ass->ends_with("\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+                       "Effect, Text\nDialogue: 0,0:00:00.80,0:00:02.95,Default,,0,0,0,,{\\k15}Hel{\\k200}lo\n"))
         << ass.value();
 }
 
-TEST(Export, AssLineEndsAtTheNextLineAndKeepsTagCharactersAsText)
-{
+TEST(Export, AssLineEndsAtTheNextLineAndKeepsTagCharactersAsText) {
     Song song;
     song.syllables = {timedSyllable("a\\nb ", 1000), timedSyllable("{c}\r\n", 1500), timedSyllable("next\r\n", 2100)};
     const Result<std::string> ass = exportText(song, Format::Ass);
@@ -67,19 +64,18 @@ TEST(Export, AssLineEndsAtTheNextLineAndKeepsTagCharactersAsText)
     EXPECT_NE(ass->find("Dialogue: 0,0:00:02.10,0:00:04.10,Default,,0,0,0,,{\\k200}next\n"), std::string::npos);
 }
 
-TEST(Export, LrcWritesEmptyLinesForParagraphsAndSplitsInnerLineEnds)
-{
+TEST(Export, LrcWritesEmptyLinesForParagraphsAndSplitsInnerLineEnds) {
     Song song;
-    song.syllables = {timedSyllable("One\r\n\r\n", 1000), timedSyllable("Two\r\nThree", 2000),
-                      timedSyllable("", 2500), timedSyllable(" four", 3000)};
+    song.syllables = {timedSyllable("One\r\n\r\n", 1000), timedSyllable("Two\r\nThree", 2000), timedSyllable("", 2500),
+                      timedSyllable(" four", 3000)};
     const Result<std::string> lrc = exportText(song, Format::EnhancedLrc);
     ASSERT_TRUE(lrc.ok()) << lrc.error();
-    EXPECT_EQ(lrc.value(), "[00:01.00]<00:01.00>One\n\n[00:02.00]<00:02.00>Two\n"
-                           "[00:02.00]<00:02.00>Three<00:03.00> four\n");
+    EXPECT_EQ(lrc.value(),
+              "[00:01.00]<00:01.00>One\n\n[00:02.00]<00:02.00>Two\n"
+              "[00:02.00]<00:02.00>Three<00:03.00> four\n");
 }
 
-TEST(Export, TimedFormatsRefuseSongsTheyCannotTime)
-{
+TEST(Export, TimedFormatsRefuseSongsTheyCannotTime) {
     struct Case {
         const char* name;
         Syllable second;
@@ -103,8 +99,7 @@ TEST(Export, TimedFormatsRefuseSongsTheyCannotTime)
     }
 }
 
-TEST(Export, TypedTimeTextCountsAsItsNumber)
-{
+TEST(Export, TypedTimeTextCountsAsItsNumber) {
     Song song = exampleSong();
     song.syllables[1].time = lyrics::SlotValue::fromText("950");
     const Result<std::string> lrc = exportText(song, Format::EnhancedLrc);
@@ -112,21 +107,21 @@ TEST(Export, TypedTimeTextCountsAsItsNumber)
     EXPECT_NE(lrc->find("<00:00.95>lo"), std::string::npos);
 }
 
-TEST(Export, JsonKeepsEveryCellKind)
-{
+TEST(Export, JsonKeepsEveryCellKind) {
     Song song;
     song.syllables = {Syllable{"a", lyrics::SlotValue::fromText("1500")}, Syllable{"b", lyrics::SlotValue()},
                       timedSyllable("c", 12.5), timedSyllable("\xe9", -3)};
     const Result<std::string> json = exportText(song, Format::Json);
     ASSERT_TRUE(json.ok());
     EXPECT_NE(json->find(R"("records":[{"text":"a","time":"1500"},{"text":"b","time":null},)"
-                         R"({"text":"c","time":12.5},{"text":")" "\xC3\xA9" R"(","time":-3}])"),
+                         R"({"text":"c","time":12.5},{"text":")"
+                         "\xC3\xA9"
+                         R"(","time":-3}])"),
               std::string::npos)
         << json.value();
 }
 
-TEST(Export, RefusesFormatsThatAreNotTextExports)
-{
+TEST(Export, RefusesFormatsThatAreNotTextExports) {
     for (const Format format : {Format::Sbt, Format::Midi, Format::Unknown}) {
         EXPECT_FALSE(exportText(exampleSong(), format).ok());
     }

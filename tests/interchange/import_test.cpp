@@ -17,15 +17,11 @@ struct ImportCase {
     std::vector<std::string> warnings;  // a part of each warning expected, in any order
 };
 
-void PrintTo(const ImportCase& c, std::ostream* os)
-{
-    *os << c.fixture;
-}
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.fixture; }
 
 class ImportFixture : public ::testing::TestWithParam<ImportCase> {};
 
-TEST_P(ImportFixture, GivesHeaderSyllablesAndWarnings)
-{
+TEST_P(ImportFixture, GivesHeaderSyllablesAndWarnings) {
     const ImportCase& c = GetParam();
     const Result<Song> song = importText(testing::fixtureBytes(c.fixture), c.format);
     ASSERT_TRUE(song.ok()) << song.error();
@@ -34,78 +30,173 @@ TEST_P(ImportFixture, GivesHeaderSyllablesAndWarnings)
     testing::expectSyllables(song->syllables, c.syllables);
     EXPECT_EQ(song->warnings.size(), c.warnings.size()) << ::testing::PrintToString(song->warnings);
     for (const std::string& part : c.warnings) {
-        EXPECT_TRUE(testing::hasWarning(*song, part)) << "no warning with \"" << part << "\" in "
-                                                      << ::testing::PrintToString(song->warnings);
+        EXPECT_TRUE(testing::hasWarning(*song, part))
+            << "no warning with \"" << part << "\" in " << ::testing::PrintToString(song->warnings);
     }
 }
 
 const ImportCase kCases[] = {
-    {"lrc_line_without_word_tags.lrc", Format::EnhancedLrc, {"", "Sun", "", "Band", "Me"}, "",
-     {{"Hel", 800}, {"lo ", 950}, {"world\r\n", 1200}, {"A line without word tags\r\n", 2000},
-      {"Spaced ", 3000}, {"words\r\n", 3500}},
+    {"lrc_line_without_word_tags.lrc",
+     Format::EnhancedLrc,
+     {"", "Sun", "", "Band", "Me"},
+     "",
+     {{"Hel", 800},
+      {"lo ", 950},
+      {"world\r\n", 1200},
+      {"A line without word tags\r\n", 2000},
+      {"Spaced ", 3000},
+      {"words\r\n", 3500}},
      {}},
     // A positive offset makes the lyrics come sooner: time = tag - offset.
-    {"lrc_offset_tag.lrc", Format::Lrc, {"", "Offset", "", "", ""}, "",
-     {{"First line\r\n", 500}, {"Second line\r\n", 2000}}, {}},
+    {"lrc_offset_tag.lrc",
+     Format::Lrc,
+     {"", "Offset", "", "", ""},
+     "",
+     {{"First line\r\n", 500}, {"Second line\r\n", 2000}},
+     {}},
     {"lrc_offset_negative.lrc", Format::Lrc, {}, "", {{"Late", 1250}, {"ter\r\n", 1750}}, {}},
-    {"lrc_offset_before_start.lrc", Format::Lrc, {}, "", {{"Too early\r\n", 0}, {"In time\r\n", 500}},
+    {"lrc_offset_before_start.lrc",
+     Format::Lrc,
+     {},
+     "",
+     {{"Too early\r\n", 0}, {"In time\r\n", 500}},
      {"moved to 00:00.00"}},
-    {"lrc_repeated_line_tags.lrc", Format::Lrc, {}, "",
-     {{"Chorus\r\n", 1000}, {"Verse\r\n", 3000}, {"Chorus\r\n", 5000}}, {}},
-    {"lrc_blank_line_paragraph.lrc", Format::Lrc, {"", "Paragraphs", "", "", ""}, "",
-     {{"One\r\n\r\n", 1000}, {"Two\r\n\r\n", 2000}, {"Three\r\n", 4000}}, {}},
-    {"lrc_times_backwards.lrc", Format::Lrc, {}, "",
+    {"lrc_repeated_line_tags.lrc",
+     Format::Lrc,
+     {},
+     "",
+     {{"Chorus\r\n", 1000}, {"Verse\r\n", 3000}, {"Chorus\r\n", 5000}},
+     {}},
+    {"lrc_blank_line_paragraph.lrc",
+     Format::Lrc,
+     {"", "Paragraphs", "", "", ""},
+     "",
+     {{"One\r\n\r\n", 1000}, {"Two\r\n\r\n", 2000}, {"Three\r\n", 4000}},
+     {}},
+    {"lrc_times_backwards.lrc",
+     Format::Lrc,
+     {},
+     "",
      {{"First\r\n", 1000}, {"Second\r\n", 5000}, {"Back", 8000}, {"wards\r\n", 8000}},
      {"sorted by time", "Line 3: the time 00:07.50 comes before"}},
-    {"lrc_garbled_tags.lrc", Format::Lrc, {"", "Garbled", "", "", ""}, "", {{"good\r\n", 2000}, {"word\r\n", 3000}},
+    {"lrc_garbled_tags.lrc",
+     Format::Lrc,
+     {"", "Garbled", "", "", ""},
+     "",
+     {{"good\r\n", 2000}, {"word\r\n", 3000}},
      {"Line 2: \"[00:1x.00]\" is not a time tag", "Line 4 has no time tag", "Line 5: \"<00:0y>\"",
       "Line 6 has no time tag"}},
-    {"lrc_fraction_forms.lrc", Format::Lrc, {}, "",
-     {{"Whole\r\n", 1000}, {"Tenth\r\n", 2500}, {"Hundredth\r\n", 3250}, {"Thousandth\r\n", 4125},
-      {"Colon\r\n", 5500}, {"Late\r\n", 6000000}},
+    {"lrc_fraction_forms.lrc",
+     Format::Lrc,
+     {},
+     "",
+     {{"Whole\r\n", 1000},
+      {"Tenth\r\n", 2500},
+      {"Hundredth\r\n", 3250},
+      {"Thousandth\r\n", 4125},
+      {"Colon\r\n", 5500},
+      {"Late\r\n", 6000000}},
      {}},
-    {"lrc_windows_1252_bytes.lrc", Format::Lrc, {"", "Caf\xe9", "", "", ""}, "",
-     {{"Cr\xe8me br\xfbl\xe9" "e\r\n", 1000}}, {"not UTF-8"}},
-    {"ultrastar_gap_and_line_break.txt", Format::UltraStar, {"MP3", "Sun", "2005", "Band", "Me"}, "sun.mp3",
-     {{"Hel", 800}, {"lo ", 950}, {"world\r\n", 1100}, {"Se", 1500}, {"cond\r\n", 1600}}, {}},
+    {"lrc_windows_1252_bytes.lrc",
+     Format::Lrc,
+     {"", "Caf\xe9", "", "", ""},
+     "",
+     {{"Cr\xe8me br\xfbl\xe9"
+       "e\r\n",
+       1000}},
+     {"not UTF-8"}},
+    {"ultrastar_gap_and_line_break.txt",
+     Format::UltraStar,
+     {"MP3", "Sun", "2005", "Band", "Me"},
+     "sun.mp3",
+     {{"Hel", 800}, {"lo ", 950}, {"world\r\n", 1100}, {"Se", 1500}, {"cond\r\n", 1600}},
+     {}},
     // #AUDIO wins over #MP3; BPM and GAP with a decimal comma; a UTF-8 byte-order mark.
-    {"ultrastar_decimal_comma_bpm.txt", Format::UltraStar, {"OGG", "Comma", "", "", ""}, "comma.ogg",
-     {{"One ", 1001}, {"two\r\n", 1385}}, {}},
-    {"ultrastar_relative.txt", Format::UltraStar, {"", "Relative", "", "", ""}, "",
-     {{"A", 0}, {"b\r\n", 240}, {"C", 600}, {"d\r\n", 840}}, {}},
-    {"ultrastar_duet.txt", Format::UltraStar, {"", "Duet", "", "", ""}, "", {{"Me ", 0}, {"first\r\n", 200}},
+    {"ultrastar_decimal_comma_bpm.txt",
+     Format::UltraStar,
+     {"OGG", "Comma", "", "", ""},
+     "comma.ogg",
+     {{"One ", 1001}, {"two\r\n", 1385}},
+     {}},
+    {"ultrastar_relative.txt",
+     Format::UltraStar,
+     {"", "Relative", "", "", ""},
+     "",
+     {{"A", 0}, {"b\r\n", 240}, {"C", 600}, {"d\r\n", 840}},
+     {}},
+    {"ultrastar_duet.txt",
+     Format::UltraStar,
+     {"", "Duet", "", "", ""},
+     "",
+     {{"Me ", 0}, {"first\r\n", 200}},
      {"second part was left out"}},
-    {"ultrastar_notes_backwards.txt", Format::UltraStar, {"", "Back", "", "", ""}, "",
-     {{"Late", 500}, {"early\r\n", 500}}, {"Line 5: the note at beat 4 comes before", "Line 6: \": x 2 0 bad\""}},
-    {"ultrastar_cut_off.txt", Format::UltraStar, {"", "Cut", "", "", ""}, "", {{"Half", 0}, {"way\r\n", 200}},
+    {"ultrastar_notes_backwards.txt",
+     Format::UltraStar,
+     {"", "Back", "", "", ""},
+     "",
+     {{"Late", 500}, {"early\r\n", 500}},
+     {"Line 5: the note at beat 4 comes before", "Line 6: \": x 2 0 bad\""}},
+    {"ultrastar_cut_off.txt",
+     Format::UltraStar,
+     {"", "Cut", "", "", ""},
+     "",
+     {{"Half", 0}, {"way\r\n", 200}},
      {"no \"E\" line"}},
     {"ultrastar_windows_1252.txt", Format::UltraStar, {"", "Caf\xe9", "", "", ""}, "", {{"Cr\xe8me\r\n", 0}}, {}},
-    {"kar_type0_slash_backslash.kar", Format::Midi, {"MID", "Sun Song", "2005", "Band", ""}, "",
-     {{"Hel", 500}, {"lo ", 1000}, {"world\r\n", 1500}, {"Sec", 2000}, {"ond\r\n\r\n", 2500}, {"New ", 3000},
+    {"kar_type0_slash_backslash.kar",
+     Format::Midi,
+     {"MID", "Sun Song", "2005", "Band", ""},
+     "",
+     {{"Hel", 500},
+      {"lo ", 1000},
+      {"world\r\n", 1500},
+      {"Sec", 2000},
+      {"ond\r\n\r\n", 2500},
+      {"New ", 3000},
       {"para\r\n", 3500}},
      {}},
-    {"kar_type1_slash_backslash.kar", Format::Midi, {"MID", "Sun Song", "2005", "Band", ""}, "",
-     {{"Hel", 500}, {"lo ", 1000}, {"world\r\n", 1500}, {"Sec", 2000}, {"ond\r\n\r\n", 2500}, {"New ", 3000},
+    {"kar_type1_slash_backslash.kar",
+     Format::Midi,
+     {"MID", "Sun Song", "2005", "Band", ""},
+     "",
+     {{"Hel", 500},
+      {"lo ", 1000},
+      {"world\r\n", 1500},
+      {"Sec", 2000},
+      {"ond\r\n\r\n", 2500},
+      {"New ", 3000},
       {"para\r\n", 3500}},
      {"Track 2 also has 1 text events"}},
-    {"midi_tempo_change_mid_song.mid", Format::Midi, {"MID", "", "", "", ""}, "",
-     {{"One ", 0}, {"two ", 500}, {"three\r\n", 1000}, {"four ", 1250}, {"five ", 1500}, {"six\r\n", 2500}}, {}},
+    {"midi_tempo_change_mid_song.mid",
+     Format::Midi,
+     {"MID", "", "", "", ""},
+     "",
+     {{"One ", 0}, {"two ", 500}, {"three\r\n", 1000}, {"four ", 1250}, {"five ", 1500}, {"six\r\n", 2500}},
+     {}},
     {"midi_smpte_division.mid", Format::Midi, {"MID", "", "", "", ""}, "", {{"Tick", 100}, {"tock\r\n", 250}}, {}},
-    {"midi_truncated_chunk.mid", Format::Midi, {"MID", "Cut", "", "", ""}, "", {{"One ", 500}, {"two\r\n", 1000}},
+    {"midi_truncated_chunk.mid",
+     Format::Midi,
+     {"MID", "Cut", "", "", ""},
+     "",
+     {{"One ", 500}, {"two\r\n", 1000}},
      {"cut off inside track 1", "Track 1 has a meta event longer than the track"}},
-    {"demo_like_song.sbt", Format::Sbt, {"MP3", "Little Star", "1806", "Jane Taylor", "Syllabeat"}, "",
-     {{"Twin", 2400}, {"kle ", 3000}, {"twin", 3600}, {"kle ", 4200}, {"lit", 4800}, {"tle ", 5400},
-      {"star,\r\n", 6000}, {"How ", 7200}, {"I ", 7800}, {"won", 8400}, {"der ", 9000}, {"what ", 9600},
-      {"you ", 10200}, {"are!\r\n\r\n", 10800}, {"Up ", 12000}, {"a", 12600}, {"bove ", 13200}, {"the ", 13800},
-      {"world ", 14400}, {"so ", 15000}, {"high,\r\n", 15600}},
+    {"demo_like_song.sbt",
+     Format::Sbt,
+     {"MP3", "Little Star", "1806", "Jane Taylor", "Syllabeat"},
+     "",
+     {{"Twin", 2400},      {"kle ", 3000},          {"twin", 3600},      {"kle ", 4200},
+      {"lit", 4800},       {"tle ", 5400},          {"star,\r\n", 6000}, {"How ", 7200},
+      {"I ", 7800},        {"won", 8400},           {"der ", 9000},      {"what ", 9600},
+      {"you ", 10200},     {"are!\r\n\r\n", 10800}, {"Up ", 12000},      {"a", 12600},
+      {"bove ", 13200},    {"the ", 13800},         {"world ", 14400},   {"so ", 15000},
+      {"high,\r\n", 15600}},
      {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFixture, ::testing::ValuesIn(kCases),
                          [](const auto& testInfo) { return testing::caseName(testInfo.param.fixture); });
 
-TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape)
-{
+TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape) {
     const Result<Song> song = importText(testing::fixtureBytes("json_tool_shape.json"), Format::Json);
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->header, (lyrics::LyricsHeader{"MP3", "Sun", "2005", "Band", "Me"}));
@@ -117,15 +208,13 @@ TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape)
     EXPECT_EQ(song->syllables[3], (Syllable{"untimed", lyrics::SlotValue()}));
 }
 
-TEST(ImportJson, NeutralFlagGivesTheNeutralTag)
-{
+TEST(ImportJson, NeutralFlagGivesTheNeutralTag) {
     const Result<Song> song = importText(R"({"tag":"MP3","neutral":true,"audio":"a.wav","records":[]})", Format::Json);
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->header.Tag, "SBT");
 }
 
-TEST(ImportText, ReadsHeaderKeysWithoutRegardToCase)
-{
+TEST(ImportText, ReadsHeaderKeysWithoutRegardToCase) {
     const Result<Song> lrc = importText("[Ti:Sun]\n[AR:Band]\n[Offset:500]\n[00:01.00]a\n", Format::Lrc);
     ASSERT_TRUE(lrc.ok()) << lrc.error();
     EXPECT_EQ(lrc->header, (lyrics::LyricsHeader{"", "Sun", "", "Band", ""}));
@@ -139,15 +228,13 @@ TEST(ImportText, ReadsHeaderKeysWithoutRegardToCase)
     testing::expectSyllables(ultraStar->syllables, {{"a\r\n", 100}, {"b\r\n", 200}});
 }
 
-TEST(ImportFile, TakesUltraStarAudioRelativeToTheFilesFolder)
-{
+TEST(ImportFile, TakesUltraStarAudioRelativeToTheFilesFolder) {
     const Result<Song> song = importFile(testing::fixturePath("ultrastar_gap_and_line_break.txt"));
     ASSERT_TRUE(song.ok()) << song.error();
     EXPECT_EQ(song->audio, testing::fixturePath("sun.mp3"));
 }
 
-TEST(ImportFile, MidiIsItsOwnAudioFile)
-{
+TEST(ImportFile, MidiIsItsOwnAudioFile) {
     const std::string path = testing::fixturePath("kar_type0_slash_backslash.kar");
     const Result<Song> song = importFile(path);
     ASSERT_TRUE(song.ok()) << song.error();
@@ -155,8 +242,7 @@ TEST(ImportFile, MidiIsItsOwnAudioFile)
     EXPECT_EQ(song->header.Tag, "KAR");
 }
 
-TEST(ImportFile, FindsTheFileWithoutRegardToCase)
-{
+TEST(ImportFile, FindsTheFileWithoutRegardToCase) {
     testing::TempDir dir;
     testing::writeBytes(dir.file("Song.LRC"), testing::fixtureBytes("lrc_offset_tag.lrc"));
     const Result<Song> song = importFile(dir.file("song.lrc"));
@@ -164,8 +250,7 @@ TEST(ImportFile, FindsTheFileWithoutRegardToCase)
     EXPECT_EQ(song->header.Songname, "Offset");
 }
 
-TEST(ImportFile, LyricsFileNamesItsAudioFileByTag)
-{
+TEST(ImportFile, LyricsFileNamesItsAudioFileByTag) {
     testing::TempDir dir;
     testing::writeBytes(dir.file("demo.sbt"), testing::fixtureBytes("demo_like_song.sbt"));
     const Result<Song> song = importFile(dir.file("demo.sbt"));

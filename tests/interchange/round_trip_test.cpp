@@ -18,15 +18,11 @@ struct RoundTripCase {
     double toleranceMs;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os)
-{
-    *os << c.fixture << " through " << formatName(c.through);
-}
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.fixture << " through " << formatName(c.through); }
 
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(RoundTrip, GivesTheSameSyllables)
-{
+TEST_P(RoundTrip, GivesTheSameSyllables) {
     const RoundTripCase& c = GetParam();
     const Result<Song> imported = importText(testing::fixtureBytes(c.fixture), c.from);
     ASSERT_TRUE(imported.ok()) << imported.error();
@@ -60,16 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kRoundTrips), 
            testing::caseName(std::string(formatName(testInfo.param.through)));
 });
 
-Song demoLikeSong()
-{
+Song demoLikeSong() {
     Result<Song> song = importText(testing::fixtureBytes("demo_like_song.sbt"), Format::Sbt);
     EXPECT_TRUE(song.ok());
     return std::move(song).value();
 }
 
 // The syllables of each line joined, timed at the line's first syllable; paragraphs kept.
-std::vector<Syllable> linesOf(const Song& song)
-{
+std::vector<Syllable> linesOf(const Song& song) {
     std::vector<Syllable> lines;
     bool open = false;
     for (const Syllable& s : song.syllables) {
@@ -82,8 +76,7 @@ std::vector<Syllable> linesOf(const Song& song)
     return lines;
 }
 
-TEST(DemoLikeSong, ToLineTimedLrcAndBackGivesItsLines)
-{
+TEST(DemoLikeSong, ToLineTimedLrcAndBackGivesItsLines) {
     const Song song = demoLikeSong();
     const Result<std::string> lrc = exportText(song, Format::Lrc);
     ASSERT_TRUE(lrc.ok()) << lrc.error();
@@ -94,8 +87,7 @@ TEST(DemoLikeSong, ToLineTimedLrcAndBackGivesItsLines)
     EXPECT_EQ(back->header.Writer, "Syllabeat");
 }
 
-TEST(DemoLikeSong, ToUltraStarAndBackLosesOnlyTheParagraph)
-{
+TEST(DemoLikeSong, ToUltraStarAndBackLosesOnlyTheParagraph) {
     const Song song = demoLikeSong();
     const Result<std::string> txt = exportText(song, Format::UltraStar);
     ASSERT_TRUE(txt.ok()) << txt.error();
@@ -109,8 +101,7 @@ TEST(DemoLikeSong, ToUltraStarAndBackLosesOnlyTheParagraph)
 }
 
 // Reads an exported ASS file back: per Dialogue line its start, then each {\kNN} piece.
-std::vector<Syllable> readAssKaraoke(const std::string& ass)
-{
+std::vector<Syllable> readAssKaraoke(const std::string& ass) {
     std::vector<Syllable> out;
     const std::regex dialogue(R"(Dialogue: 0,(\d+):(\d\d):(\d\d)\.(\d\d),[^,]*,Default,,0,0,0,,(.*))");
     const std::regex piece(R"(\{\\k(\d+)\}([^{]*))");
@@ -134,8 +125,7 @@ std::vector<Syllable> readAssKaraoke(const std::string& ass)
     return out;
 }
 
-TEST(DemoLikeSong, ToAssGivesOneDialogueLinePerLyricsLineWithItsTimes)
-{
+TEST(DemoLikeSong, ToAssGivesOneDialogueLinePerLyricsLineWithItsTimes) {
     const Song song = demoLikeSong();
     const Result<std::string> ass = exportText(song, Format::Ass);
     ASSERT_TRUE(ass.ok()) << ass.error();
@@ -148,8 +138,7 @@ TEST(DemoLikeSong, ToAssGivesOneDialogueLinePerLyricsLineWithItsTimes)
     testing::expectSyllables(readAssKaraoke(ass.value()), expected, 10);
 }
 
-TEST(DemoLikeSong, ToEnhancedLrcAndBackKeepsEverySyllable)
-{
+TEST(DemoLikeSong, ToEnhancedLrcAndBackKeepsEverySyllable) {
     const Song song = demoLikeSong();
     const Result<std::string> elrc = exportText(song, Format::EnhancedLrc);
     ASSERT_TRUE(elrc.ok()) << elrc.error();
@@ -160,15 +149,14 @@ TEST(DemoLikeSong, ToEnhancedLrcAndBackKeepsEverySyllable)
 
 // The bundled demo: every format there and back. The repository holds it, so a checkout
 // without it is broken and the test fails.
-TEST(BundledDemo, GoesToEveryFormatAndBack)
-{
+TEST(BundledDemo, GoesToEveryFormatAndBack) {
     const std::string path = std::string(SYLLABEAT_SOURCE_DIR) + "/assets/demo/demo.sbt";
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "the bundled demo is missing: " << path;
     const Result<Song> demo = importFile(path);
     ASSERT_TRUE(demo.ok()) << demo.error();
     ASSERT_FALSE(demo->syllables.empty());
-    for (const auto& [format, tolerance] : {std::pair{Format::EnhancedLrc, 10.0}, std::pair{Format::UltraStar, 1.0},
-                                            std::pair{Format::Json, 0.0}}) {
+    for (const auto& [format, tolerance] :
+         {std::pair{Format::EnhancedLrc, 10.0}, std::pair{Format::UltraStar, 1.0}, std::pair{Format::Json, 0.0}}) {
         SCOPED_TRACE(std::string(formatName(format)));
         const Result<std::string> text = exportText(*demo, format);
         ASSERT_TRUE(text.ok()) << text.error();
@@ -192,8 +180,7 @@ TEST(BundledDemo, GoesToEveryFormatAndBack)
 }
 
 // Times at arbitrary milliseconds: the BPM chosen holds every one within 1 ms.
-TEST(UltraStarBpm, HoldsArbitraryTimesWithinOneMillisecond)
-{
+TEST(UltraStarBpm, HoldsArbitraryTimesWithinOneMillisecond) {
     Song song;
     std::uint32_t state = 7;
     double t = 1234;
@@ -210,8 +197,7 @@ TEST(UltraStarBpm, HoldsArbitraryTimesWithinOneMillisecond)
     testing::expectSyllables(back->syllables, song.syllables, 1);
 }
 
-TEST(UltraStarBpm, IsTheCoarsestThatFits)
-{
+TEST(UltraStarBpm, IsTheCoarsestThatFits) {
     struct Case {
         std::vector<double> times;
         const char* bpm;
@@ -221,7 +207,7 @@ TEST(UltraStarBpm, IsTheCoarsestThatFits)
         {{0, 1001, 2003}, "#BPM:2500\n"},              // 6 ms beats: 1002 and 2004
         {{1, 3, 7, 13}, "#BPM:5000\n"},                // 3 ms beats
         {{0, 1, 2, 3}, "#BPM:5000\n"},                 // 3 ms beats hold any whole milliseconds
-        {{0, 0.5, 1.5}, "#BPM:7500\n"},               // 2 ms beats: 0, 0 and 2
+        {{0, 0.5, 1.5}, "#BPM:7500\n"},                // 2 ms beats: 0, 0 and 2
     };
     for (const Case& c : cases) {
         Song song;

@@ -8,8 +8,7 @@
 namespace syllabeat::interchange {
 namespace {
 
-TEST(SongTable, FillWritesSlotsOneToNOnly)
-{
+TEST(SongTable, FillWritesSlotsOneToNOnly) {
     auto table = std::make_unique<lyrics::Sylls>();
     table->SetText(3, lyrics::SlotValue::fromText("left over"));
     Song song;
@@ -22,8 +21,7 @@ TEST(SongTable, FillWritesSlotsOneToNOnly)
     EXPECT_TRUE(table->TextAt(0)->isEmpty());
 }
 
-TEST(SongTable, BackAndForthKeepsEveryCell)
-{
+TEST(SongTable, BackAndForthKeepsEveryCell) {
     const Result<Song> song = importText(testing::fixtureBytes("json_tool_shape.json"), Format::Json);
     ASSERT_TRUE(song.ok());
     const SongTable t = toTable(*song);
@@ -34,8 +32,7 @@ TEST(SongTable, BackAndForthKeepsEveryCell)
     EXPECT_EQ(back.syllables, song->syllables);
 }
 
-TEST(SongTable, WritesTheLyricsFileAsTheWriterDoes)
-{
+TEST(SongTable, WritesTheLyricsFileAsTheWriterDoes) {
     testing::TempDir dir;
     const Result<Song> song = importText(testing::fixtureBytes("demo_like_song.sbt"), Format::Sbt);
     ASSERT_TRUE(song.ok());
@@ -45,15 +42,13 @@ TEST(SongTable, WritesTheLyricsFileAsTheWriterDoes)
     EXPECT_EQ(testing::readBytes(dir.file("demo.sbt")), testing::fixtureBytes("demo_like_song.sbt"));
 }
 
-TEST(SongTable, TagForAudioIsTheLastThreeCharactersInUpperCase)
-{
+TEST(SongTable, TagForAudioIsTheLastThreeCharactersInUpperCase) {
     EXPECT_EQ(tagForAudio("/x/song.mp3"), "MP3");
     EXPECT_EQ(tagForAudio("song.au"), ".AU");
     EXPECT_EQ(tagForAudio(""), "");
 }
 
-TEST(SongJson, PrintsTheReadFlagItIsGiven)
-{
+TEST(SongJson, PrintsTheReadFlagItIsGiven) {
     Song song;
     EXPECT_EQ(songToJson(song, true),
               R"({"audio":"","author":"","cyear":"","endedBeforeSongname":true,"records":[],"songname":"","tag":"",)"

@@ -8,8 +8,7 @@
 
 namespace syllabeat::interchange {
 
-void PrintTo(const Syllable& syllable, std::ostream* os)
-{
+void PrintTo(const Syllable& syllable, std::ostream* os) {
     std::string text;
     for (const char c : lyrics::toUtf8(syllable.text)) {
         text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
@@ -27,18 +26,11 @@ void PrintTo(const Syllable& syllable, std::ostream* os)
 
 namespace testing {
 
-std::string fixturePath(const std::string& name)
-{
-    return std::string(SYLLABEAT_FIXTURES) + "/interchange/" + name;
-}
+std::string fixturePath(const std::string& name) { return std::string(SYLLABEAT_FIXTURES) + "/interchange/" + name; }
 
-std::string fixtureBytes(const std::string& name)
-{
-    return readBytes(fixturePath(name));
-}
+std::string fixtureBytes(const std::string& name) { return readBytes(fixturePath(name)); }
 
-void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Expected>& expected, double toleranceMs)
-{
+void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Expected>& expected, double toleranceMs) {
     std::vector<Syllable> wanted;
     for (const Expected& e : expected) {
         wanted.push_back(timedSyllable(e.text, e.timeMs));
@@ -46,8 +38,7 @@ void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Expe
     expectSyllables(actual, wanted, toleranceMs);
 }
 
-void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Syllable>& expected, double toleranceMs)
-{
+void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Syllable>& expected, double toleranceMs) {
     ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("syllable " + std::to_string(i + 1));
@@ -61,8 +52,7 @@ void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Syll
     }
 }
 
-bool hasWarning(const Song& song, const std::string& part)
-{
+bool hasWarning(const Song& song, const std::string& part) {
     for (const std::string& warning : song.warnings) {
         if (warning.find(part) != std::string::npos) {
             return true;

@@ -33,8 +33,7 @@ struct Expected {
 // Same texts, in the same order; every time a number within toleranceMs.
 void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Expected>& expected,
                      double toleranceMs = 0);
-void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Syllable>& expected,
-                     double toleranceMs);
+void expectSyllables(const std::vector<Syllable>& actual, const std::vector<Syllable>& expected, double toleranceMs);
 
 // True when one of the warnings contains the text.
 bool hasWarning(const Song& song, const std::string& part);

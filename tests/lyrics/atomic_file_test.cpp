@@ -30,8 +30,7 @@ using testing::writeBytes;
 std::string kindName(TempFileKind kind) { return kind == TempFileKind::Named ? "Named" : "UnnamedWhereSupported"; }
 
 // Entries of the folder other than `name`.
-std::size_t othersIn(const TempDir& dir, const std::string& name)
-{
+std::size_t othersIn(const TempDir& dir, const std::string& name) {
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         count += entry.path().filename() != name ? 1 : 0;
@@ -41,15 +40,13 @@ std::size_t othersIn(const TempDir& dir, const std::string& name)
 
 class AtomicReplaceTest : public ::testing::TestWithParam<TempFileKind> {
 protected:
-    AtomicWriteResult replace(const std::string& target, const std::string& bytes)
-    {
+    AtomicWriteResult replace(const std::string& target, const std::string& bytes) {
         return replaceFileAtomically(target, bytes, true, GetParam());
     }
     TempDir dir;
 };
 
-TEST_P(AtomicReplaceTest, WritesTheBytesAndLeavesOnlyTheTarget)
-{
+TEST_P(AtomicReplaceTest, WritesTheBytesAndLeavesOnlyTheTarget) {
     writeBytes(dir.file("song.sbt"), "old");
     const AtomicWriteResult result = replace(dir.file("song.sbt"), "new contents");
     ASSERT_EQ(result.failed, AtomicWriteResult::Failed::Nothing) << result.message;
@@ -58,8 +55,7 @@ TEST_P(AtomicReplaceTest, WritesTheBytesAndLeavesOnlyTheTarget)
     EXPECT_EQ(dir.listing(), "song.sbt");
 }
 
-TEST_P(AtomicReplaceTest, KeepsAnExistingModeAndGivesANewFileTheUmasksMode)
-{
+TEST_P(AtomicReplaceTest, KeepsAnExistingModeAndGivesANewFileTheUmasksMode) {
     writeBytes(dir.file("old.sbt"), "old");
     ASSERT_EQ(::chmod(dir.file("old.sbt").c_str(), 0604), 0);
     const mode_t previous = ::umask(027);
@@ -75,8 +71,7 @@ TEST_P(AtomicReplaceTest, KeepsAnExistingModeAndGivesANewFileTheUmasksMode)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_P(AtomicReplaceTest, AMissingFolderIsReportedAndNothingIsMade)
-{
+TEST_P(AtomicReplaceTest, AMissingFolderIsReportedAndNothingIsMade) {
     const AtomicWriteResult result = replace(dir.file("no/song.sbt"), "new");
     EXPECT_EQ(result.failed, AtomicWriteResult::Failed::Open);
     EXPECT_NE(result.message.find("Cannot create a file in the folder \"" + dir.file("no") + "\""), std::string::npos)
@@ -84,19 +79,17 @@ TEST_P(AtomicReplaceTest, AMissingFolderIsReportedAndNothingIsMade)
     EXPECT_EQ(dir.listing(), "");
 }
 
-TEST_P(AtomicReplaceTest, RemovesOnlyTheTemporaryFilesOfTheSameTarget)
-{
+TEST_P(AtomicReplaceTest, RemovesOnlyTheTemporaryFilesOfTheSameTarget) {
     const struct {
         const char* name;
         bool removed;
     } entries[] = {
-        {".song.sbt.AbC123", true},   // what a killed save of song.sbt leaves
-        {".song.sbt.zz0099", true},
-        {".song.sbt.AbC12", false},   // five characters: not a temporary file's name
-        {".song.sbt.AbC1234", false}, // seven
-        {".song.sbt.AbC12-", false},  // not a letter or digit
-        {".other.sbt.AbC123", false}, // another file's
-        {"song.sbt.AbC123", false},   // not hidden
+        {".song.sbt.AbC123", true},                                // what a killed save of song.sbt leaves
+        {".song.sbt.zz0099", true},   {".song.sbt.AbC12", false},  // five characters: not a temporary file's name
+        {".song.sbt.AbC1234", false},                              // seven
+        {".song.sbt.AbC12-", false},                               // not a letter or digit
+        {".other.sbt.AbC123", false},                              // another file's
+        {"song.sbt.AbC123", false},                                // not hidden
         {".song.sbt.bak", false},
     };
     for (const auto& entry : entries) {
@@ -116,8 +109,7 @@ TEST_P(AtomicReplaceTest, RemovesOnlyTheTemporaryFilesOfTheSameTarget)
 }
 
 // Versions big enough that a save with its fsync takes a while, each told apart by its bytes.
-std::vector<std::string> largeVersions()
-{
+std::vector<std::string> largeVersions() {
     std::vector<std::string> versions;
     for (char fill : {'o', 'a', 'b', 'c'}) {
         versions.push_back(std::string(1, fill) + std::string(256 * 1024, fill) + "end");
@@ -127,8 +119,7 @@ std::vector<std::string> largeVersions()
 
 // Whether the folder's file system makes files without a name (O_TMPFILE); tmpfs and ext4
 // do, some others do not, and the save then falls back to a named file.
-bool unnamedFilesWorkIn(const TempDir& dir)
-{
+bool unnamedFilesWorkIn(const TempDir& dir) {
     const int fd = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     return fd >= 0 && ::close(fd) == 0;
 }
@@ -136,8 +127,7 @@ bool unnamedFilesWorkIn(const TempDir& dir)
 // A file size limit stops the save in the middle of its write with SIGXFSZ, as surely as a
 // kill at that moment would. A file without a name goes with the process; a named one stays
 // until the next save.
-TEST_P(AtomicReplaceTest, ASaveKilledInItsWriteLeavesTheOldFile)
-{
+TEST_P(AtomicReplaceTest, ASaveKilledInItsWriteLeavesTheOldFile) {
     const std::string target = dir.file("song.sbt");
     writeBytes(target, "old lyrics");
     const pid_t child = ::fork();
@@ -163,8 +153,7 @@ TEST_P(AtomicReplaceTest, ASaveKilledInItsWriteLeavesTheOldFile)
 // 300 children save one version after another; each is killed at a random moment of its
 // saves. After every kill the file is one whole version and at most one temporary file lies
 // beside it (a kill between naming and renaming); the next save leaves the file alone.
-TEST_P(AtomicReplaceTest, KilledSavesLeaveAWholeVersionAndNoPileOfTemporaryFiles)
-{
+TEST_P(AtomicReplaceTest, KilledSavesLeaveAWholeVersionAndNoPileOfTemporaryFiles) {
     const std::string target = dir.file("song.sbt");
     const std::vector<std::string> versions = largeVersions();
     const auto start = std::chrono::steady_clock::now();

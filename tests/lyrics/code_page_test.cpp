@@ -5,8 +5,7 @@
 namespace syllabeat::lyrics {
 namespace {
 
-TEST(CodePageTest, EveryByteRoundTripsThroughUtf8)
-{
+TEST(CodePageTest, EveryByteRoundTripsThroughUtf8) {
     std::string all;
     for (int b = 0; b < 256; ++b) {
         all.push_back(static_cast<char>(b));
@@ -28,23 +27,21 @@ void PrintTo(const MappingCase& c, std::ostream* os) { *os << static_cast<int>(c
 
 class CodePageMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
-TEST_P(CodePageMappingTest, MapsAsWindows1252)
-{
+TEST_P(CodePageMappingTest, MapsAsWindows1252) {
     EXPECT_EQ(unicodeOf(GetParam().byte), GetParam().unicode);
     EXPECT_EQ(byteOf(GetParam().unicode), GetParam().byte);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CodePageMappingTest,
-    ::testing::Values(MappingCase{0x41, u'A'}, MappingCase{0x11, 0x0011}, MappingCase{0x80, u'€'},
-                      MappingCase{0x8A, u'Š'}, MappingCase{0x9F, u'Ÿ'}, MappingCase{0x92, u'’'},
-                      MappingCase{0xA0, 0x00A0}, MappingCase{0xE9, u'é'}, MappingCase{0xFF, u'ÿ'},
-                      // the five bytes Windows-1252 leaves unassigned
-                      MappingCase{0x81, 0x0081}, MappingCase{0x8D, 0x008D}, MappingCase{0x8F, 0x008F},
-                      MappingCase{0x90, 0x0090}, MappingCase{0x9D, 0x009D}));
+INSTANTIATE_TEST_SUITE_P(Cases, CodePageMappingTest,
+                         ::testing::Values(MappingCase{0x41, u'A'}, MappingCase{0x11, 0x0011}, MappingCase{0x80, u'€'},
+                                           MappingCase{0x8A, u'Š'}, MappingCase{0x9F, u'Ÿ'}, MappingCase{0x92, u'’'},
+                                           MappingCase{0xA0, 0x00A0}, MappingCase{0xE9, u'é'}, MappingCase{0xFF, u'ÿ'},
+                                           // the five bytes Windows-1252 leaves unassigned
+                                           MappingCase{0x81, 0x0081}, MappingCase{0x8D, 0x008D},
+                                           MappingCase{0x8F, 0x008F}, MappingCase{0x90, 0x0090},
+                                           MappingCase{0x9D, 0x009D}));
 
-TEST(CodePageTest, CharactersOutsideTheCodePageHaveNoByte)
-{
+TEST(CodePageTest, CharactersOutsideTheCodePageHaveNoByte) {
     for (const char32_t c : {U'\u0080', U'\u0085', U'\u0100', U'\u20AD', U'日', U'\U0001F600'}) {
         EXPECT_FALSE(byteOf(c).has_value()) << static_cast<unsigned>(c);
     }
@@ -59,26 +56,24 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.message; }
 
 class FromUtf8RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(FromUtf8RefusalTest, NamesWhatCannotBeHeld)
-{
+TEST_P(FromUtf8RefusalTest, NamesWhatCannotBeHeld) {
     const Result<std::string> result = fromUtf8(GetParam().utf8);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find(GetParam().message), std::string::npos) << result.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FromUtf8RefusalTest,
-    ::testing::Values(RefusalCase{"Sun \xE6\x97\xA5", "The character \"\xE6\x97\xA5\" (U+65E5)"},
-                      RefusalCase{"\xF0\x9F\x98\x80", "(U+1F600)"},
-                      RefusalCase{"a\xC2\x80", "The character U+0080 cannot"},  // a C1 control, no glyph
-                      RefusalCase{"\xC3", "not valid UTF-8 (at byte 1)"},            // cut off
-                      RefusalCase{"ab\xC0\xAF", "not valid UTF-8 (at byte 3)"},      // overlong
-                      RefusalCase{"\xED\xA0\x80", "not valid UTF-8"},                // a surrogate
-                      RefusalCase{"\xF4\x90\x80\x80", "not valid UTF-8"},            // above U+10FFFF
-                      RefusalCase{"\x80", "not valid UTF-8"}));
+INSTANTIATE_TEST_SUITE_P(Cases, FromUtf8RefusalTest,
+                         ::testing::Values(RefusalCase{"Sun \xE6\x97\xA5", "The character \"\xE6\x97\xA5\" (U+65E5)"},
+                                           RefusalCase{"\xF0\x9F\x98\x80", "(U+1F600)"},
+                                           RefusalCase{"a\xC2\x80",
+                                                       "The character U+0080 cannot"},  // a C1 control, no glyph
+                                           RefusalCase{"\xC3", "not valid UTF-8 (at byte 1)"},        // cut off
+                                           RefusalCase{"ab\xC0\xAF", "not valid UTF-8 (at byte 3)"},  // overlong
+                                           RefusalCase{"\xED\xA0\x80", "not valid UTF-8"},            // a surrogate
+                                           RefusalCase{"\xF4\x90\x80\x80", "not valid UTF-8"},        // above U+10FFFF
+                                           RefusalCase{"\x80", "not valid UTF-8"}));
 
-TEST(CodePageTest, LetterCaseCoversTheCodePageLetters)
-{
+TEST(CodePageTest, LetterCaseCoversTheCodePageLetters) {
     EXPECT_EQ(upperCase("mp3"), "MP3");
     EXPECT_EQ(upperCase(".au"), ".AU");
     EXPECT_EQ(upperCase("\xE9\x9A\x9C\x9E\xFF\xDF\xB5\xF7"), "\xC9\x8A\x8C\x8E\x9F\xDF\xB5\xF7");

@@ -34,8 +34,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.fixture; }
 
 class ParseLyricsTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseLyricsTest, ReadsHeaderAndRecords)
-{
+TEST_P(ParseLyricsTest, ReadsHeaderAndRecords) {
     const ParseCase& c = GetParam();
     Sylls table;
     const ReadOutcome outcome = parseLyrics(testing::fixtureBytes(c.fixture), table);
@@ -55,7 +54,11 @@ TEST_P(ParseLyricsTest, ReadsHeaderAndRecords)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ParseLyricsTest,
     ::testing::Values(
-        ParseCase{"example_song.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}, {textCell("lo\r\n"), numberCell(950)}}, {}},
+        ParseCase{"example_song.sbt",
+                  kSun,
+                  false,
+                  {{textCell("Hel"), numberCell(800)}, {textCell("lo\r\n"), numberCell(950)}},
+                  {}},
         ParseCase{"empty_header_fields.sbt", {"MP3", "", "", "", ""}, false, {}, {}},
         ParseCase{"header_only.sbt", kSun, false, {}, {}},
         ParseCase{"empty_file.sbt", {}, true, {}, {Kind::Songname, 0}},
@@ -64,29 +67,49 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ends_inside_songname.sbt", {"MP3", "Su", "", "", ""}, true, {}, {Kind::Songname, 0}},
         ParseCase{"ends_after_songname.sbt", {"MP3", "Sun", "", "", ""}, false, {}, {Kind::CYear, 0}},
         ParseCase{"ends_inside_cyear.sbt", {"MP3", "Sun", "200", "", ""}, false, {}, {Kind::CYear, 0}},
-        ParseCase{"record_cut_in_text.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}, {textCell("l"), kEmpty}},
+        ParseCase{"record_cut_in_text.sbt",
+                  kSun,
+                  false,
+                  {{textCell("Hel"), numberCell(800)}, {textCell("l"), kEmpty}},
                   {Kind::RecordText, 2}},
-        ParseCase{"record_cut_in_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}, {textCell("lo"), numberCell(9)}},
+        ParseCase{"record_cut_in_time.sbt",
+                  kSun,
+                  false,
+                  {{textCell("Hel"), numberCell(800)}, {textCell("lo"), numberCell(9)}},
                   {Kind::RecordTime, 2}},
-        ParseCase{"record_without_last_separator.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}},
+        ParseCase{"record_without_last_separator.sbt",
+                  kSun,
+                  false,
+                  {{textCell("Hel"), numberCell(800)}},
                   {Kind::RecordTime, 1}},
         ParseCase{"time_without_spaces.sbt", kSun, false, {{textCell("Hel"), numberCell(1500)}}, {}},
-        ParseCase{"empty_time_field.sbt", kSun, false, {{textCell("Hel"), kEmpty}, {textCell("lo"), numberCell(950)}}, {}},
+        ParseCase{
+            "empty_time_field.sbt", kSun, false, {{textCell("Hel"), kEmpty}, {textCell("lo"), numberCell(950)}}, {}},
         ParseCase{"zero_time.sbt", kSun, false, {{textCell("Hel"), numberCell(0)}}, {}},
-        ParseCase{"negative_time.sbt", kSun, false, {{textCell("Hel"), numberCell(-800)}, {textCell("lo"), numberCell(950)}}, {}},
+        ParseCase{"negative_time.sbt",
+                  kSun,
+                  false,
+                  {{textCell("Hel"), numberCell(-800)}, {textCell("lo"), numberCell(950)}},
+                  {}},
         ParseCase{"fraction_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800.5)}}, {}},
         ParseCase{"leading_zeros_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}}, {}},
         ParseCase{"exponent_time.sbt", kSun, false, {{textCell("Hel"), numberCell(800)}}, {}},
-        ParseCase{"unparsable_time.sbt", kSun, false,
-                  {{textCell("Hel"), textCell(" 8o0 ")}, {textCell("lo"), textCell("abc")}, {textCell("!"), textCell(" 1e999 ")}}, {}},
-        ParseCase{"neutral_tag.sbt", {"SBT", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
-        ParseCase{"lowercase_tag.sbt", {"mp3", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
+        ParseCase{"unparsable_time.sbt",
+                  kSun,
+                  false,
+                  {{textCell("Hel"), textCell(" 8o0 ")},
+                   {textCell("lo"), textCell("abc")},
+                   {textCell("!"), textCell(" 1e999 ")}},
+                  {}},
+        ParseCase{
+            "neutral_tag.sbt", {"SBT", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
+        ParseCase{
+            "lowercase_tag.sbt", {"mp3", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
         ParseCase{"dot_tag.sbt", {".AU", "Sun", "2005", "Band", "Me"}, false, {{textCell("Hel"), numberCell(800)}}, {}},
         ParseCase{"separators_only.sbt", {}, false, {{textCell(""), kEmpty}}, {}}),
     [](const auto& param) { return testing::caseName(param.param.fixture); });
 
-TEST(ParseLyricsTest, ExampleSongGivesHelloAndTheStarts)
-{
+TEST(ParseLyricsTest, ExampleSongGivesHelloAndTheStarts) {
     Sylls table;
     const ReadOutcome outcome = parseLyrics(testing::fixtureBytes("example_song.sbt"), table);
     ASSERT_EQ(outcome.records, 2);
@@ -95,8 +118,7 @@ TEST(ParseLyricsTest, ExampleSongGivesHelloAndTheStarts)
     EXPECT_EQ(table.SyllableStart(2), 3);
 }
 
-TEST(ParseLyricsTest, AllByteValuesButTheSeparatorSurviveInTexts)
-{
+TEST(ParseLyricsTest, AllByteValuesButTheSeparatorSurviveInTexts) {
     Sylls table;
     const ReadOutcome outcome = parseLyrics(testing::fixtureBytes("all_byte_values.sbt"), table);
     std::string expected;
@@ -109,8 +131,7 @@ TEST(ParseLyricsTest, AllByteValuesButTheSeparatorSurviveInTexts)
     EXPECT_EQ(table.JoinTexts(outcome.records), expected);
 }
 
-TEST(ParseLyricsTest, SlotsAboveNKeepEarlierContents)
-{
+TEST(ParseLyricsTest, SlotsAboveNKeepEarlierContents) {
     Sylls table;
     table.SetText(5, textCell("left over"));
     const ReadOutcome outcome = parseLyrics(testing::fixtureBytes("example_song.sbt"), table);
@@ -121,8 +142,7 @@ TEST(ParseLyricsTest, SlotsAboveNKeepEarlierContents)
 // 10000 records are stored; the rest are read and dropped.
 class MoreThan10000RecordsTest : public ::testing::TestWithParam<long> {};
 
-TEST_P(MoreThan10000RecordsTest, StoresTheFirst10000)
-{
+TEST_P(MoreThan10000RecordsTest, StoresTheFirst10000) {
     const long inFile = GetParam();
     std::string bytes = "MP3Sun\x11\x11\x11\x11";
     for (long k = 1; k <= inFile; ++k) {

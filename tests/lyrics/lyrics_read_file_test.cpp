@@ -23,15 +23,17 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.from; }
 
 class LyricsFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(LyricsFileNameTest, ReplacesTheLastThreeCharacters) { EXPECT_EQ(LyricsFileName(GetParam().from), GetParam().to); }
+TEST_P(LyricsFileNameTest, ReplacesTheLastThreeCharacters) {
+    EXPECT_EQ(LyricsFileName(GetParam().from), GetParam().to);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LyricsFileNameTest,
-    ::testing::Values(NameCase{"C:\\Songs\\demo.mp3", "C:\\Songs\\demo.sbt"},
-                      NameCase{"C:\\Songs\\demo.SBT", "C:\\Songs\\demo.sbt"},
-                      NameCase{"C:\\Songs\\demo.au", "C:\\Songs\\demosbt"},  // the dot goes too
-                      NameCase{"/songs/Caf\xC3\xA9.w\xC3\xA4v", "/songs/Caf\xC3\xA9.sbt"},
-                      NameCase{"x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "x.sbt"}, NameCase{"ab", "sbt"}));
+INSTANTIATE_TEST_SUITE_P(Cases, LyricsFileNameTest,
+                         ::testing::Values(NameCase{"C:\\Songs\\demo.mp3", "C:\\Songs\\demo.sbt"},
+                                           NameCase{"C:\\Songs\\demo.SBT", "C:\\Songs\\demo.sbt"},
+                                           NameCase{"C:\\Songs\\demo.au", "C:\\Songs\\demosbt"},  // the dot goes too
+                                           NameCase{"/songs/Caf\xC3\xA9.w\xC3\xA4v", "/songs/Caf\xC3\xA9.sbt"},
+                                           NameCase{"x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "x.sbt"},
+                                           NameCase{"ab", "sbt"}));
 
 struct AudioCase {
     const char* lyrics;
@@ -43,8 +45,7 @@ void PrintTo(const AudioCase& c, std::ostream* os) { *os << c.lyrics << " + " <<
 
 class AudioFileFromTagTest : public ::testing::TestWithParam<AudioCase> {};
 
-TEST_P(AudioFileFromTagTest, AppendsTheTag)
-{
+TEST_P(AudioFileFromTagTest, AppendsTheTag) {
     EXPECT_EQ(AudioFileFromTag(GetParam().lyrics, GetParam().tag), GetParam().audio);
 }
 
@@ -62,8 +63,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters)
-{
+TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters) {
     writeBytes(dir.file("Demo.SBT"), fixtureBytes("example_song.sbt"));
     writeBytes(dir.file("short.sbt"), "MP");
     writeBytes(dir.file("empty.sbt"), "");
@@ -75,8 +75,7 @@ TEST_F(LyricsFilesTest, PeekTagGivesTheFirstThreeCharacters)
     EXPECT_NE(missing.error().find("missing.sbt"), std::string::npos) << missing.error();
 }
 
-TEST_F(LyricsFilesTest, PlayerModeReadsTheCaseVariant)
-{
+TEST_F(LyricsFilesTest, PlayerModeReadsTheCaseVariant) {
     writeBytes(dir.file("Demo.SBT"), fixtureBytes("example_song.sbt"));
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Player, table);
@@ -87,8 +86,7 @@ TEST_F(LyricsFilesTest, PlayerModeReadsTheCaseVariant)
     EXPECT_EQ(*table.TimeAt(2), SlotValue::fromNumber(950));
 }
 
-TEST_F(LyricsFilesTest, PlayerModeFailsOnAMissingFileAndCreatesNothing)
-{
+TEST_F(LyricsFilesTest, PlayerModeFailsOnAMissingFileAndCreatesNothing) {
     Sylls table;
     table.SetText(1, SlotValue::fromText("kept"));
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("missing.sbt"), ReadMode::Player, table);
@@ -98,8 +96,7 @@ TEST_F(LyricsFilesTest, PlayerModeFailsOnAMissingFileAndCreatesNothing)
     EXPECT_EQ(*table.TextAt(1), SlotValue::fromText("kept"));
 }
 
-TEST_F(LyricsFilesTest, EditorModeCreatesAMissingFileThatStaysOnDisk)
-{
+TEST_F(LyricsFilesTest, EditorModeCreatesAMissingFileThatStaysOnDisk) {
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("new.sbt"), ReadMode::Editor, table);
     ASSERT_TRUE(read.ok()) << read.error();
@@ -110,8 +107,7 @@ TEST_F(LyricsFilesTest, EditorModeCreatesAMissingFileThatStaysOnDisk)
     EXPECT_EQ(readBytes(dir.file("new.sbt")), "");
 }
 
-TEST_F(LyricsFilesTest, EditorModeOpensTheCaseVariantInsteadOfCreating)
-{
+TEST_F(LyricsFilesTest, EditorModeOpensTheCaseVariantInsteadOfCreating) {
     writeBytes(dir.file("Song.SBT"), fixtureBytes("example_song.sbt"));
     Sylls table;
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("song.sbt"), ReadMode::Editor, table);
@@ -121,8 +117,7 @@ TEST_F(LyricsFilesTest, EditorModeOpensTheCaseVariantInsteadOfCreating)
     EXPECT_EQ(readBytes(dir.file("Song.SBT")), fixtureBytes("example_song.sbt"));  // reading changes nothing
 }
 
-TEST_F(LyricsFilesTest, FoldersAndPipesAreRefusedWithoutBlocking)
-{
+TEST_F(LyricsFilesTest, FoldersAndPipesAreRefusedWithoutBlocking) {
     ASSERT_EQ(::mkdir(dir.file("folder.sbt").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(dir.file("pipe.sbt").c_str(), 0644), 0);
     for (const char* name : {"folder.sbt", "pipe.sbt"}) {

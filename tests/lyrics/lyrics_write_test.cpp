@@ -23,8 +23,7 @@ SlotValue numberCell(double number) { return SlotValue::fromNumber(number); }
 
 const LyricsHeader kSun{"MP3", "Sun", "2005", "Band", "Me"};
 
-Sylls exampleTable()
-{
+Sylls exampleTable() {
     Sylls table;
     table.SetText(1, textCell("Hel"));
     table.SetTime(1, numberCell(800));
@@ -33,8 +32,7 @@ Sylls exampleTable()
     return table;
 }
 
-std::vector<std::pair<WriteStep, int>> steps(const WriteReport& report)
-{
+std::vector<std::pair<WriteStep, int>> steps(const WriteReport& report) {
     std::vector<std::pair<WriteStep, int>> steps;
     for (const WriteFailure& failure : report.failures) {
         steps.emplace_back(failure.step, failure.record);
@@ -43,8 +41,7 @@ std::vector<std::pair<WriteStep, int>> steps(const WriteReport& report)
 }
 
 // What an open that fails reports: every step after it fails with it.
-std::vector<std::pair<WriteStep, int>> everyStep(int n)
-{
+std::vector<std::pair<WriteStep, int>> everyStep(int n) {
     std::vector<std::pair<WriteStep, int>> steps{{WriteStep::Open, 0}, {WriteStep::Header, 0}};
     for (int k = 1; k <= n; ++k) {
         steps.emplace_back(WriteStep::Record, k);
@@ -58,8 +55,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(WriteLyricsFileTest, ExampleSongIsWrittenByteForByteAndReadBack)
-{
+TEST_F(WriteLyricsFileTest, ExampleSongIsWrittenByteForByteAndReadBack) {
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, kSun, exampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
     EXPECT_EQ(report.fileName, dir.file("demo.sbt"));
@@ -88,32 +84,35 @@ void PrintTo(const TimeFormCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeFieldFormTest : public ::testing::TestWithParam<TimeFormCase> {};
 
-TEST_P(TimeFieldFormTest, WritesTheCellsKind)
-{
+TEST_P(TimeFieldFormTest, WritesTheCellsKind) {
     EXPECT_EQ(formatTimeField(GetParam().time), GetParam().field);
     Sylls table;
     table.SetText(1, textCell("a"));
     table.SetTime(1, GetParam().time);
-    EXPECT_EQ(serializeLyrics({"MP3", "", "", "", ""}, table, 1), std::string("MP3\x11\x11\x11\x11" "a\x11") + GetParam().field + "\x11");
+    EXPECT_EQ(serializeLyrics({"MP3", "", "", "", ""}, table, 1), std::string("MP3\x11\x11\x11\x11"
+                                                                              "a\x11") +
+                                                                      GetParam().field + "\x11");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimeFieldFormTest,
-    ::testing::Values(TimeFormCase{"Number", numberCell(800), " 800 "}, TimeFormCase{"ZeroOfClearSlots", numberCell(0), " 0 "},
-                      TimeFormCase{"Negative", numberCell(-800), "-800 "}, TimeFormCase{"NegativeZero", numberCell(-0.0), " 0 "},
-                      TimeFormCase{"Fraction", numberCell(800.5), " 800.5 "},
-                      TimeFormCase{"TypedText", textCell("1500"), "1500"},
-                      TimeFormCase{"TextAsItStands", textCell(" 8o0 "), " 8o0 "},
-                      TimeFormCase{"NeverTimed", SlotValue(), ""}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimeFieldFormTest,
+                         ::testing::Values(TimeFormCase{"Number", numberCell(800), " 800 "},
+                                           TimeFormCase{"ZeroOfClearSlots", numberCell(0), " 0 "},
+                                           TimeFormCase{"Negative", numberCell(-800), "-800 "},
+                                           TimeFormCase{"NegativeZero", numberCell(-0.0), " 0 "},
+                                           TimeFormCase{"Fraction", numberCell(800.5), " 800.5 "},
+                                           TimeFormCase{"TypedText", textCell("1500"), "1500"},
+                                           TimeFormCase{"TextAsItStands", textCell(" 8o0 "), " 8o0 "},
+                                           TimeFormCase{"NeverTimed", SlotValue(), ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(WriteLyricsFileTest, TypedTimeReadsBackAsNumberAndIsSavedSpaced)
-{
+TEST_F(WriteLyricsFileTest, TypedTimeReadsBackAsNumberAndIsSavedSpaced) {
     Sylls table;
     table.SetText(1, textCell("Hel"));
     table.SetTime(1, textCell("1500"));
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, {}, table, 1).ok());
-    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11" "1500\x11");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")),
+              "MP3\x11\x11\x11\x11Hel\x11"
+              "1500\x11");
 
     Sylls reread;
     ASSERT_TRUE(ReadLyricsFile(dir.file("demo.sbt"), ReadMode::Editor, reread).ok());
@@ -122,21 +121,27 @@ TEST_F(WriteLyricsFileTest, TypedTimeReadsBackAsNumberAndIsSavedSpaced)
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3\x11\x11\x11\x11Hel\x11 1500 \x11");
 }
 
-TEST_F(WriteLyricsFileTest, EmptyHeaderAndNoSyllables)
-{
+TEST_F(WriteLyricsFileTest, EmptyHeaderAndNoSyllables) {
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, {}, Sylls(), 0).ok());
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.wav"), false, {}, exampleTable(), -4).ok());
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "WAV\x11\x11\x11\x11");
 }
 
-TEST_F(WriteLyricsFileTest, TheHeadersOwnTagGivesWayToTheAudioNamesOrSBT)
-{
+TEST_F(WriteLyricsFileTest, TheHeadersOwnTagGivesWayToTheAudioNamesOrSBT) {
     const LyricsHeader readFromAWavSong{"WAV", "Sun", "2005", "Band", "Me"};
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), false, readFromAWavSong, Sylls(), 0).ok());
-    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "MP3Sun\x11" "2005\x11" "Band\x11" "Me\x11");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")),
+              "MP3Sun\x11"
+              "2005\x11"
+              "Band\x11"
+              "Me\x11");
     ASSERT_TRUE(WriteLyricsFile(dir.file("demo.mp3"), true, readFromAWavSong, Sylls(), 0).ok());
-    EXPECT_EQ(readBytes(dir.file("demo.sbt")), "SBTSun\x11" "2005\x11" "Band\x11" "Me\x11");
+    EXPECT_EQ(readBytes(dir.file("demo.sbt")),
+              "SBTSun\x11"
+              "2005\x11"
+              "Band\x11"
+              "Me\x11");
 }
 
 struct TagCase {
@@ -150,8 +155,7 @@ void PrintTo(const TagCase& c, std::ostream* os) { *os << c.audio; }
 
 class WriterTagTest : public ::testing::TestWithParam<TagCase> {};
 
-TEST_P(WriterTagTest, TagIsTheAudioNamesEndInUpperCaseOrSBT)
-{
+TEST_P(WriterTagTest, TagIsTheAudioNamesEndInUpperCaseOrSBT) {
     const TempDir dir;
     const TagCase& c = GetParam();
     const WriteReport report = WriteLyricsFile(dir.file(c.audio), c.neutral, {"", "S", "", "", ""}, Sylls(), 0);
@@ -168,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"x.w\xC3\xA4v", false, "x.sbt", "W\xC4V"},
                       TagCase{"x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", true, "x.sbt", "SBT"}));
 
-TEST_F(WriteLyricsFileTest, TagTheCodePageCannotHoldIsRefused)
-{
-    const WriteReport report = WriteLyricsFile(dir.file("x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), false, {}, Sylls(), 0);
+TEST_F(WriteLyricsFileTest, TagTheCodePageCannotHoldIsRefused) {
+    const WriteReport report =
+        WriteLyricsFile(dir.file("x.\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), false, {}, Sylls(), 0);
     ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_NE(report.failures[0].message.find("U+65E5"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
@@ -191,8 +195,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class SeparatorRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile)
-{
+TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile) {
     const TempDir dir;
     const RefusalCase& c = GetParam();
     writeBytes(dir.file("demo.sbt"), "old lyrics");
@@ -215,18 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"Author", "", "", "\x11", "", textCell("lo"), numberCell(1), "Author"},
                       RefusalCase{"Writer", "", "", "", "M\x11", textCell("lo"), numberCell(1), "Writer"},
                       RefusalCase{"SyllableText", "", "", "", "", textCell("l\x11o"), numberCell(1), "Syllable 2"},
-                      RefusalCase{"SyllableTime", "", "", "", "", textCell("lo"), textCell("9\x11"), "time of syllable 2"}),
+                      RefusalCase{"SyllableTime", "", "", "", "", textCell("lo"), textCell("9\x11"),
+                                  "time of syllable 2"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(WriteLyricsFileTest, MoreSyllablesThanTheTableHoldsAreRefused)
-{
+TEST_F(WriteLyricsFileTest, MoreSyllablesThanTheTableHoldsAreRefused) {
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, {}, Sylls(), kMaxRecords + 1);
     ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
     EXPECT_EQ(dir.listing(), "");
 }
 
-TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
-{
+TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen) {
     const std::string before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     const WriteReport report = WriteLyricsFile("ab", false, {}, exampleTable(), 2);
@@ -235,24 +237,21 @@ TEST_F(WriteLyricsFileTest, AudioNameShorterThanThreeCharactersFailsAtOpen)
     EXPECT_EQ(dir.listing(), "");
 }
 
-TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt)
-{
+TEST_F(WriteLyricsFileTest, MissingFolderFailsAtOpenAndEveryStepAfterIt) {
     const WriteReport report = WriteLyricsFile(dir.file("no/such/folder/demo.mp3"), false, {}, exampleTable(), 2);
     EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_NE(report.failures[0].message.find("no/such/folder"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(dir.listing(), "");
 }
 
-TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen)
-{
+TEST_F(WriteLyricsFileTest, FolderInTheTargetsPlaceFailsAtOpen) {
     ASSERT_EQ(::mkdir(dir.file("demo.sbt").c_str(), 0755), 0);
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, {}, exampleTable(), 2);
     EXPECT_EQ(steps(report), everyStep(2));
     EXPECT_EQ(dir.listing(), "demo.sbt");
 }
 
-TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled)
-{
+TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled) {
     writeBytes(dir.file("Demo.SBT"), "old lyrics");
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, kSun, exampleTable(), 2);
     ASSERT_TRUE(report.ok()) << report.failures.front().message;
@@ -261,15 +260,13 @@ TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled)
     EXPECT_EQ(readBytes(dir.file("Demo.SBT")), fixtureBytes("example_song.sbt"));
 }
 
-mode_t modeOf(const std::string& path)
-{
+mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
 
-TEST_F(WriteLyricsFileTest, ExistingFileKeepsItsModeAndANewOneFollowsTheUmask)
-{
+TEST_F(WriteLyricsFileTest, ExistingFileKeepsItsModeAndANewOneFollowsTheUmask) {
     writeBytes(dir.file("old.sbt"), "old");
     ASSERT_EQ(::chmod(dir.file("old.sbt").c_str(), 0604), 0);
     const mode_t previous = ::umask(027);
@@ -281,8 +278,7 @@ TEST_F(WriteLyricsFileTest, ExistingFileKeepsItsModeAndANewOneFollowsTheUmask)
     EXPECT_EQ(modeOf(dir.file("new.sbt")), 0640u);
 }
 
-TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
-{
+TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten) {
     std::filesystem::create_directory(dir.path() / "real");
     writeBytes(dir.file("real/target.sbt"), "old");
     std::filesystem::create_symlink("real/target.sbt", dir.path() / "demo.sbt");
@@ -298,8 +294,7 @@ TEST_F(WriteLyricsFileTest, SymlinkStaysALinkAndItsFileIsWritten)
     EXPECT_EQ(dir.listing(), "dangling.sbt demo.sbt other.sbt real");
 }
 
-TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced)
-{
+TEST_F(WriteLyricsFileTest, ReadOnlyFileIsNotReplaced) {
     writeBytes(dir.file("demo.sbt"), "old lyrics");
     ASSERT_EQ(::chmod(dir.file("demo.sbt").c_str(), 0444), 0);
     // Root may write any file, so the refusal is for every other user: as root, the save runs
@@ -335,8 +330,7 @@ void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedWriteTest : public ::testing::TestWithParam<WriteFailureCase> {};
 
-TEST_P(FailedWriteTest, OldFileUntouchedNoTemporaryLeftAndLaterStepsFail)
-{
+TEST_P(FailedWriteTest, OldFileUntouchedNoTemporaryLeftAndLaterStepsFail) {
     const TempDir dir;
     const WriteFailureCase& c = GetParam();
     writeBytes(dir.file("demo.sbt"), "old lyrics");
@@ -365,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest,
                          ::testing::Values(WriteFailureCase{"InTheHeader", 5, WriteStep::Header, 0},
                                            WriteFailureCase{"AtTheFirstRecord", 10, WriteStep::Record, 1},
                                            WriteFailureCase{"InsideRecord50", 10 + 11 * 49 + 3, WriteStep::Record, 50},
-                                           WriteFailureCase{"InTheLastRecord", 10 + 11 * 100 - 1, WriteStep::Record, 100}),
+                                           WriteFailureCase{"InTheLastRecord", 10 + 11 * 100 - 1, WriteStep::Record,
+                                                            100}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -11,8 +11,7 @@
 namespace syllabeat::lyrics {
 namespace {
 
-TEST(SlotValueTest, KindsHoldWhatWasStored)
-{
+TEST(SlotValueTest, KindsHoldWhatWasStored) {
     EXPECT_TRUE(SlotValue().isEmpty());
     EXPECT_TRUE(SlotValue::fromNumber(0).isNumber());
     EXPECT_TRUE(SlotValue::fromText("").isText());
@@ -61,8 +60,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'
 
 class ParseDecimalTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseDecimalTest, ParsesOrGivesNoNumber)
-{
+TEST_P(ParseDecimalTest, ParsesOrGivesNoNumber) {
     const ParseCase& c = GetParam();
     EXPECT_EQ(parseDecimal(c.text), c.number) << '"' << c.text << '"';
     EXPECT_EQ(AsNumber(SlotValue::fromText(c.text)), c.number) << '"' << c.text << '"';
@@ -71,30 +69,31 @@ TEST_P(ParseDecimalTest, ParsesOrGivesNoNumber)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseDecimalTest,
     ::testing::Values(ParseCase{"800", 800}, ParseCase{" 800 ", 800}, ParseCase{"   800", 800},
-                      ParseCase{"\t800\t", 800}, ParseCase{"-800 ", -800}, ParseCase{"+5", 5},
-                      ParseCase{"0800", 800}, ParseCase{"800.5", 800.5}, ParseCase{".5", 0.5},
-                      ParseCase{"5.", 5}, ParseCase{"1e3", 1000}, ParseCase{"1E+3", 1000},
-                      ParseCase{"25e-1", 2.5}, ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt},
-                      ParseCase{"abc", std::nullopt}, ParseCase{"8o0", std::nullopt},
-                      ParseCase{"1 000", std::nullopt}, ParseCase{"1e", std::nullopt},
-                      ParseCase{"e5", std::nullopt}, ParseCase{"--5", std::nullopt},
-                      ParseCase{"+-5", std::nullopt}, ParseCase{"0x10", std::nullopt},
-                      ParseCase{"1e999", std::nullopt}, ParseCase{"nan", std::nullopt},
-                      ParseCase{"inf", std::nullopt}, ParseCase{".", std::nullopt},
-                      ParseCase{"-", std::nullopt}, ParseCase{"800ms", std::nullopt},
+                      ParseCase{"\t800\t", 800}, ParseCase{"-800 ", -800}, ParseCase{"+5", 5}, ParseCase{"0800", 800},
+                      ParseCase{"800.5", 800.5}, ParseCase{".5", 0.5}, ParseCase{"5.", 5}, ParseCase{"1e3", 1000},
+                      ParseCase{"1E+3", 1000}, ParseCase{"25e-1", 2.5}, ParseCase{"", std::nullopt},
+                      ParseCase{"   ", std::nullopt}, ParseCase{"abc", std::nullopt}, ParseCase{"8o0", std::nullopt},
+                      ParseCase{"1 000", std::nullopt}, ParseCase{"1e", std::nullopt}, ParseCase{"e5", std::nullopt},
+                      ParseCase{"--5", std::nullopt}, ParseCase{"+-5", std::nullopt}, ParseCase{"0x10", std::nullopt},
+                      ParseCase{"1e999", std::nullopt}, ParseCase{"nan", std::nullopt}, ParseCase{"inf", std::nullopt},
+                      ParseCase{".", std::nullopt}, ParseCase{"-", std::nullopt}, ParseCase{"800ms", std::nullopt},
                       ParseCase{"1,5", std::nullopt},  // the C locale has the dot only
                       ParseCase{"8\x11", std::nullopt}));
 
-TEST(AsNumberTest, NumberGivesItselfAndEmptyGivesZero)
-{
+TEST(AsNumberTest, NumberGivesItselfAndEmptyGivesZero) {
     EXPECT_EQ(AsNumber(SlotValue()), 0.0);
     EXPECT_EQ(AsNumber(SlotValue::fromNumber(-12.25)), -12.25);
 }
 
-TEST(AsNumberTest, DigitsOfAsTextReadBackToTheSameNumber)
-{
-    const double values[] = {0.1 + 0.2, 1.0 / 3.0, 1e15 + 0.5, 123456.789, -0.001, 4294967296.0,
-                             std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+TEST(AsNumberTest, DigitsOfAsTextReadBackToTheSameNumber) {
+    const double values[] = {0.1 + 0.2,
+                             1.0 / 3.0,
+                             1e15 + 0.5,
+                             123456.789,
+                             -0.001,
+                             4294967296.0,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min()};
     for (const double value : values) {
         EXPECT_EQ(parseDecimal(AsText(SlotValue::fromNumber(value))), value) << AsText(SlotValue::fromNumber(value));
     }
@@ -103,8 +102,7 @@ TEST(AsNumberTest, DigitsOfAsTextReadBackToTheSameNumber)
 // A German user's locale writes 800,5 and must still read what a dot-locale machine wrote.
 class CommaLocaleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const std::string name = testing::commaLocaleName();
         if (name.empty() || std::setlocale(LC_NUMERIC, name.c_str()) == nullptr) {
             GTEST_SKIP() << "no locale with a decimal comma could be built (install the package locales)";
@@ -113,8 +111,7 @@ protected:
     void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
 };
 
-TEST_F(CommaLocaleTest, ReadsBothSeparatorsAndWritesTheLocaleOne)
-{
+TEST_F(CommaLocaleTest, ReadsBothSeparatorsAndWritesTheLocaleOne) {
     ASSERT_EQ(localeDecimalSeparator(), ',');
     EXPECT_EQ(parseDecimal(" 800,5 "), 800.5);
     EXPECT_EQ(parseDecimal(" 800.5 "), 800.5);

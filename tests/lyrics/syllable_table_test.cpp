@@ -8,8 +8,7 @@ namespace {
 SlotValue textCell(const char* text) { return SlotValue::fromText(text); }
 SlotValue numberCell(double number) { return SlotValue::fromNumber(number); }
 
-TEST(SyllsTest, NewTableIsEmptyEverywhere)
-{
+TEST(SyllsTest, NewTableIsEmptyEverywhere) {
     const Sylls table;
     EXPECT_EQ(AsText(*table.TextAt(0)), "");
     EXPECT_EQ(AsNumber(*table.TimeAt(0)), 0.0);
@@ -19,8 +18,7 @@ TEST(SyllsTest, NewTableIsEmptyEverywhere)
     }
 }
 
-TEST(SyllsTest, SlotsOutsideTheTableFailAndChangeNothing)
-{
+TEST(SyllsTest, SlotsOutsideTheTableFailAndChangeNothing) {
     Sylls table;
     table.SetText(kLastSlot, textCell("last"));
     const Sylls before = table;
@@ -38,8 +36,7 @@ TEST(SyllsTest, SlotsOutsideTheTableFailAndChangeNothing)
     }
 }
 
-TEST(SyllsTest, SetTextAndSetTimeTouchOnlyTheirCell)
-{
+TEST(SyllsTest, SetTextAndSetTimeTouchOnlyTheirCell) {
     Sylls table;
     EXPECT_TRUE(table.SetText(3, textCell("Hel")));
     EXPECT_TRUE(table.TimeAt(3)->isEmpty());
@@ -50,8 +47,7 @@ TEST(SyllsTest, SetTextAndSetTimeTouchOnlyTheirCell)
     EXPECT_TRUE(table.TextAt(4)->isEmpty());
 }
 
-TEST(SyllsTest, DeleteSlotShiftsEveryLaterSlotDown)
-{
+TEST(SyllsTest, DeleteSlotShiftsEveryLaterSlotDown) {
     Sylls table;
     table.SetText(1, textCell("one"));
     table.SetTime(1, numberCell(100));
@@ -76,8 +72,7 @@ TEST(SyllsTest, DeleteSlotShiftsEveryLaterSlotDown)
     EXPECT_EQ(*table.TimeAt(kLastSlot - 1), numberCell(9));
 }
 
-TEST(SyllsTest, DeleteSlotOfTheLastSlotChangesNothing)
-{
+TEST(SyllsTest, DeleteSlotOfTheLastSlotChangesNothing) {
     Sylls table;
     table.SetText(kLastSlot - 1, textCell("below"));
     table.SetText(kLastSlot, textCell("top"));
@@ -86,8 +81,7 @@ TEST(SyllsTest, DeleteSlotOfTheLastSlotChangesNothing)
     EXPECT_EQ(*table.TextAt(kLastSlot), textCell("top"));
 }
 
-TEST(SyllsTest, DeleteSlotOfAFullTableKeepsEveryValue)
-{
+TEST(SyllsTest, DeleteSlotOfAFullTableKeepsEveryValue) {
     Sylls table;
     for (int s = 0; s <= kLastSlot; ++s) {
         table.SetText(s, textCell(std::to_string(s).c_str()));
@@ -111,8 +105,7 @@ void PrintTo(const ClearCase& c, std::ostream* os) { *os << "ClearSlots(" << c.n
 
 class ClearSlotsTest : public ::testing::TestWithParam<ClearCase> {};
 
-TEST_P(ClearSlotsTest, ClearsSlotsZeroToNPlusOne)
-{
+TEST_P(ClearSlotsTest, ClearsSlotsZeroToNPlusOne) {
     Sylls table;
     for (int s = 0; s <= kLastSlot; ++s) {
         table.SetText(s, textCell("x"));
@@ -132,11 +125,10 @@ TEST_P(ClearSlotsTest, ClearsSlotsZeroToNPlusOne)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClearSlotsTest,
                          ::testing::Values(ClearCase{0, 1}, ClearCase{3, 4}, ClearCase{9998, 9999},
-                                           ClearCase{9999, kLastSlot}, ClearCase{10000, kLastSlot},
-                                           ClearCase{-1, 0}, ClearCase{-2, -1}));
+                                           ClearCase{9999, kLastSlot}, ClearCase{10000, kLastSlot}, ClearCase{-1, 0},
+                                           ClearCase{-2, -1}));
 
-TEST(SyllsTest, AfterClearSlotsAnAddedSyllableHasTheTimeZero)
-{
+TEST(SyllsTest, AfterClearSlotsAnAddedSyllableHasTheTimeZero) {
     Sylls table;
     table.ClearSlots(0);
     table.SetText(1, textCell("new"));  // the add command writes the text only
@@ -145,8 +137,7 @@ TEST(SyllsTest, AfterClearSlotsAnAddedSyllableHasTheTimeZero)
     EXPECT_TRUE(table.TimeAt(3)->isEmpty());
 }
 
-TEST(SyllsTest, JoinTextsJoinsSlotsOneToN)
-{
+TEST(SyllsTest, JoinTextsJoinsSlotsOneToN) {
     Sylls table;
     EXPECT_EQ(table.JoinTexts(0), "");
     table.SetText(0, textCell("slot zero is no syllable"));
@@ -160,8 +151,7 @@ TEST(SyllsTest, JoinTextsJoinsSlotsOneToN)
     EXPECT_EQ(table.JoinTexts(-3), "");
 }
 
-TEST(SyllsTest, SyllableStartSumsTheLengthsBefore)
-{
+TEST(SyllsTest, SyllableStartSumsTheLengthsBefore) {
     Sylls table;
     table.SetText(1, textCell("abc"));
     table.SetText(2, textCell("de\r\n"));
@@ -180,8 +170,7 @@ TEST(SyllsTest, SyllableStartSumsTheLengthsBefore)
     }
 }
 
-TEST(SyllsTest, CopiesAreIndependentAndMovedFromTablesStayUsable)
-{
+TEST(SyllsTest, CopiesAreIndependentAndMovedFromTablesStayUsable) {
     Sylls table;
     table.SetText(1, textCell("a"));
     Sylls copy = table;

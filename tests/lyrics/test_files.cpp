@@ -15,8 +15,7 @@
 
 namespace syllabeat::lyrics::testing {
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "syllabeat-lyrics-test.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
@@ -24,16 +23,14 @@ TempDir::TempDir()
     m_path = pattern;
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ignored;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string TempDir::listing() const
-{
+std::string TempDir::listing() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
         names.push_back(entry.path().filename().string());
@@ -46,8 +43,7 @@ std::string TempDir::listing() const
     return joined;
 }
 
-std::string readBytes(const std::string& path)
-{
+std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
@@ -55,8 +51,7 @@ std::string readBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const std::string& path, const std::string& bytes)
-{
+void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
@@ -64,8 +59,7 @@ void writeBytes(const std::string& path, const std::string& bytes)
     }
 }
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
-{
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &m_saved);
     m_handler = std::signal(SIGXFSZ, SIG_IGN);  // write then fails with EFBIG
     rlimit limit = m_saved;
@@ -73,8 +67,7 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes)
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-FileSizeLimit::~FileSizeLimit()
-{
+FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_handler);
 }
@@ -83,8 +76,7 @@ std::string fixturePath(const std::string& name) { return std::string(SYLLABEAT_
 
 std::string fixtureBytes(const std::string& name) { return readBytes(fixturePath(name)); }
 
-std::string caseName(const std::string& fixture)
-{
+std::string caseName(const std::string& fixture) {
     std::string name;
     bool upper = true;
     for (const char c : fixture.substr(0, fixture.find('.'))) {
@@ -98,14 +90,12 @@ std::string caseName(const std::string& fixture)
     return name;
 }
 
-std::string commaLocaleName()
-{
+std::string commaLocaleName() {
     static const std::string name = [] {
         // glibc looks in LOCPATH first; a locale compiled there needs no root and no
         // system-wide locale-gen.
-        const std::string folder = (std::filesystem::temp_directory_path() /
-                                    ("syllabeat-locales-" + std::to_string(::getuid())))
-                                       .string();
+        const std::string folder =
+            (std::filesystem::temp_directory_path() / ("syllabeat-locales-" + std::to_string(::getuid()))).string();
         std::filesystem::create_directories(folder);
         const std::string locale = "de_DE.UTF-8";
         if (!std::filesystem::exists(folder + "/" + locale)) {

@@ -36,8 +36,7 @@ const std::set<std::string> kNonCanonical = {
     "separators_only.sbt",                // no tag
 };
 
-std::vector<std::string> allFixtures()
-{
+std::vector<std::string> allFixtures() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(fixturePath(""))) {
         names.push_back(entry.path().filename().string());
@@ -51,8 +50,7 @@ struct Saved {
     std::string bytes;
 };
 
-Saved throughTheTool(const TempDir& dir, const std::string& fixture)
-{
+Saved throughTheTool(const TempDir& dir, const std::string& fixture) {
     const std::string copy = dir.file(fixture);
     writeBytes(copy, fixtureBytes(fixture));
     const testing::ToolRun json = testing::runTool({"json", copy});
@@ -64,25 +62,22 @@ Saved throughTheTool(const TempDir& dir, const std::string& fixture)
     return Saved{std::filesystem::path(written).filename().string(), readBytes(written)};
 }
 
-Saved readAndSave(const TempDir& dir, const std::string& fixture)
-{
+Saved readAndSave(const TempDir& dir, const std::string& fixture) {
     const std::string copy = dir.file(fixture);
     writeBytes(copy, fixtureBytes(fixture));
     lyrics::Sylls table;
     const lyrics::Result<lyrics::ReadOutcome> read = lyrics::ReadLyricsFile(copy, lyrics::ReadMode::Player, table);
     EXPECT_TRUE(read.ok());
     const lyrics::LyricsHeader& h = read->header;
-    const lyrics::WriteReport report =
-        lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag), h.Tag == lyrics::kNeutralTag, h, table,
-                                read->records);
+    const lyrics::WriteReport report = lyrics::WriteLyricsFile(lyrics::AudioFileFromTag(copy, h.Tag),
+                                                               h.Tag == lyrics::kNeutralTag, h, table, read->records);
     EXPECT_TRUE(report.ok());
     return Saved{std::filesystem::path(report.fileName).filename().string(), readBytes(report.fileName)};
 }
 
 class RoundTripTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(RoundTripTest, JsonAndBackGivesTheBytesOfReadAndSave)
-{
+TEST_P(RoundTripTest, JsonAndBackGivesTheBytesOfReadAndSave) {
     const std::string& fixture = GetParam();
     const TempDir toolDir;
     const TempDir coreDir;

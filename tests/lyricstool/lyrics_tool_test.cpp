@@ -28,8 +28,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.complaint; }
 
 class ToolUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(ToolUsageTest, ExitsTwoWithAUsageLine)
-{
+TEST_P(ToolUsageTest, ExitsTwoWithAUsageLine) {
     const ToolRun run = runTool(GetParam().args);
     EXPECT_EQ(run.code, kExitUnreadable);
     EXPECT_EQ(run.out, "");
@@ -38,12 +37,12 @@ TEST_P(ToolUsageTest, ExitsTwoWithAUsageLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToolUsageTest,
-                         ::testing::Values(UsageCase{{}, "usage"}, UsageCase{{"play", "x.sbt"}, "unknown command \"play\""},
+                         ::testing::Values(UsageCase{{}, "usage"},
+                                           UsageCase{{"play", "x.sbt"}, "unknown command \"play\""},
                                            UsageCase{{"show"}, "show takes exactly one file name"},
                                            UsageCase{{"json", "a", "b"}, "json takes exactly one file name"}));
 
-TEST(ToolTest, HelpNamesEveryCommand)
-{
+TEST(ToolTest, HelpNamesEveryCommand) {
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.code, kExitOk);
     for (const char* command : {"show FILE", "check FILE", "json FILE", "from-json IN.json", "Exit status"}) {
@@ -53,8 +52,7 @@ TEST(ToolTest, HelpNamesEveryCommand)
 
 class ToolUnreadableTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ToolUnreadableTest, MissingFileExitsTwoWithItsName)
-{
+TEST_P(ToolUnreadableTest, MissingFileExitsTwoWithItsName) {
     const TempDir dir;
     const ToolRun run = runTool({GetParam(), dir.file("missing.sbt")});
     EXPECT_EQ(run.code, kExitUnreadable);
@@ -65,8 +63,7 @@ TEST_P(ToolUnreadableTest, MissingFileExitsTwoWithItsName)
 
 INSTANTIATE_TEST_SUITE_P(Commands, ToolUnreadableTest, ::testing::Values("show", "check", "json", "from-json"));
 
-TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable)
-{
+TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable) {
     const std::string file = fixturePath("example_song.sbt");
     const ToolRun run = runTool({"show", file});
     EXPECT_EQ(run.code, kExitOk);
@@ -84,8 +81,7 @@ TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable)
                            "     2        950  lo\\r\\n\n");
 }
 
-TEST(ToolTest, ShowMarksTimesThatAreNoNumberAndMissingTimes)
-{
+TEST(ToolTest, ShowMarksTimesThatAreNoNumberAndMissingTimes) {
     const ToolRun unparsable = runTool({"show", fixturePath("unparsable_time.sbt")});
     EXPECT_NE(unparsable.out.find("\" 8o0 \"  Hel\n"), std::string::npos) << unparsable.out;
     const ToolRun empty = runTool({"show", fixturePath("empty_time_field.sbt")});
@@ -104,8 +100,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.fixture; }
 
 class ToolCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(ToolCheckTest, ListsTheProblems)
-{
+TEST_P(ToolCheckTest, ListsTheProblems) {
     const ToolRun run = runTool({"check", fixturePath(GetParam().fixture)});
     EXPECT_EQ(run.code, GetParam().code) << run.out;
     for (const char* finding : GetParam().findings) {
@@ -120,24 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"example_song.sbt", kExitOk, {}}, CheckCase{"line_breaks.sbt", kExitOk, {}},
                       CheckCase{"header_only.sbt", kExitOk, {}},
                       CheckCase{"empty_time_field.sbt", kExitFindings, {"syllable 1 (\"Hel\"): no time"}},
-                      CheckCase{"time_backwards.sbt", kExitFindings,
+                      CheckCase{"time_backwards.sbt",
+                                kExitFindings,
                                 {"syllable 2 (\"lo\"): the time 800 ms goes back before syllable 1 (950 ms)"}},
-                      CheckCase{"unparsable_time.sbt", kExitFindings,
+                      CheckCase{"unparsable_time.sbt",
+                                kExitFindings,
                                 {"syllable 1 (\"Hel\"): the time \" 8o0 \" is not a number",
                                  "syllable 2 (\"lo\"): the time \"abc\" is not a number",
                                  "syllable 3 (\"!\"): the time \" 1e999 \" is not a number"}},
                       CheckCase{"ends_inside_songname.sbt", kExitFindings, {"separator of the song name"}},
                       CheckCase{"empty_file.sbt", kExitFindings, {"separator of the song name"}},
                       CheckCase{"ends_inside_cyear.sbt", kExitFindings, {"before the separator of CYear"}},
-                      CheckCase{"record_cut_in_text.sbt", kExitFindings,
+                      CheckCase{"record_cut_in_text.sbt",
+                                kExitFindings,
                                 {"record 2 is cut off: the file ends inside its text", "syllable 2 (\"l\"): no time"}},
-                      CheckCase{"record_cut_in_time.sbt", kExitFindings,
+                      CheckCase{"record_cut_in_time.sbt",
+                                kExitFindings,
                                 {"record 2 is cut off: the file ends before the separator of its time",
                                  "syllable 2 (\"lo\"): the time 9 ms goes back before syllable 1 (800 ms)"}}),
     [](const auto& param) { return lyrics::testing::caseName(param.param.fixture); });
 
-TEST(ToolTest, CheckReportsMoreThan10000Records)
-{
+TEST(ToolTest, CheckReportsMoreThan10000Records) {
     const TempDir dir;
     std::string bytes = "MP3\x11\x11\x11\x11";
     for (int k = 1; k <= lyrics::kMaxRecords + 2; ++k) {
@@ -150,8 +148,7 @@ TEST(ToolTest, CheckReportsMoreThan10000Records)
         << run.out;
 }
 
-TEST(ToolTest, JsonHasExactlyTheDocumentedShape)
-{
+TEST(ToolTest, JsonHasExactlyTheDocumentedShape) {
     const std::string file = fixturePath("example_song.sbt");
     const ToolRun run = runTool({"json", file});
     ASSERT_EQ(run.code, kExitOk) << run.err;
@@ -169,8 +166,7 @@ TEST(ToolTest, JsonHasExactlyTheDocumentedShape)
     EXPECT_NE(run.out.find("\"time\":800}"), std::string::npos) << run.out;  // whole ms are integers
 }
 
-TEST(ToolTest, JsonTimeIsNumberStringOrNullAndTextsAreUtf8)
-{
+TEST(ToolTest, JsonTimeIsNumberStringOrNullAndTextsAreUtf8) {
     const nlohmann::json empty = nlohmann::json::parse(runTool({"json", fixturePath("empty_time_field.sbt")}).out);
     EXPECT_TRUE(empty["records"][0]["time"].is_null());
     const nlohmann::json text = nlohmann::json::parse(runTool({"json", fixturePath("unparsable_time.sbt")}).out);
@@ -178,7 +174,7 @@ TEST(ToolTest, JsonTimeIsNumberStringOrNullAndTextsAreUtf8)
     const nlohmann::json fraction = nlohmann::json::parse(runTool({"json", fixturePath("fraction_time.sbt")}).out);
     EXPECT_EQ(fraction["records"][0]["time"], 800.5);
     const nlohmann::json bytes = nlohmann::json::parse(runTool({"json", fixturePath("all_byte_values.sbt")}).out);
-    EXPECT_EQ(bytes["author"], "\xC3\xA9t\xC3\xA9");                       // été
+    EXPECT_EQ(bytes["author"], "\xC3\xA9t\xC3\xA9");                               // été
     EXPECT_EQ(bytes["songname"].get<std::string>().substr(0, 3), "\xE2\x82\xAC");  // € from 0x80
     const nlohmann::json cut = nlohmann::json::parse(runTool({"json", fixturePath("ends_inside_songname.sbt")}).out);
     EXPECT_EQ(cut["endedBeforeSongname"], true);
@@ -188,26 +184,28 @@ TEST(ToolTest, JsonTimeIsNumberStringOrNullAndTextsAreUtf8)
 
 class FromJsonTest : public ::testing::Test {
 protected:
-    ToolRun fromJson(const nlohmann::json& document)
-    {
+    ToolRun fromJson(const nlohmann::json& document) {
         writeBytes(dir.file("in.json"), document.dump());
         return runTool({"from-json", dir.file("in.json")});
     }
     TempDir dir;
 };
 
-TEST_F(FromJsonTest, WritesTheLyricsFileAndPrintsItsName)
-{
-    const ToolRun run = fromJson({{"audio", dir.file("demo.mp3")}, {"neutral", false}, {"songname", "Sun"},
-                              {"cyear", "2005"}, {"author", "Band"}, {"writer", "Me"},
-                              {"records", {{{"text", "Hel"}, {"time", 800}}, {{"text", "lo\r\n"}, {"time", 950}}}}});
+TEST_F(FromJsonTest, WritesTheLyricsFileAndPrintsItsName) {
+    const ToolRun run =
+        fromJson({{"audio", dir.file("demo.mp3")},
+                  {"neutral", false},
+                  {"songname", "Sun"},
+                  {"cyear", "2005"},
+                  {"author", "Band"},
+                  {"writer", "Me"},
+                  {"records", {{{"text", "Hel"}, {"time", 800}}, {{"text", "lo\r\n"}, {"time", 950}}}}});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file("demo.sbt") + "\n");
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), fixtureBytes("example_song.sbt"));
 }
 
-TEST_F(FromJsonTest, NeutralDefaultsFromTheTagKey)
-{
+TEST_F(FromJsonTest, NeutralDefaultsFromTheTagKey) {
     ASSERT_EQ(fromJson({{"audio", dir.file("a.wav")}, {"tag", "SBT"}}).code, kExitOk);
     EXPECT_EQ(readBytes(dir.file("a.sbt")), "SBT\x11\x11\x11\x11");
     ASSERT_EQ(fromJson({{"audio", dir.file("b.wav")}, {"tag", "MP3"}}).code, kExitOk);
@@ -218,13 +216,21 @@ TEST_F(FromJsonTest, NeutralDefaultsFromTheTagKey)
     EXPECT_EQ(readBytes(dir.file("d.sbt")), "WAV\x11\x11\x11\x11");
 }
 
-TEST_F(FromJsonTest, TimesMayBeNumberStringOrNull)
-{
+TEST_F(FromJsonTest, TimesMayBeNumberStringOrNull) {
     const ToolRun run = fromJson({{"audio", dir.file("t.mp3")},
-                              {"records", {{{"text", "a"}, {"time", 800.5}}, {{"text", "b"}, {"time", "1500"}},
-                                           {{"text", "c"}, {"time", nullptr}}, {{"text", "d"}}}}});
+                                  {"records",
+                                   {{{"text", "a"}, {"time", 800.5}},
+                                    {{"text", "b"}, {"time", "1500"}},
+                                    {{"text", "c"}, {"time", nullptr}},
+                                    {{"text", "d"}}}}});
     ASSERT_EQ(run.code, kExitOk) << run.err;
-    EXPECT_EQ(readBytes(dir.file("t.sbt")), "MP3\x11\x11\x11\x11" "a\x11 800.5 \x11" "b\x11" "1500\x11" "c\x11\x11" "d\x11\x11");
+    EXPECT_EQ(readBytes(dir.file("t.sbt")),
+              "MP3\x11\x11\x11\x11"
+              "a\x11 800.5 \x11"
+              "b\x11"
+              "1500\x11"
+              "c\x11\x11"
+              "d\x11\x11");
 }
 
 struct RefusedCase {
@@ -238,8 +244,7 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class FromJsonRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(FromJsonRefusalTest, NamesTheCharacterAndWritesNothing)
-{
+TEST_P(FromJsonRefusalTest, NamesTheCharacterAndWritesNothing) {
     const TempDir dir;
     nlohmann::json document = {{"audio", dir.file("demo.mp3")}, {"records", GetParam().records}};
     if (*GetParam().header != '\0') {
@@ -256,14 +261,24 @@ TEST_P(FromJsonRefusalTest, NamesTheCharacterAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FromJsonRefusalTest,
-    ::testing::Values(
-        RefusedCase{"RecordText", {{{"text", "ok"}, {"time", 1}}, {{"text", "\xE6\x97\xA5"}, {"time", 2}}}, "",
-                    {"record 2 text", "U+65E5"}},
-        RefusedCase{"RecordTime", {{{"text", "ok"}, {"time", "\xE2\x82\xAD"}}}, "", {"record 1 time", "U+20AD"}},
-        RefusedCase{"Header", nlohmann::json::array(), "author", {"author", "U+65E5"}},
-        RefusedCase{"Separator", {{{"text", "a\x11" "b"}, {"time", 1}}}, "", {"Syllable 1", "U+0011"}},
-        RefusedCase{"MoreThan10000Records", nlohmann::json(std::vector<nlohmann::json>(10001, {{"text", "a"}})), "",
-                    {"10001 records", "at most 10000"}}),
+    ::testing::Values(RefusedCase{"RecordText",
+                                  {{{"text", "ok"}, {"time", 1}}, {{"text", "\xE6\x97\xA5"}, {"time", 2}}},
+                                  "",
+                                  {"record 2 text", "U+65E5"}},
+                      RefusedCase{
+                          "RecordTime", {{{"text", "ok"}, {"time", "\xE2\x82\xAD"}}}, "", {"record 1 time", "U+20AD"}},
+                      RefusedCase{"Header", nlohmann::json::array(), "author", {"author", "U+65E5"}},
+                      RefusedCase{"Separator",
+                                  {{{"text",
+                                     "a\x11"
+                                     "b"},
+                                    {"time", 1}}},
+                                  "",
+                                  {"Syllable 1", "U+0011"}},
+                      RefusedCase{"MoreThan10000Records",
+                                  nlohmann::json(std::vector<nlohmann::json>(10001, {{"text", "a"}})),
+                                  "",
+                                  {"10001 records", "at most 10000"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct BadJsonCase {
@@ -276,8 +291,7 @@ void PrintTo(const BadJsonCase& c, std::ostream* os) { *os << c.name; }
 
 class FromJsonBadInputTest : public ::testing::TestWithParam<BadJsonCase> {};
 
-TEST_P(FromJsonBadInputTest, ExitsTwoAndSaysWhy)
-{
+TEST_P(FromJsonBadInputTest, ExitsTwoAndSaysWhy) {
     const TempDir dir;
     writeBytes(dir.file("in.json"), GetParam().text);
     const ToolRun run = runTool({"from-json", dir.file("in.json")});
@@ -288,20 +302,22 @@ TEST_P(FromJsonBadInputTest, ExitsTwoAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FromJsonBadInputTest,
-    ::testing::Values(BadJsonCase{"NotJson", "{\"audio\": ", "is not valid JSON"},
-                      BadJsonCase{"NotAnObject", "[1, 2]", "must be an object"},
-                      BadJsonCase{"NoAudio", "{\"songname\": \"x\"}", "\"audio\""},
-                      BadJsonCase{"RecordsNotArray", "{\"audio\": \"x.mp3\", \"records\": 3}", "\"records\" must be an array"},
-                      BadJsonCase{"RecordNotObject", "{\"audio\": \"x.mp3\", \"records\": [1]}", "record 1 must be an object"},
-                      BadJsonCase{"TimeIsBool", "{\"audio\": \"x.mp3\", \"records\": [{\"text\": \"a\", \"time\": true}]}",
-                                  "record 1 time must be a number, a string or null"},
-                      BadJsonCase{"NeutralNotBool", "{\"audio\": \"x.mp3\", \"neutral\": 1}", "\"neutral\" must be true or false"},
-                      BadJsonCase{"TextNotString", "{\"audio\": \"x.mp3\", \"records\": [{\"text\": 5}]}", "\"text\" must be a string"}),
+    ::testing::Values(
+        BadJsonCase{"NotJson", "{\"audio\": ", "is not valid JSON"},
+        BadJsonCase{"NotAnObject", "[1, 2]", "must be an object"},
+        BadJsonCase{"NoAudio", "{\"songname\": \"x\"}", "\"audio\""},
+        BadJsonCase{"RecordsNotArray", "{\"audio\": \"x.mp3\", \"records\": 3}", "\"records\" must be an array"},
+        BadJsonCase{"RecordNotObject", "{\"audio\": \"x.mp3\", \"records\": [1]}", "record 1 must be an object"},
+        BadJsonCase{"TimeIsBool", "{\"audio\": \"x.mp3\", \"records\": [{\"text\": \"a\", \"time\": true}]}",
+                    "record 1 time must be a number, a string or null"},
+        BadJsonCase{"NeutralNotBool", "{\"audio\": \"x.mp3\", \"neutral\": 1}", "\"neutral\" must be true or false"},
+        BadJsonCase{"TextNotString", "{\"audio\": \"x.mp3\", \"records\": [{\"text\": 5}]}",
+                    "\"text\" must be a string"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile)
-{
-    const ToolRun run = fromJson({{"audio", dir.file("missing/demo.mp3")}, {"records", {{{"text", "a"}, {"time", 1}}}}});
+TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile) {
+    const ToolRun run =
+        fromJson({{"audio", dir.file("missing/demo.mp3")}, {"records", {{{"text", "a"}, {"time", 1}}}}});
     EXPECT_EQ(run.code, kExitFindings);
     EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -309,8 +325,7 @@ TEST_F(FromJsonTest, FailedSaveExitsOneAndKeepsTheOldFile)
 }
 
 // The installed program itself: exit codes and streams through main().
-TEST(ToolBinaryTest, RunsFromTheCommandLine)
-{
+TEST(ToolBinaryTest, RunsFromTheCommandLine) {
     const TempDir dir;
     const auto status = [&](const std::string& args) { return testing::runToolBinary(args, dir); };
     EXPECT_EQ(status("--help"), 0);

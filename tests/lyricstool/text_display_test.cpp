@@ -20,8 +20,7 @@ TEST_P(DisplayedTest, SpellsOutWhatCannotBeSeen) { EXPECT_EQ(displayed(GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayedTest,
-    ::testing::Values(DisplayCase{"Plain", "Hel", "Hel"},
-                      DisplayCase{"LineEndsAndTab", "lo\r\n\t", "lo\\r\\n\\t"},
+    ::testing::Values(DisplayCase{"Plain", "Hel", "Hel"}, DisplayCase{"LineEndsAndTab", "lo\r\n\t", "lo\\r\\n\\t"},
                       DisplayCase{"BackslashIsDoubled", "a\\b", "a\\\\b"},
                       DisplayCase{"C0Control", std::string("\x00\x01\x1F", 3), "\\x00\\x01\\x1F"},
                       DisplayCase{"Delete", "\x7F", "\\x7F"},

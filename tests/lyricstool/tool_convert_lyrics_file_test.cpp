@@ -30,8 +30,7 @@ void PrintTo(const LyricsCase& c, std::ostream* os) { *os << c.name; }
 
 class ConvertLyricsFileTest : public ::testing::TestWithParam<LyricsCase> {};
 
-TEST_P(ConvertLyricsFileTest, WritesTheWritersBytesUnderTheNameThePlayerLooksFor)
-{
+TEST_P(ConvertLyricsFileTest, WritesTheWritersBytesUnderTheNameThePlayerLooksFor) {
     const LyricsCase& c = GetParam();
     const TempDir dir;
     const std::string in = dir.file(c.inName);
@@ -63,8 +62,8 @@ const LyricsCase kLyricsFiles[] = {
      "SBT", "in.lrc song.sbt"},
     {"KaraokeMidiIsItsOwnAudio", "interchange/kar_type0_slash_backslash.kar", "song.kar", "song.sbt", "", "",
      "song.sbt", "KAR", "song.kar song.sbt"},
-    {"UltraStarNamesItsAudio", "interchange/ultrastar_gap_and_line_break.txt", "sun.txt", "sun.sbt", "", "",
-     "sun.sbt", "MP3", "sun.sbt sun.txt"},
+    {"UltraStarNamesItsAudio", "interchange/ultrastar_gap_and_line_break.txt", "sun.txt", "sun.sbt", "", "", "sun.sbt",
+     "MP3", "sun.sbt sun.txt"},
     {"AudioReferenceBeforeTheTag", "lyricstool/json_audio_and_tag_differ.json", "in.json", "song.sbt", "", "",
      "song.sbt", "MP3", "in.json song.sbt"},  // as from-json takes it
     {"LyricsFileKeepsItsTag", "interchange/demo_like_song.sbt", "demo.sbt", "copy.sbt", "", "", "copy.sbt", "MP3",

@@ -41,8 +41,7 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<Syllable> kept(const std::vector<Syllable>& song, Keeps keeps)
-{
+std::vector<Syllable> kept(const std::vector<Syllable>& song, Keeps keeps) {
     std::vector<Syllable> kept;
     bool lineOpen = false;
     for (const Syllable& s : song) {
@@ -66,8 +65,7 @@ std::vector<Syllable> kept(const std::vector<Syllable>& song, Keeps keeps)
 
 class ConvertFormatTest : public ::testing::TestWithParam<FormatCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         in = dir.file("demo.sbt");
         writeBytes(in, readBytes(fixturePath("demo_like_song.sbt")));
     }
@@ -75,8 +73,7 @@ protected:
     std::string in;
 };
 
-TEST_P(ConvertFormatTest, WritesWhatTheLibraryExportsAndPrintsTheName)
-{
+TEST_P(ConvertFormatTest, WritesWhatTheLibraryExportsAndPrintsTheName) {
     const FormatCase& c = GetParam();
     std::vector<std::string> args = {"convert", in, dir.file(c.out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -91,8 +88,7 @@ TEST_P(ConvertFormatTest, WritesWhatTheLibraryExportsAndPrintsTheName)
 
 class ConvertRoundTripTest : public ConvertFormatTest {};
 
-TEST_P(ConvertRoundTripTest, AndBackToALyricsFileKeepsWhatTheFormatHolds)
-{
+TEST_P(ConvertRoundTripTest, AndBackToALyricsFileKeepsWhatTheFormatHolds) {
     const FormatCase& c = GetParam();
     std::vector<std::string> there = {"convert", in, dir.file(c.out)};
     there.insert(there.end(), c.options.begin(), c.options.end());
@@ -121,8 +117,7 @@ const FormatCase kFormats[] = {
 INSTANTIATE_TEST_SUITE_P(DemoLikeSong, ConvertFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-std::vector<FormatCase> readableFormats()
-{
+std::vector<FormatCase> readableFormats() {
     std::vector<FormatCase> readable;
     std::copy_if(std::begin(kFormats), std::end(kFormats), std::back_inserter(readable),
                  [](const FormatCase& c) { return interchange::canImport(c.format); });
@@ -132,8 +127,7 @@ std::vector<FormatCase> readableFormats()
 INSTANTIATE_TEST_SUITE_P(DemoLikeSong, ConvertRoundTripTest, ::testing::ValuesIn(readableFormats()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(ConvertTest, JsonBackToALyricsFileGivesTheSameBytes)
-{
+TEST(ConvertTest, JsonBackToALyricsFileGivesTheSameBytes) {
     const TempDir dir;
     writeBytes(dir.file("demo.sbt"), readBytes(fixturePath("demo_like_song.sbt")));
     ASSERT_EQ(runTool({"convert", dir.file("demo.sbt"), dir.file("demo.json")}).code, kExitOk);
@@ -155,8 +149,7 @@ void PrintTo(const ForcedCase& c, std::ostream* os) { *os << c.name; }
 
 class ConvertForcedTest : public ::testing::TestWithParam<ForcedCase> {};
 
-TEST_P(ConvertForcedTest, TheOptionDecidesTheFormat)
-{
+TEST_P(ConvertForcedTest, TheOptionDecidesTheFormat) {
     const ForcedCase& c = GetParam();
     const TempDir dir;
     const interchange::Song song = testing::imported(fixturePath("demo_like_song.sbt"));
@@ -189,11 +182,9 @@ const ForcedCase kForced[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertForcedTest, ::testing::ValuesIn(kForced),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(ConvertTest, WarningsOfTheImportGoToStandardErrorAndTheSongIsWritten)
-{
+TEST(ConvertTest, WarningsOfTheImportGoToStandardErrorAndTheSongIsWritten) {
     const TempDir dir;
-    const testing::ToolRun run =
-        runTool({"convert", fixturePath("lrc_garbled_tags.lrc"), dir.file("garbled.json")});
+    const testing::ToolRun run = runTool({"convert", fixturePath("lrc_garbled_tags.lrc"), dir.file("garbled.json")});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, dir.file("garbled.json") + "\n");
     EXPECT_NE(run.err.find("lrc_garbled_tags.lrc: warning: Line 2: \"[00:1x.00]\" is not a time tag"),
@@ -204,8 +195,7 @@ TEST(ConvertTest, WarningsOfTheImportGoToStandardErrorAndTheSongIsWritten)
     EXPECT_FALSE(nlohmann::json::parse(readBytes(dir.file("garbled.json")))["records"].empty());
 }
 
-TEST(ConvertTest, AudioNamesTheAudioFileOfUltraStarAndJson)
-{
+TEST(ConvertTest, AudioNamesTheAudioFileOfUltraStarAndJson) {
     const TempDir dir;
     const std::string in = fixturePath("lrc_offset_tag.lrc");
     ASSERT_EQ(runTool({"convert", in, dir.file("s.json"), "--audio", "/songs/sun.ogg"}).code, kExitOk);
@@ -216,8 +206,7 @@ TEST(ConvertTest, AudioNamesTheAudioFileOfUltraStarAndJson)
     EXPECT_NE(readBytes(dir.file("s.txt")).find("#MP3:sun.ogg\n"), std::string::npos);
 }
 
-TEST(ConvertTest, HelpAndUsageNameIt)
-{
+TEST(ConvertTest, HelpAndUsageNameIt) {
     const testing::ToolRun help = runTool({"--help"});
     for (const char* part : {"convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO]", "elrc", "neutral SBT"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
@@ -226,8 +215,7 @@ TEST(ConvertTest, HelpAndUsageNameIt)
 }
 
 // The installed program: exit codes and streams through main().
-TEST(ConvertBinaryTest, ExitCodesFromTheCommandLine)
-{
+TEST(ConvertBinaryTest, ExitCodesFromTheCommandLine) {
     const TempDir dir;
     writeBytes(dir.file("demo.sbt"), readBytes(fixturePath("demo_like_song.sbt")));
     const auto status = [&](const std::string& args) { return testing::runToolBinary("convert " + args, dir); };
@@ -235,9 +223,9 @@ TEST(ConvertBinaryTest, ExitCodesFromTheCommandLine)
     EXPECT_EQ(readBytes(dir.file("out")), dir.file("demo.lrc") + "\n");
     EXPECT_EQ(status("'" + dir.file("demo.lrc") + "' '" + dir.file("demo.lrc") + "'"), kExitUnreadable);
     EXPECT_NE(readBytes(dir.file("err")).find("is the input file itself"), std::string::npos);
-    EXPECT_EQ(status("'" + std::string(SYLLABEAT_FIXTURES) + "/lyrics/empty_time_field.sbt' '" +
-                     dir.file("x.ass") + "'"),
-              kExitFindings);
+    EXPECT_EQ(
+        status("'" + std::string(SYLLABEAT_FIXTURES) + "/lyrics/empty_time_field.sbt' '" + dir.file("x.ass") + "'"),
+        kExitFindings);
     EXPECT_NE(readBytes(dir.file("err")).find("has no time"), std::string::npos);
 }
 

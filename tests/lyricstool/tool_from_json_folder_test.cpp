@@ -24,8 +24,7 @@ using testing::ToolRun;
 // Runs the test from another folder and goes back afterwards.
 class WorkingFolder {
 public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : m_saved(std::filesystem::current_path())
-    {
+    explicit WorkingFolder(const std::filesystem::path& folder) : m_saved(std::filesystem::current_path()) {
         std::filesystem::current_path(folder);
     }
     WorkingFolder(const WorkingFolder&) = delete;
@@ -36,8 +35,7 @@ private:
     std::filesystem::path m_saved;
 };
 
-std::string namesIn(const std::filesystem::path& folder)
-{
+std::string namesIn(const std::filesystem::path& folder) {
     std::string names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names += (names.empty() ? "" : " ") + entry.path().filename().string();
@@ -61,15 +59,13 @@ struct FolderCase {
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
-std::string expand(const std::string& text, const TempDir& dir)
-{
+std::string expand(const std::string& text, const TempDir& dir) {
     return text.starts_with("@") ? dir.path().string() + text.substr(1) : text;
 }
 
 class FromJsonFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
-TEST_P(FromJsonFolderTest, WritesBesideTheDocumentAndPrintsThePath)
-{
+TEST_P(FromJsonFolderTest, WritesBesideTheDocumentAndPrintsThePath) {
     const FolderCase& c = GetParam();
     const TempDir dir;
     for (const char* folder : {"songs", "songs/other", "elsewhere"}) {
@@ -98,19 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FolderCase{"AbsoluteDocumentFromElsewhere", "elsewhere", "@/songs/in.json", "demo.mp3", "@/songs/demo.sbt"},
         FolderCase{"RelativeDocumentFromAbove", "", "songs/in.json", "demo.mp3", "songs/demo.sbt"},
-        FolderCase{"RelativeDocumentThroughDotDot", "elsewhere", "../songs/in.json", "demo.mp3",
-                   "../songs/demo.sbt"},
+        FolderCase{"RelativeDocumentThroughDotDot", "elsewhere", "../songs/in.json", "demo.mp3", "../songs/demo.sbt"},
         FolderCase{"DocumentInTheWorkingFolder", "songs", "in.json", "demo.mp3", "demo.sbt"},
-        FolderCase{"AudioInASubfolder", "elsewhere", "@/songs/in.json", "other/demo.mp3",
-                   "@/songs/other/demo.sbt"},
+        FolderCase{"AudioInASubfolder", "elsewhere", "@/songs/in.json", "other/demo.mp3", "@/songs/other/demo.sbt"},
         FolderCase{"AbsoluteAudioStaysWhereItIs", "elsewhere", "@/songs/in.json", "@/songs/other/demo.mp3",
                    "@/songs/other/demo.sbt"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // json on a relative name, from one folder; from-json on its document, kept in another and
 // run from a third: the lyrics file written is the one read.
-TEST(FromJsonFolderTest, JsonsDocumentWritesBackTheFileItCameFrom)
-{
+TEST(FromJsonFolderTest, JsonsDocumentWritesBackTheFileItCameFrom) {
     const TempDir dir;
     for (const char* folder : {"songs", "documents", "elsewhere"}) {
         std::filesystem::create_directory(dir.path() / folder);

@@ -44,8 +44,7 @@ const CommandCase kCommands[] = {
 
 class NonFileInputTest : public ::testing::TestWithParam<std::tuple<CommandCase, Kind>> {};
 
-TEST_P(NonFileInputTest, IsRefusedAtOnceWithExitTwo)
-{
+TEST_P(NonFileInputTest, IsRefusedAtOnceWithExitTwo) {
     const auto& [c, kind] = GetParam();
     const TempDir songs;
     const TempDir streams;

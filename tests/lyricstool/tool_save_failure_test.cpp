@@ -33,8 +33,7 @@ struct SaveFailureCase {
 
 void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
 
-std::string expand(std::string text, const TempDir& dir)
-{
+std::string expand(std::string text, const TempDir& dir) {
     for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
         text.replace(at, 1, dir.path().string());
         at += dir.path().string().size();
@@ -44,8 +43,7 @@ std::string expand(std::string text, const TempDir& dir)
 
 class ToolSaveFailureTest : public ::testing::TestWithParam<SaveFailureCase> {};
 
-TEST_P(ToolSaveFailureTest, SaysWhyAndWhatWasKeptInOneLine)
-{
+TEST_P(ToolSaveFailureTest, SaysWhyAndWhatWasKeptInOneLine) {
     const SaveFailureCase& c = GetParam();
     const TempDir dir;
     nlohmann::json records = nlohmann::json::array();
@@ -80,23 +78,55 @@ TEST_P(ToolSaveFailureTest, SaysWhyAndWhatWasKeptInOneLine)
 }
 
 const SaveFailureCase kCases[] = {
-    {"FromJsonWriteFailsOverAFile", {"from-json", "@in.json"}, "demo.sbt", "la", 64,
+    {"FromJsonWriteFailsOverAFile",
+     {"from-json", "@in.json"},
+     "demo.sbt",
+     "la",
+     64,
      "syllabeat-lyrics: Cannot write \"@/demo.sbt\": File too large.",
      "Nothing was written; \"@/demo.sbt\" is unchanged."},
-    {"FromJsonWriteFailsWithoutAFile", {"from-json", "@in.json"}, "", "la", 64,
-     "syllabeat-lyrics: Cannot write \"@/demo.sbt\": File too large.", "No file was made."},
-    {"FromJsonRefusedOverAFile", {"from-json", "@in.json"}, "demo.sbt", "a\x11z", kNoLimit,
-     "Syllable 1 holds the field separator", "Nothing was saved. \"@/demo.sbt\" is unchanged."},
-    {"FromJsonRefusedWithoutAFile", {"from-json", "@in.json"}, "", "a\x11z", kNoLimit,
-     "Syllable 1 holds the field separator", "Nothing was saved. No file was made."},
-    {"ConvertToLyricsFileFailsOverAFile", {"convert", "@in.lrc", "@out.sbt"}, "out.sbt", "la", 16,
+    {"FromJsonWriteFailsWithoutAFile",
+     {"from-json", "@in.json"},
+     "",
+     "la",
+     64,
+     "syllabeat-lyrics: Cannot write \"@/demo.sbt\": File too large.",
+     "No file was made."},
+    {"FromJsonRefusedOverAFile",
+     {"from-json", "@in.json"},
+     "demo.sbt",
+     "a\x11z",
+     kNoLimit,
+     "Syllable 1 holds the field separator",
+     "Nothing was saved. \"@/demo.sbt\" is unchanged."},
+    {"FromJsonRefusedWithoutAFile",
+     {"from-json", "@in.json"},
+     "",
+     "a\x11z",
+     kNoLimit,
+     "Syllable 1 holds the field separator",
+     "Nothing was saved. No file was made."},
+    {"ConvertToLyricsFileFailsOverAFile",
+     {"convert", "@in.lrc", "@out.sbt"},
+     "out.sbt",
+     "la",
+     16,
      "syllabeat-lyrics: Cannot write \"@/out.sbt\": File too large.",
      "Nothing was written; \"@/out.sbt\" is unchanged."},
-    {"ConvertToLrcFailsOverAFile", {"convert", "@in.lrc", "@out.lrc"}, "out.lrc", "la", 16,
+    {"ConvertToLrcFailsOverAFile",
+     {"convert", "@in.lrc", "@out.lrc"},
+     "out.lrc",
+     "la",
+     16,
      "syllabeat-lyrics: Cannot write \"@/out.lrc\": File too large.",
      "Nothing was written; \"@/out.lrc\" is unchanged."},
-    {"ConvertToLrcFailsWithoutAFile", {"convert", "@in.lrc", "@out.lrc"}, "", "la", 16,
-     "syllabeat-lyrics: Cannot write \"@/out.lrc\": File too large.", "No file was made."},
+    {"ConvertToLrcFailsWithoutAFile",
+     {"convert", "@in.lrc", "@out.lrc"},
+     "",
+     "la",
+     16,
+     "syllabeat-lyrics: Cannot write \"@/out.lrc\": File too large.",
+     "No file was made."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToolSaveFailureTest, ::testing::ValuesIn(kCases),

@@ -19,7 +19,8 @@ std::vector<float> readFrames(Decoder& decoder, int64_t frames) {
     std::vector<float> out(static_cast<size_t>(frames) * kChannels);
     int64_t got = 0;
     while (got < frames) {
-        const ReadResult r = decoder.read(out.data() + got * kChannels, static_cast<int>(std::min<int64_t>(4096, frames - got)));
+        const ReadResult r =
+            decoder.read(out.data() + got * kChannels, static_cast<int>(std::min<int64_t>(4096, frames - got)));
         got += r.frames;
         if (r.status != ReadResult::Status::Ok) break;
     }
@@ -82,8 +83,9 @@ TEST_P(DecoderSeek, LandsOnTheSampleThatLinearDecodingReaches) {
                 const int64_t ref = at + i + shift;
                 if (ref < 0 || ref >= static_cast<int64_t>(reference.size() / kChannels)) continue;
                 for (int c = 0; c < kChannels; ++c)
-                    worst = std::max(worst, static_cast<double>(std::fabs(got[static_cast<size_t>(i * kChannels + c)] -
-                                                                          reference[static_cast<size_t>(ref * kChannels + c)])));
+                    worst = std::max(
+                        worst, static_cast<double>(std::fabs(got[static_cast<size_t>(i * kChannels + c)] -
+                                                             reference[static_cast<size_t>(ref * kChannels + c)])));
             }
             return worst;
         };
@@ -128,7 +130,9 @@ TEST_P(DecoderAlignment, StartsWhereTheMasterStarts) {
     ASSERT_TRUE(master && decoder);
     const std::vector<float> a = readFrames(*master, kSampleRate * 2);
     const std::vector<float> b = readFrames(*decoder, kSampleRate * 2);
-    const auto mono = [](const std::vector<float>& v, int64_t i) { return v[static_cast<size_t>(i) * 2] + v[static_cast<size_t>(i) * 2 + 1]; };
+    const auto mono = [](const std::vector<float>& v, int64_t i) {
+        return v[static_cast<size_t>(i) * 2] + v[static_cast<size_t>(i) * 2 + 1];
+    };
     int bestLag = 0;
     double best = -1e300;
     for (int lag = -1500; lag <= 1500; ++lag) {

@@ -19,7 +19,7 @@ using testing::waitUntil;
 
 struct BadFile {
     const char* name;
-    const char* file;  // in the fixtures folder
+    const char* file;     // in the fixtures folder
     const char* message;  // %1 is the full path
 };
 

@@ -8,8 +8,8 @@
 
 #include "engine_harness.h"
 #include "media/audio_engine.h"
-#include "ui/transport_widget.h"
 #include "media_fixtures.h"
+#include "ui/transport_widget.h"
 
 namespace syllabeat::media {
 namespace {
@@ -20,7 +20,8 @@ using testing::waitUntil;
 // Sets an environment variable for the length of a test.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
         qputenv(name, value);
     }
     ~ScopedEnv() {
@@ -89,7 +90,8 @@ TEST(SdlOutput, WithNoDeviceSetFileFailsWithAMessage) {
     AudioEngine engine(OutputKind::Sdl, {});
     const Outcome opened = engine.setFile(fixturePath("pcm16.wav"));
     EXPECT_FALSE(opened.ok());
-    EXPECT_TRUE(opened.error.startsWith(QStringLiteral("No sound device could be opened: "))) << opened.error.toStdString();
+    EXPECT_TRUE(opened.error.startsWith(QStringLiteral("No sound device could be opened: ")))
+        << opened.error.toStdString();
 }
 
 TEST(CreateAudioEngine, EnvironmentForcesTheNullOutput) {

@@ -42,7 +42,9 @@ QString writeTone(const QString& folder) {
     const auto put32 = [&wav](uint32_t v) {
         for (int i = 0; i < 4; ++i) wav.append(static_cast<char>((v >> (8 * i)) & 0xff));
     };
-    const auto put16 = [&wav](uint16_t v) { wav.append(static_cast<char>(v & 0xff)).append(static_cast<char>(v >> 8)); };
+    const auto put16 = [&wav](uint16_t v) {
+        wav.append(static_cast<char>(v & 0xff)).append(static_cast<char>(v >> 8));
+    };
     put32(36 + static_cast<uint32_t>(data.size()));
     wav.append("WAVEfmt ");
     put32(16), put16(1), put16(2), put32(kRate), put32(kRate * 4), put16(4), put16(16);

@@ -13,8 +13,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace syllabeat::media::testing {
 
 struct FormatCase {
-    const char* file;       // in tests/fixtures/media
-    double lengthSeconds;   // as made by the script
+    const char* file;      // in tests/fixtures/media
+    double lengthSeconds;  // as made by the script
     bool midi;
 };
 
@@ -23,12 +23,12 @@ inline void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.file; }
 
 inline const std::vector<FormatCase>& formatCases() {
     static const std::vector<FormatCase> cases = {
-        {"cbr.mp3", 3.0, false},       {"vbr.mp3", 3.0, false},      {"pcm16.wav", 3.0, false},
-        {"float32.wav", 3.0, false},   {"adpcm_ms.wav", 3.0, false}, {"adpcm_ima.wav", 3.0, false},
-        {"wmav1.wma", 3.0, false},     {"wmav2.wma", 3.0, false},    {"pcm16.aif", 3.0, false},
-        {"mono22k.aifc", 3.0, false},  {"pcm16.au", 3.0, false},     {"ulaw.au", 3.0, false},
-        {"alaw.au", 3.0, false},       {"wav_named.mp3", 3.0, false}, {"type0.mid", 2.333, true},
-        {"type1.mid", 6.4, true},      {"karaoke.kar", 2.4, true},
+        {"cbr.mp3", 3.0, false},      {"vbr.mp3", 3.0, false},       {"pcm16.wav", 3.0, false},
+        {"float32.wav", 3.0, false},  {"adpcm_ms.wav", 3.0, false},  {"adpcm_ima.wav", 3.0, false},
+        {"wmav1.wma", 3.0, false},    {"wmav2.wma", 3.0, false},     {"pcm16.aif", 3.0, false},
+        {"mono22k.aifc", 3.0, false}, {"pcm16.au", 3.0, false},      {"ulaw.au", 3.0, false},
+        {"alaw.au", 3.0, false},      {"wav_named.mp3", 3.0, false}, {"type0.mid", 2.333, true},
+        {"type1.mid", 6.4, true},     {"karaoke.kar", 2.4, true},
     };
     return cases;
 }

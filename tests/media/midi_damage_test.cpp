@@ -43,12 +43,12 @@ TEST_P(DamagedMidi, KeepsWhatComesBeforeTheDamageAndSaysWhatIsWrong) {
 }
 
 // type1.mid: one track, its length at byte 18; at 152 the one-byte delta before the note
-// at 1.8 s (a four-byte delta there, 0x1FFFFFF ticks, is 7.8 hours). karaoke.kar: three tracks, the first (tempo) one's length at byte 18.
+// at 1.8 s (a four-byte delta there, 0x1FFFFFF ticks, is 7.8 hours). karaoke.kar: three tracks, the first (tempo) one's
+// length at byte 18.
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedMidi,
     ::testing::Values(
-        MidiCase{"intact_type0", "type0.mid", {}, 2.333, ""},
-        MidiCase{"intact_type1", "type1.mid", {}, 6.422, ""},
+        MidiCase{"intact_type0", "type0.mid", {}, 2.333, ""}, MidiCase{"intact_type1", "type1.mid", {}, 6.422, ""},
         MidiCase{"intact_karaoke", "karaoke.kar", {}, 2.4, ""},
         MidiCase{"header_only", "type1.mid", testing::keepBytes(14), std::nullopt, "it holds no track"},
         MidiCase{"header_cut", "type1.mid", testing::keepBytes(10), std::nullopt, "its header is cut short"},
@@ -58,16 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         MidiCase{"cut_95", "type0.mid", testing::keepShare(0.95), 2.0, "track 1 breaks off at 2.0 s"},
         MidiCase{"cut_before_notes", "karaoke.kar", testing::keepShare(0.5), std::nullopt,
                  "track 2 breaks off at 0.9 s"},
-        MidiCase{"huge_delta", "type1.mid", testing::replaceInChunk(152, 1, QByteArray("\x8f\xff\xff\x7f"), 18),
-                 1.8, "it falls silent for 7.8 hours after 1.8 s"},
+        MidiCase{"huge_delta", "type1.mid", testing::replaceInChunk(152, 1, QByteArray("\x8f\xff\xff\x7f"), 18), 1.8,
+                 "it falls silent for 7.8 hours after 1.8 s"},
         MidiCase{"huge_delta_first", "type1.mid", testing::replaceInChunk(71, 1, QByteArray("\x8f\xff\xff\x7f"), 18),
                  std::nullopt, "it falls silent for 7.8 hours after 0.0 s"},
-        MidiCase{"no_event_byte", "type1.mid", testing::setBe(152 + 1, 0xF4, 1), 1.8,
-                 "track 1 breaks off at 1.8 s"},
+        MidiCase{"no_event_byte", "type1.mid", testing::setBe(152 + 1, 0xF4, 1), 1.8, "track 1 breaks off at 1.8 s"},
         MidiCase{"track_length_huge", "karaoke.kar", testing::setBe(18, 0x7FFFFFFF, 4), 2.4, ""},
         MidiCase{"track_length_over", "karaoke.kar", testing::setBe(18, 11 + 40, 4), 2.4, ""},
-        MidiCase{"track_length_short", "type1.mid", testing::setBe(18, 100, 4), 1.0,
-                 "track 1 breaks off at 1.0 s"},
+        MidiCase{"track_length_short", "type1.mid", testing::setBe(18, 100, 4), 1.0, "track 1 breaks off at 1.0 s"},
         MidiCase{"tracks_missing", "type1.mid", testing::setBe(10, 3, 2), 6.422, "2 of its 3 tracks are missing"}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -84,7 +82,8 @@ TEST(DamagedMidiPlayback, TheSynthesiserPlaysWhatComesBeforeTheDamage) {
     double energy = 0.0;
     for (int reads = 0; reads < 1000; ++reads) {
         const ReadResult r = opened.decoder->read(buffer.data(), 4096);
-        for (int i = 0; i < r.frames * kChannels; ++i) energy += static_cast<double>(buffer[static_cast<size_t>(i)]) * buffer[static_cast<size_t>(i)];
+        for (int i = 0; i < r.frames * kChannels; ++i)
+            energy += static_cast<double>(buffer[static_cast<size_t>(i)]) * buffer[static_cast<size_t>(i)];
         frames += r.frames;
         if (r.status != ReadResult::Status::Ok) {
             EXPECT_EQ(r.status, ReadResult::Status::End) << r.error.toStdString();

@@ -20,14 +20,16 @@ TEST_P(StretcherTiming, ClicksComeOutWhereTheMapSays) {
     const double rate = GetParam();
     std::vector<float> click(kClickFrames);
     for (int i = 0; i < kClickFrames; ++i)
-        click[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * M_PI * 2000.0 * i / kSampleRate) * std::sin(M_PI * i / kClickFrames));
+        click[static_cast<size_t>(i)] =
+            static_cast<float>(std::sin(2 * M_PI * 2000.0 * i / kSampleRate) * std::sin(M_PI * i / kClickFrames));
     const int frames = kSampleRate * 12;
     std::vector<float> input(static_cast<size_t>(frames) * kChannels, 0.0f);
     std::vector<int> at;
     for (int s = kSampleRate / 2; s + kClickFrames < frames - kSampleRate; s += kSampleRate / 4 + 97) {
         at.push_back(s);
         for (int i = 0; i < kClickFrames; ++i)
-            for (int c = 0; c < kChannels; ++c) input[static_cast<size_t>((s + i) * kChannels + c)] = click[static_cast<size_t>(i)];
+            for (int c = 0; c < kChannels; ++c)
+                input[static_cast<size_t>((s + i) * kChannels + c)] = click[static_cast<size_t>(i)];
     }
     Stretcher stretcher;
     stretcher.reset(rate);
@@ -47,9 +49,11 @@ TEST_P(StretcherTiming, ClicksComeOutWhereTheMapSays) {
         const auto guess = static_cast<int64_t>(source / rate);
         double best = -1.0;
         int64_t found = -1;
-        for (int64_t f = std::max<int64_t>(0, guess - 4000); f < std::min(outFrames - kClickFrames, guess + 4000); ++f) {
+        for (int64_t f = std::max<int64_t>(0, guess - 4000); f < std::min(outFrames - kClickFrames, guess + 4000);
+             ++f) {
             double sum = 0.0;
-            for (int i = 0; i < kClickFrames; i += 3) sum += output[static_cast<size_t>((f + i) * kChannels)] * click[static_cast<size_t>(i)];
+            for (int i = 0; i < kClickFrames; i += 3)
+                sum += output[static_cast<size_t>((f + i) * kChannels)] * click[static_cast<size_t>(i)];
             if (sum > best) best = sum, found = f;
         }
         if (found < 0 || best < 0.8 * energy / 3) continue;  // fell where the stretcher skips
@@ -64,7 +68,9 @@ TEST_P(StretcherTiming, ClicksComeOutWhereTheMapSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, StretcherTiming, ::testing::Values(0.1, 0.5, 0.8, 1.2, 1.5, 2.2),
-                         [](const auto& param) { return "rate_" + std::to_string(static_cast<int>(std::lround(param.param * 10))); });
+                         [](const auto& param) {
+                             return "rate_" + std::to_string(static_cast<int>(std::lround(param.param * 10)));
+                         });
 
 }  // namespace
 }  // namespace syllabeat::media

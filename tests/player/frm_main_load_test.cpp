@@ -14,10 +14,10 @@ TEST(AudioChoice, TheTypeIsTheNamesEndInUpperCase) {
         bool lyrics;
     };
     const Case cases[] = {
-        {"a.mp3", true, false},  {"a.WAV", true, false}, {"a.Mid", true, false}, {"a.aif", true, false},
-        {"a.wma", true, false},  {"a.au", true, false},  {".AU", true, false},   {"a.sbt", false, true},
-        {"a.SBT", false, true},  {"a.aiff", false, false}, {"a.mp4", false, false}, {"au", false, false},
-        {"mp3", false, false},   {"a.kar", false, false}, {"a.sbt.txt", false, false},
+        {"a.mp3", true, false}, {"a.WAV", true, false},   {"a.Mid", true, false},      {"a.aif", true, false},
+        {"a.wma", true, false}, {"a.au", true, false},    {".AU", true, false},        {"a.sbt", false, true},
+        {"a.SBT", false, true}, {"a.aiff", false, false}, {"a.mp4", false, false},     {"au", false, false},
+        {"mp3", false, false},  {"a.kar", false, false},  {"a.sbt.txt", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,11 +51,9 @@ TEST_F(PlayerWindowTest, LyricsFileTagNamesTheAudioFile) {
         const char* audioSet;
     };
     const Case cases[] = {
-        {"WAV", "", "demo.WAV"},
-        {"SBT", "", "demo.MP3"},           // the neutral tag stands for MP3
-        {"MP3", "demo.mp3", "demo.mp3"},   // the built name matches the file without regard to case
-        {"WMA", "demo.wma", "demo.wma"},
-        {"MID", "demo.MID", "demo.MID"},
+        {"WAV", "", "demo.WAV"},         {"SBT", "", "demo.MP3"},  // the neutral tag stands for MP3
+        {"MP3", "demo.mp3", "demo.mp3"},  // the built name matches the file without regard to case
+        {"WMA", "demo.wma", "demo.wma"}, {"MID", "demo.MID", "demo.MID"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -135,14 +133,13 @@ TEST_P(FileNotFound, ShowsFileNotFoundAndNeverPlays) {
     EXPECT_FALSE(window->highlight().running());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileNotFound,
-    ::testing::Values(NotFoundCase{"missing_lyrics_of_an_mp3", "demo.mp3", nullptr},
-                      NotFoundCase{"missing_sbt", "demo.sbt", nullptr},
-                      NotFoundCase{"empty_sbt", "demo.sbt", ""},
-                      NotFoundCase{"ends_inside_songname", "demo.sbt", "MP3Half a na"},
-                      NotFoundCase{"folder_named_like_lyrics", "sub.sbt", nullptr, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FileNotFound,
+                         ::testing::Values(NotFoundCase{"missing_lyrics_of_an_mp3", "demo.mp3", nullptr},
+                                           NotFoundCase{"missing_sbt", "demo.sbt", nullptr},
+                                           NotFoundCase{"empty_sbt", "demo.sbt", ""},
+                                           NotFoundCase{"ends_inside_songname", "demo.sbt", "MP3Half a na"},
+                                           NotFoundCase{"folder_named_like_lyrics", "sub.sbt", nullptr, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayerWindowTest, MissingLyricsStillSetsTheAudioFileInAFullLoad) {
     const QString audio = path("song.mp3");

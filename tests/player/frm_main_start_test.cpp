@@ -2,8 +2,8 @@
 #include <QAccessible>
 #include <QFontInfo>
 
-#include "player/command_line.h"
 #include "media/engine.h"
+#include "player/command_line.h"
 #include "player_window_fixture.h"
 #include "ui/twips.h"
 
@@ -21,10 +21,10 @@ TEST(CommandLine, ArgumentsAreOneTextAndALeadingQuoteTakesTheFirstAndLastCharact
         {{}, QString()},
         {{"song.sbt"}, "song.sbt"},
         {{"\"C:\\Songs\\demo.sbt\""}, "C:\\Songs\\demo.sbt"},
-        {{"my", "song.sbt"}, "my song.sbt"},        // joined by single spaces
+        {{"my", "song.sbt"}, "my song.sbt"},  // joined by single spaces
         {{"\"my", "song.sbt\""}, "my song.sbt"},
-        {{"\"unclosed.sbt"}, "unclosed.sb"},         // the last character goes whatever it is
-        {{"\""}, QString()},                         // a lone double quote: an empty box
+        {{"\"unclosed.sbt"}, "unclosed.sb"},  // the last character goes whatever it is
+        {{"\""}, QString()},                  // a lone double quote: an empty box
         {{"\"\""}, QString()},
         {{"mid\"quote.sbt"}, "mid\"quote.sbt"},
     };
@@ -97,20 +97,28 @@ TEST_F(PlayerWindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirCaptions) {
         {"TIT3", {120, 1200, 1575, 255}, "Edited / entered by:", ""},
         {"lblWriter", {1800, 1200, 4695, 255}, "", ""},
         {"lblLyrics", {120, 1560, 6135, 3735}, nullptr, ""},
-        {"txtFile", {120, 5400, 5775, 285}, nullptr,
+        {"txtFile",
+         {120, 5400, 5775, 285},
+         nullptr,
          "This is the file name of the currently loaded SBT or MP3 (WMA, WAV) file."},
         {"cmdBrowse", {5880, 5400, 375, 270}, "...", "Browse files..."},
         {"wmpPlayer", {44, 5760, 6320, 675}, nullptr, nullptr},
         {"cmdStart", {120, 6120, 1335, 375}, "&Play", ""},
         {"cmdStop", {120, 6480, 1335, 375}, "&Stop", ""},
         {"cmdFullScreen", {1680, 6120, 1455, 735}, "Go to &full screen mode", ""},
-        {"cmdEdit", {3360, 6120, 1335, 375}, "Edit/&New...",
+        {"cmdEdit",
+         {3360, 6120, 1335, 375},
+         "Edit/&New...",
          "Click here to create a new lyrics file or to edit an existing one."},
-        {"sliCorrect", {3280, 6540, 1503, 270}, nullptr,
+        {"sliCorrect",
+         {3280, 6540, 1503, 270},
+         nullptr,
          "Here you can adjust the offset between played music and displayed syllables. Normally this is not "
          "necessary. Right click to reset to default value. Ctrl+Right click to toggle between this slider and "
          "the speed slider."},
-        {"sliSpeed", {3280, 6540, 1503, 270}, nullptr,
+        {"sliSpeed",
+         {3280, 6540, 1503, 270},
+         nullptr,
          "Here you can adjust the playing speed. Right-click to reset to normal speed.  Ctrl+Right click to "
          "toggle between this slider and the time offset slider."},
         {"cmdInfo", {4920, 6120, 1335, 375}, "&About...", ""},
@@ -213,10 +221,9 @@ TEST_F(PlayerWindowTest, SlidersHaveTheirRangesStepsAndTicks) {
 }
 
 TEST_F(PlayerWindowTest, TabOrderRunsFromTheLyricsToExit) {
-    const std::vector<QWidget*> order = {window->lblLyrics, window->txtFile, window->cmdBrowse,
-                                         window->wmpPlayer, window->cmdStart, window->cmdStop,
-                                         window->cmdFullScreen, window->cmdEdit, window->sliCorrect,
-                                         window->sliSpeed, window->cmdInfo, window->cmdExit};
+    const std::vector<QWidget*> order = {window->lblLyrics,  window->txtFile,  window->cmdBrowse,     window->wmpPlayer,
+                                         window->cmdStart,   window->cmdStop,  window->cmdFullScreen, window->cmdEdit,
+                                         window->sliCorrect, window->sliSpeed, window->cmdInfo,       window->cmdExit};
     // The chain visits them in this order (the component's own controls may sit between).
     std::size_t next = 0;
     QWidget* w = window->lblLyrics;
@@ -250,8 +257,8 @@ TEST_F(PlayerWindowTest, EngineMessagesShowWholeAboveThePlaybackButtons) {
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->isVisible());  // no message, no room taken from the slider
 
-    for (const QString& text : {QStringLiteral("No sound device: playing silently"),
-                                media::AudioEngine::kDeviceLostMessage}) {
+    for (const QString& text :
+         {QStringLiteral("No sound device: playing silently"), media::AudioEngine::kDeviceLostMessage}) {
         emit player.message(text);
         QCoreApplication::processEvents();
 

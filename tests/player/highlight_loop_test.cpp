@@ -55,8 +55,7 @@ protected:
     lyrics::Sylls table;
     SetClock clock;
     RecordingSink sink;
-    HighlightLoop loop{LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, table,
-                       clock, sink};
+    HighlightLoop loop{LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, table, clock, sink};
 
     void fill(const std::vector<Syllable>& syllables, int firstSlot = 1) {
         int slot = firstSlot;
@@ -103,7 +102,7 @@ TEST_F(HighlightLoopTest, ThreeSyllableExamplePollByPoll) {
         {1.299, Poll::Waiting, {}},
         {1.3, Poll::Advanced, {"P start 3", "P length 3"}},  // "lo " from 1.3 s
         {1.799, Poll::Waiting, {}},
-        {1.8, Poll::Advanced, {"P start 6", "P length 7"}},  // the CR LF included
+        {1.8, Poll::Advanced, {"P start 6", "P length 7"}},   // the CR LF included
         {1.8, Poll::Advanced, {"P start 13", "P length 0"}},  // slot 4's time is 0: a caret at 13
     };
     for (const Step& step : steps) {
@@ -128,7 +127,7 @@ TEST_F(HighlightLoopTest, WaitingReportsWhenTheAwaitedTimeFallsDue) {
     const Case cases[] = {
         {0.0, 1.0, 1000, 100, 800},  // 1000 − 200
         {0.5, 1.0, 1000, 100, 300},
-        {0.0, 2.0, 500, 100, 800},   // display grows 500 per source second, source runs 2× wall
+        {0.0, 2.0, 500, 100, 800},  // display grows 500 per source second, source runs 2× wall
         {0.0, 0.5, 2000, 100, 800},
         {0.0, 1.0, 1000, -2000, 2900},
     };
@@ -168,7 +167,7 @@ TEST_F(HighlightLoopTest, ResetCatchesUpOneSyllablePerPoll) {
     sink.take();
 
     clock.position = (40 * 100 - 200 + 50) / 1000.0;  // beyond syllable 40, before 41
-    Current = 0;  // the reset, from the component's event
+    Current = 0;                                      // the reset, from the component's event
     SyllPosition = 0;
     EXPECT_EQ(loop.poll().poll, Poll::Advanced);
     EXPECT_EQ(sink.take(), (Calls{"P start 0", "P length 0"}));
@@ -209,7 +208,7 @@ TEST(DisplayTime, SpeedSliderTable) {
         std::int16_t theOffset;
         double rate;
     };
-    const Case cases[] = {{1, 10000, 0.1}, {2, 5000, 0.2}, {3, 3333, 0.3}, {5, 2000, 0.5},  {7, 1429, 0.7},
+    const Case cases[] = {{1, 10000, 0.1}, {2, 5000, 0.2},  {3, 3333, 0.3}, {5, 2000, 0.5}, {7, 1429, 0.7},
                           {9, 1111, 0.9},  {10, 1000, 1.0}, {11, 909, 1.1}, {12, 833, 1.2}, {15, 667, 1.5},
                           {17, 588, 1.7},  {20, 500, 2.0},  {22, 455, 2.2}};
     for (const Case& c : cases) {

@@ -16,13 +16,13 @@
 
 #include "fake_media_player.h"
 #include "lyrics/lyrics_file.h"
-#include "ui/transport_widget.h"
 #include "player/frm_full_screen.h"
 #include "player/frm_main.h"
 #include "player/highlight_driver.h"
 #include "scripted_dialogs.h"
 #include "ui/lyrics_box.h"
 #include "ui/player_slider.h"
+#include "ui/transport_widget.h"
 
 namespace syllabeat::testing {
 

@@ -30,7 +30,10 @@ public:
         return answer;
     }
     const std::vector<ui::MessageRequest>& asked() const { return m_asked; }
-    void clear() { m_asked.clear(); m_answers.clear(); }
+    void clear() {
+        m_asked.clear();
+        m_answers.clear();
+    }
 
 private:
     std::deque<ui::MessageAnswer> m_answers;

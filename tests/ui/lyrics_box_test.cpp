@@ -50,8 +50,8 @@ TEST_F(LyricsBoxTest, SelectsASyllableAfterManyLineBreaksExactly) {
         std::string syllable;
         QString shown;  // as the document gives it back (breaks as LF)
     };
-    const Case cases[] = {{"two\r\n", "two\n"}, {"four\n", "four\n"}, {"six ", "six "}, {"ty\r\n", "ty\n"},
-                          {"one\r\n", "one\n"}, {"\r\n", "\n"}};
+    const Case cases[] = {{"two\r\n", "two\n"}, {"four\n", "four\n"}, {"six ", "six "},
+                          {"ty\r\n", "ty\n"},   {"one\r\n", "one\n"}, {"\r\n", "\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.syllable);
         const long offset = static_cast<long>(text.rfind(c.syllable));

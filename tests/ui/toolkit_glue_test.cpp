@@ -20,9 +20,16 @@ TEST(Twips, RoundToTheNearestPixelOnBothSidesOfZero) {
         int twips;
         int pixels;
     } const cases[] = {
-        {0, 0}, {7, 0}, {8, 1}, {15, 1}, {6390, 426}, {1503, 100},
+        {0, 0},
+        {7, 0},
+        {8, 1},
+        {15, 1},
+        {6390, 426},
+        {1503, 100},
         // A control parked outside the window (the full-screen window's hidden button).
-        {-5000, -333}, {-7, 0}, {-8, -1},
+        {-5000, -333},
+        {-7, 0},
+        {-8, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips << " twips";
 }

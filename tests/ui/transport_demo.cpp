@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(SYLLABEAT_FIXTURES "/media/cbr.mp3");
+    const QString file =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SYLLABEAT_FIXTURES "/media/cbr.mp3");
     auto player = syllabeat::media::createAudioEngine();
 
     QWidget window;

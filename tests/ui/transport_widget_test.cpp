@@ -30,8 +30,9 @@ struct ClockCase {
 
 TEST(ClockText, ShowsMinutesAndTwoDigitSeconds) {
     const ClockCase cases[] = {
-        {0.0, "0:00"},   {0.999, "0:00"},  {59.99, "0:59"},  {60.0, "1:00"},  {65.4, "1:05"},
-        {3599.0, "59:59"}, {3600.0, "60:00"}, {-3.0, "0:00"}, {std::numeric_limits<double>::quiet_NaN(), "0:00"},
+        {0.0, "0:00"},     {0.999, "0:00"}, {59.99, "0:59"},
+        {60.0, "1:00"},    {65.4, "1:05"},  {3599.0, "59:59"},
+        {3600.0, "60:00"}, {-3.0, "0:00"},  {std::numeric_limits<double>::quiet_NaN(), "0:00"},
     };
     for (const ClockCase& c : cases) EXPECT_EQ(clockText(c.seconds).toStdString(), c.text) << c.seconds;
 }
@@ -54,7 +55,8 @@ protected:
     QPoint pointFor(double fraction) const {
         QStyleOptionSlider option;
         option.initFrom(slider);
-        const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+        const QRect groove =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
         return {groove.x() + static_cast<int>(std::lround(fraction * groove.width())), slider->height() / 2};
     }
     FakeMediaPlayer player;
@@ -140,7 +142,8 @@ TEST_F(Transport, NothingSetNothingToSeek) {
 }
 
 TEST_F(Transport, TheMessageLineShowsWhatTheEngineSays) {
-    const QString text = QStringLiteral("cannot open /songs/a very long folder name/and a long file name.mp3: no such file");
+    const QString text =
+        QStringLiteral("cannot open /songs/a very long folder name/and a long file name.mp3: no such file");
     emit player.message(text);
     EXPECT_EQ(widget.messageText(), text);
     EXPECT_EQ(line->toolTip(), text);

@@ -81,7 +81,8 @@ bool MonitorRecorder::start(const QString& source, QString* why) {
         return false;
     };
     pa_threaded_mainloop_lock(m_loop);
-    if (pa_threaded_mainloop_start(m_loop) < 0 || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pa_threaded_mainloop_start(m_loop) < 0 ||
+        pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return fail("cannot connect");
     for (;;) {
         const pa_context_state_t state = pa_context_get_state(m_context);

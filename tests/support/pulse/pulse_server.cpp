@@ -49,9 +49,8 @@ bool PulseServer::start() {
     m_process->setStandardOutputFile(m_runtime.path() + QStringLiteral("/server.log"), QIODevice::Append);
     m_process->start(QStringLiteral("pulseaudio"),
                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                      QStringLiteral("--disallow-exit"), QStringLiteral("--log-target=stderr"),
-                      QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1"),
-                      QStringLiteral("-L"),
+                      QStringLiteral("--disallow-exit"), QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
+                      QStringLiteral("module-native-protocol-unix auth-anonymous=1"), QStringLiteral("-L"),
                       QStringLiteral("module-null-sink sink_name=%1").arg(QLatin1String(kSinkName))});
     if (!m_process->waitForStarted(kReadyTimeoutMs)) {
         m_why = QStringLiteral("pulseaudio does not start: %1 (scripts/deps.sh test installs it)")
