@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test:
+# Installs what is missing, checks the layout of the C++ sources, builds, and runs every test:
 #   1. the lyrics core and its tool under AddressSanitizer and UndefinedBehaviorSanitizer,
 #      then the audio engine on damaged files under the same sanitizers,
 #   2. the lyrics reader's fuzzer for FUZZ_SECONDS (default 60),
@@ -13,6 +13,9 @@ scripts/deps.sh test
 werror=${SYLLABEAT_WERROR:-OFF}
 fuzz_seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)
+
+echo "== the sources' layout (.clang-format)"
+scripts/check-format.sh
 
 echo "== lyrics core under ASan/UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSYLLABEAT_LYRICS_ONLY=ON \

@@ -22,7 +22,7 @@ build_pkgs=(
 )
 test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   locales
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils shared-mime-info man-db
