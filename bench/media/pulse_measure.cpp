@@ -169,14 +169,8 @@ void soak(PulseServer& server, const QString& folder, int minutes) {
         const double drift = position - (startPosition + static_cast<double>(now - startNs) / 1e9);
         // How fast the sink itself plays, against the steady clock: a sink that runs fast
         // or slow takes the heard position with it, as it should.
-        const auto& first = recording.anchors.front();
-        const auto& last = recording.anchors.back();
-        const double sinkPpm = (static_cast<double>(last.first - first.first) * 1e9 /
-                                    static_cast<double>(last.second - first.second) / MonitorRecorder::kRate -
-                                1.0) *
-                               1e6;
-        std::printf("minute %2d: position %.1f s, drift from the steady clock %+.2f ms (sink %+.0f ppm), rss %.1f MB",
-                    minute, position, drift * 1000.0, sinkPpm, residentKb() / 1024.0);
+        std::printf("minute %2d: position %.1f s, drift from the steady clock %+.2f ms, rss %.1f MB", minute, position,
+                    drift * 1000.0, residentKb() / 1024.0);
         print("", errors);
         runFor(53500);
         if (engine.playState() != kPlaying) {
