@@ -167,8 +167,8 @@ void soak(PulseServer& server, const QString& folder, int minutes) {
             startPosition = position;
         }
         const double drift = position - (startPosition + static_cast<double>(now - startNs) / 1e9);
-        // How fast the sink itself plays, against the steady clock: a sink that runs fast
-        // or slow takes the heard position with it, as it should.
+        // A sink that plays fast or slow against the steady clock takes the heard position
+        // with it, as it should; the error against the recorded clicks says it follows.
         std::printf("minute %2d: position %.1f s, drift from the steady clock %+.2f ms, rss %.1f MB", minute, position,
                     drift * 1000.0, residentKb() / 1024.0);
         print("", errors);
