@@ -8,24 +8,26 @@
 #include <map>
 
 #include "formats.h"
-#include "midi_file.h"
+#include "midi/midi_file.h"
 #include "syllable_builder.h"
 
 namespace syllabeat::interchange::detail {
 
 namespace {
 
+using midi::TextEvent;
+
 constexpr std::uint8_t kText = 0x01;
 constexpr std::uint8_t kTrackName = 0x03;
 constexpr std::uint8_t kLyric = 0x05;
 
-bool isHeader(const MidiTextEvent& e) { return e.type == kText && !e.bytes.empty() && e.bytes[0] == '@'; }
+bool isHeader(const TextEvent& e) { return e.type == kText && !e.bytes.empty() && e.bytes[0] == '@'; }
 
-bool startsWithMark(const MidiTextEvent& e) { return !e.bytes.empty() && (e.bytes[0] == '/' || e.bytes[0] == '\\'); }
+bool startsWithMark(const TextEvent& e) { return !e.bytes.empty() && (e.bytes[0] == '/' || e.bytes[0] == '\\'); }
 
 // The track with most events of the type (the first such track on a tie); 0 when none.
-int busiestTrack(const std::vector<MidiTextEvent>& texts, std::uint8_t type, std::map<int, int>& counts) {
-    for (const MidiTextEvent& e : texts) {
+int busiestTrack(const std::vector<TextEvent>& texts, std::uint8_t type, std::map<int, int>& counts) {
+    for (const TextEvent& e : texts) {
         if (e.type == type && !isHeader(e)) {
             ++counts[e.track];
         }
@@ -41,20 +43,26 @@ int busiestTrack(const std::vector<MidiTextEvent>& texts, std::uint8_t type, std
     return best;
 }
 
-std::string where(const MidiTextEvent& e, double ms) {
+std::string where(const TextEvent& e, double ms) {
     return "Track " + std::to_string(e.track) + " at " + describeTime(ms);
 }
 
 }  // namespace
 
 Song importMidi(std::string_view bytes, Warnings& warnings) {
-    MidiContents midi = readMidiFile(bytes, warnings);
-    const MidiClock clock(midi.division, midi.tempos);
-    std::stable_sort(midi.texts.begin(), midi.texts.end(), [](const MidiTextEvent& a, const MidiTextEvent& b) {
-        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
-    });
+    midi::MidiRead read = midi::readMidiFile(bytes);
+    if (read.notMidi) {
+        throw ImportFailure{"The file is not a MIDI file (it does not start with \"MThd\")."};
+    }
+    if (!read.file) {
+        throw ImportFailure{"The MIDI file cannot be read: " + read.refusal + "."};
+    }
+    midi::MidiFile& midi = *read.file;
+    for (std::string& warning : midi.warnings) {
+        warnings.add(std::move(warning));
+    }
 
-    const bool karaoke = std::any_of(midi.texts.begin(), midi.texts.end(), [](const MidiTextEvent& e) {
+    const bool karaoke = std::any_of(midi.texts.begin(), midi.texts.end(), [](const TextEvent& e) {
         return e.type == kText && (isHeader(e) || startsWithMark(e));
     });
     std::map<int, int> textCounts;
@@ -78,7 +86,7 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
 
     // Old karaoke files are 8-bit; newer ones may be UTF-8.
     std::string all;
-    for (const MidiTextEvent& e : midi.texts) {
+    for (const TextEvent& e : midi.texts) {
         all += e.bytes;
     }
     const TextDecoder decoder(hasNonAscii(all) && isValidUtf8(all));
@@ -87,8 +95,8 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
     int titles = 0;
     std::string sequenceName;
     SyllableBuilder builder(warnings);
-    for (const MidiTextEvent& e : midi.texts) {
-        const double ms = std::round(clock.msAt(e.tick));
+    for (const TextEvent& e : midi.texts) {
+        const double ms = std::round(midi.tempoMap.secondsAt(e.tick) * 1000.0);
         if (isHeader(e)) {
             if (e.bytes.size() >= 2 && e.bytes[1] == 'T') {
                 std::string text = decoder.bytes(std::string_view(e.bytes).substr(2), where(e, ms));

@@ -1,18 +1,17 @@
 #pragma once
-// What the engine needs to know of a Standard MIDI File without playing it: whether it is
-// one, its tempo map (seconds <-> ticks) and its length. FluidSynth's own tempo readings
-// include the speed multiplier and read 120 bpm until the first block, so we keep our own.
+// What the engine needs to know of a Standard MIDI File without playing it: whether it can
+// be played, its tempo map (seconds <-> ticks) and its length. FluidSynth's own tempo
+// readings include the speed multiplier and read 120 bpm until the first block, so we keep
+// our own, read by the program's one MIDI file reader (midi/midi_file.h).
 //
-// Damaged data is not believed: a track ends at the first event that cannot be read (one
-// that runs past its chunk or the file, a byte that starts no event), and the song ends
-// where nothing happens for longer than any song keeps silent (garbage read as a delta
-// time gives hours). What is left before the damage plays.
+// A damaged file plays what comes before its damage; one with no note before it is refused.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "midi/tempo_map.h"
 
 namespace syllabeat::media {
 
@@ -20,17 +19,11 @@ struct ParsedMidi;
 
 class MidiTempoMap {
 public:
-    struct Change {
-        int64_t tick = 0;
-        double seconds = 0.0;         // when this tempo starts
-        double secondsPerTick = 0.0;  // from here on
-    };
-
     // Reads a file that starts like a Standard MIDI File (the RIFF "RMID" wrapping too).
     static ParsedMidi parse(const QByteArray& bytes);
 
-    double secondsAt(int64_t tick) const;
-    int64_t tickAt(double seconds) const;  // the last tick at or before this time
+    double secondsAt(int64_t tick) const { return m_map.secondsAt(tick); }
+    int64_t tickAt(double seconds) const { return m_map.tickAt(seconds); }
     double lengthSeconds() const { return secondsAt(m_lastTick); }
     // The Standard MIDI File as FluidSynth reads it: without a RIFF wrapping, and for a
     // damaged file rebuilt of the events before the damage, so that the synthesiser plays
@@ -38,7 +31,7 @@ public:
     const QByteArray& smf() const { return m_smf; }
 
 private:
-    std::vector<Change> m_changes;  // sorted by tick, the first at tick 0
+    midi::TempoMap m_map;
     int64_t m_lastTick = 0;
     QByteArray m_smf;
 };

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
 
 #include "media/ffmpeg_decoder.h"
 #include "media/midi_decoder.h"
 #include "media/midi_file.h"
 #include "media/sound_font.h"
+#include "midi/midi_file.h"
 
 namespace syllabeat::media {
 
@@ -21,10 +23,6 @@ QString notPlayable(const QString& path) {
 
 QString damaged(const QString& path, const QString& what) {
     return QStringLiteral("%1 is damaged (%2) and cannot be played").arg(path, what);
-}
-
-bool looksLikeMidi(const QByteArray& head) {
-    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
 }
 
 OpenedDecoder openMidi(const QString& path, QFile& file, const QStringList& soundFonts) {
@@ -85,7 +83,8 @@ OpenedDecoder openDecoder(const QString& path, const QStringList& soundFonts) {
         opened.error = notPlayable(path);
         return opened;
     }
-    if (looksLikeMidi(head)) return openMidi(path, file, soundFonts);
+    if (midi::looksLikeMidi(std::string_view(head.constData(), size_t(head.size()))))
+        return openMidi(path, file, soundFonts);
     file.close();
 
     FfmpegDecoder::Opened ff = FfmpegDecoder::open(path);

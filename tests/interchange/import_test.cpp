@@ -179,7 +179,7 @@ const ImportCase kCases[] = {
      {"MID", "Cut", "", "", ""},
      "",
      {{"One ", 500}, {"two\r\n", 1000}},
-     {"cut off inside track 1", "Track 1 has a meta event longer than the track"}},
+     {"Track 1 breaks off at 1.0 s (the file is cut off inside it); the rest of the track was left out."}},
     {"demo_like_song.sbt",
      Format::Sbt,
      {"MP3", "Little Star", "1806", "Jane Taylor", "Syllabeat"},
