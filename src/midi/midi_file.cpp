@@ -83,8 +83,8 @@ Scan readTracks(std::string_view bytes, std::size_t at, std::uint32_t announced,
             continue;
         }
         const int number = static_cast<int>(scan.tracks.size()) + 1;
-        TrackChunk track{detail::readTrack(bytes, begin, std::min(declaredEnd, bytes.size()), number, smpte,
-                                           scan.texts, scan.tempos),
+        TrackChunk track{detail::readTrack(bytes, begin, std::min(declaredEnd, bytes.size()), number, smpte, scan.texts,
+                                           scan.tempos),
                          false};
         at = declaredEnd;
         const std::size_t readEnd = track.read.events.empty() ? begin : track.read.events.back().end;
@@ -223,7 +223,8 @@ MidiRead readMidiFile(std::string_view input) {
     }
     if (silence.afterTick >= 0) {
         const double seconds = file.tempoMap.secondsAt(silence.afterTick);
-        const std::string what = "falls silent for " + silenceText(silence.seconds) + " after " + oneDecimal(seconds) + " s";
+        const std::string what =
+            "falls silent for " + silenceText(silence.seconds) + " after " + oneDecimal(seconds) + " s";
         file.warnings.push_back("The file " + what + ", longer than any song does; what follows was left out.");
         if (file.damage.empty() || seconds < damageAt) file.damage = "it " + what;
     }

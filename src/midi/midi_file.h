@@ -32,8 +32,8 @@ struct MidiFile {
     std::uint16_t division = 0;  // the header's: ticks per quarter note, or SMPTE frames
     int tracks = 0;              // MTrk chunks read
     TempoMap tempoMap;
-    std::int64_t lastTick = 0;  // the last event kept, of any track
-    bool hasNotes = false;      // a note sounds among the events kept
+    std::int64_t lastTick = 0;     // the last event kept, of any track
+    bool hasNotes = false;         // a note sounds among the events kept
     std::vector<TextEvent> texts;  // types 1, 3 and 5 kept, by tick and then file order
     // The first damage a listener meets, in words that fit "the file is damaged (...)";
     // empty for a sound file.

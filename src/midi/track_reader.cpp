@@ -14,9 +14,7 @@ constexpr std::uint8_t kText = 0x01;
 constexpr std::uint8_t kTrackName = 0x03;
 constexpr std::uint8_t kLyric = 0x05;
 
-int channelDataBytes(std::uint8_t status) {
-    return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-}
+int channelDataBytes(std::uint8_t status) { return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2; }
 
 std::string statusByteText(std::uint8_t status) {
     char text[8];
@@ -31,7 +29,7 @@ TrackRead readTrack(std::string_view bytes, std::size_t begin, std::size_t end, 
     TrackRead read;
     ByteReader reader(bytes, begin, end);
     std::int64_t tick = 0;
-    std::uint8_t running = 0;      // the last channel status
+    std::uint8_t running = 0;       // the last channel status
     bool runningCancelled = false;  // a meta or system exclusive event came since
     while (!reader.atEnd()) {
         TrackEvent event;
