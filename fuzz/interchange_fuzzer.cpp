@@ -2,8 +2,11 @@
 // crash, read out of bounds or leak; a refusal must say why; what the timed-format importers
 // give must export again (they only ever give timed syllables in order).
 //
-// Seeds: tests/fixtures/interchange/ and tests/fixtures/lyrics/ (every file there is a
-// usable input as it stands).
+// Karaoke MIDI goes through the program's one MIDI file reader (src/midi/), the same the
+// player's tempo map stands on.
+//
+// Seeds: tests/fixtures/interchange/, tests/fixtures/lyrics/ and tests/fixtures/midi/ (every
+// file there is a usable input as it stands).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

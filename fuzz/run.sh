@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets on scratch corpora seeded from the test fixtures:
 #   fuzz/run.sh BUILD_DIR SECONDS
-# The lyrics reader gets SECONDS, the importers half as long. Corpora and crash artifacts
+# The lyrics reader gets SECONDS, the importers half as long, the MIDI reader a quarter. Corpora and crash artifacts
 # stay in BUILD_DIR. Exits non-zero on a finding; a finding becomes a fixture named after
 # its case in tests/fixtures.
 set -euo pipefail
@@ -54,5 +54,9 @@ mkdir -p "$build/fuzz-seeds"
 
 run_fuzzer fuzz_lyrics_reader "$seconds" "$here/../tests/fixtures/lyrics" "$build/fuzz-seeds"
 if [ -x "$build/fuzz/fuzz_interchange" ]; then
-  run_fuzzer fuzz_interchange $(( (seconds + 1) / 2 )) "$here/../tests/fixtures/interchange" "$here/../tests/fixtures/lyrics"
+  run_fuzzer fuzz_interchange $(( (seconds + 1) / 2 )) "$here/../tests/fixtures/interchange" "$here/../tests/fixtures/lyrics" \
+    "$here/../tests/fixtures/midi"
+fi
+if [ -x "$build/fuzz/fuzz_midi_reader" ]; then
+  run_fuzzer fuzz_midi_reader $(( (seconds + 3) / 4 )) "$here/../tests/fixtures/midi" "$here/../tests/fixtures/interchange"
 fi

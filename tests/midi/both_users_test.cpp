@@ -38,8 +38,8 @@ bool containsIgnoringCase(const std::string& text, const std::string& part) {
 
 TEST_P(BothUsers, ImportAndPlayGiveOneVerdict) {
     const BothCase& c = GetParam();
-    const interchange::Result<interchange::Song> song = interchange::importText(testing::fixtureBytes(c.fixture),
-                                                                    interchange::Format::Midi);
+    const interchange::Result<interchange::Song> song =
+        interchange::importText(testing::fixtureBytes(c.fixture), interchange::Format::Midi);
     const QString path = QString::fromStdString(testing::fixturePath(c.fixture));
     media::OpenedDecoder opened = media::openDecoder(path, media::defaultSoundFontCandidates());
     const QString damage = QString::fromUtf8(c.damage);
@@ -61,7 +61,8 @@ TEST_P(BothUsers, ImportAndPlayGiveOneVerdict) {
         ASSERT_EQ(song->warnings.size(), 1u);
         EXPECT_TRUE(containsIgnoringCase(song->warnings[0], c.damage)) << song->warnings[0];
         EXPECT_TRUE(containsIgnoringCase(song->warnings[0], c.importWords)) << song->warnings[0];
-        EXPECT_TRUE(opened.note.startsWith(QStringLiteral("%1 is damaged (%2): it plays what can be read").arg(path, damage)))
+        EXPECT_TRUE(
+            opened.note.startsWith(QStringLiteral("%1 is damaged (%2): it plays what can be read").arg(path, damage)))
             << opened.note.toStdString();
     }
     // Every one of these keeps all its notes: FluidSynth plays them for the whole length.
@@ -83,19 +84,17 @@ TEST_P(BothUsers, ImportAndPlayGiveOneVerdict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BothUsers,
-    ::testing::Values(
-        BothCase{"rmid_karaoke.kar", Verdict::Sound, 5, "", ""},
-        BothCase{"cut_5_bytes_short.kar", Verdict::Damaged, 4,
-                 "track 3 breaks off at 2.0 s",
-                 "(the file is cut off inside it); the rest of the track was left out."},
-        BothCase{"running_status_after_meta.kar", Verdict::Sound, 5, "", ""},
-        BothCase{"status_byte_f4.kar", Verdict::Damaged, 3,
-                 "track 3 breaks off at 1.5 s",
-                 "(a status byte (0xF4) that a MIDI file cannot hold); the rest of the track was left out."},
-        BothCase{"smpte_23_fps.kar", Verdict::Refused, 0,
-                 "its header counts SMPTE time at 23 frames a second, a rate MIDI does not define", ""},
-        BothCase{"data_byte_without_status.kar", Verdict::Refused, 0, "track 1 breaks off at 0.0 s",
-                 "The MIDI file has no lyrics"}),
+    ::testing::Values(BothCase{"rmid_karaoke.kar", Verdict::Sound, 5, "", ""},
+                      BothCase{"cut_5_bytes_short.kar", Verdict::Damaged, 4, "track 3 breaks off at 2.0 s",
+                               "(the file is cut off inside it); the rest of the track was left out."},
+                      BothCase{"running_status_after_meta.kar", Verdict::Sound, 5, "", ""},
+                      BothCase{
+                          "status_byte_f4.kar", Verdict::Damaged, 3, "track 3 breaks off at 1.5 s",
+                          "(a status byte (0xF4) that a MIDI file cannot hold); the rest of the track was left out."},
+                      BothCase{"smpte_23_fps.kar", Verdict::Refused, 0,
+                               "its header counts SMPTE time at 23 frames a second, a rate MIDI does not define", ""},
+                      BothCase{"data_byte_without_status.kar", Verdict::Refused, 0, "track 1 breaks off at 0.0 s",
+                               "The MIDI file has no lyrics"}),
     [](const auto& testInfo) {
         std::string name = testInfo.param.fixture;
         name = name.substr(0, name.find('.'));

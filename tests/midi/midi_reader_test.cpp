@@ -39,8 +39,8 @@ TEST(MidiTempoMap, SecondsAndTicksThroughTempoChangesAndSmpteFrames) {
         double seconds;
     };
     const Case cases[] = {
-        {ppq.file->tempoMap, 0, 0.0},     {ppq.file->tempoMap, 96, 0.5},    {ppq.file->tempoMap, 192, 1.0},
-        {ppq.file->tempoMap, 288, 1.25},  {ppq.file->tempoMap, 384, 1.5},   {ppq.file->tempoMap, 480, 2.5},
+        {ppq.file->tempoMap, 0, 0.0},      {ppq.file->tempoMap, 96, 0.5},      {ppq.file->tempoMap, 192, 1.0},
+        {ppq.file->tempoMap, 288, 1.25},   {ppq.file->tempoMap, 384, 1.5},     {ppq.file->tempoMap, 480, 2.5},
         {smpte.file->tempoMap, 250, 0.25}, {smpte.file->tempoMap, 384, 0.384},
     };
     for (const Case& c : cases) {
@@ -100,8 +100,9 @@ TEST(MidiFileRead, ASilenceLongerThanAnySongEndsIt) {
     EXPECT_DOUBLE_EQ(read.file->lengthSeconds(), 0.5);
     EXPECT_EQ(read.file->damage, "it falls silent for 77.7 hours after 0.5 s");
     ASSERT_EQ(read.file->warnings.size(), 1u);
-    EXPECT_EQ(read.file->warnings[0],
-              "The file falls silent for 77.7 hours after 0.5 s, longer than any song does; what follows was left out.");
+    EXPECT_EQ(
+        read.file->warnings[0],
+        "The file falls silent for 77.7 hours after 0.5 s, longer than any song does; what follows was left out.");
 }
 
 TEST(MidiFileRead, RefusesAHeaderThatMakesNoSense) {
