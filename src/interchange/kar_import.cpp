@@ -52,7 +52,7 @@ std::string where(const TextEvent& e, double ms) {
 Song importMidi(std::string_view bytes, Warnings& warnings) {
     midi::MidiRead read = midi::readMidiFile(bytes);
     if (read.notMidi) {
-        throw ImportFailure{"The file is not a MIDI file (it does not start with \"MThd\")."};
+        throw ImportFailure{"The file is not a MIDI file: it holds no MIDI header."};
     }
     if (!read.file) {
         throw ImportFailure{"The MIDI file cannot be read: " + read.refusal + "."};
