@@ -75,6 +75,9 @@ void frmCreate::load(const QString& playerFileText) {
     txtCYear->clear();
     txtAuthor->clear();
     txtWriter->clear();
+    // The table lives for the whole run; what an earlier song left in it must not give this
+    // song's new syllables their times.
+    clearSlotsAbove(0);
     if (txtFile->text().isEmpty()) return;
 
     // A file that cannot be opened or made leaves the window as it is: the file box still
@@ -84,6 +87,7 @@ void frmCreate::load(const QString& playerFileText) {
         lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Editor, m_state.Sylls);
     if (!read) return;
     const lyrics::ReadOutcome& outcome = read.value();
+    clearSlotsAbove(outcome.records);
 
     const TagEffect tag = applyTag(txtFile->text(), outcome.header.Tag);
     if (tag.neutral) chkIndep->setChecked(true);
@@ -91,6 +95,13 @@ void frmCreate::load(const QString& playerFileText) {
 
     showSong(outcome.header, outcome.records);
     if (holdsNoLyrics(outcome)) offerImport();
+}
+
+void frmCreate::clearSlotsAbove(int records) {
+    for (int slot = records + 1; slot <= lyrics::kLastSlot; ++slot) {
+        m_state.Sylls.SetText(slot, lyrics::SlotValue{});
+        m_state.Sylls.SetTime(slot, lyrics::SlotValue{});
+    }
 }
 
 void frmCreate::showSong(const lyrics::LyricsHeader& header, int records) {
@@ -123,7 +134,9 @@ void frmCreate::offerImport() {
 
 void frmCreate::takeImport(const interchange::Song& song) {
     // Nothing is written here: the lyrics file is made by Save & Exit, as for typed syllables.
-    showSong(song.header, interchange::fillTable(song, m_state.Sylls));
+    const int records = interchange::fillTable(song, m_state.Sylls);
+    clearSlotsAbove(records);
+    showSong(song.header, records);
 }
 
 // ---------------------------------------------------------------------------------------

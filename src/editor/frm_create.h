@@ -97,6 +97,9 @@ private:
     void offerImport();
     // Fills the header boxes, slots 1..N and the list from the song, as a loaded file would.
     void takeImport(const interchange::Song& song);
+    // Slots records+1 to the last become empty, as at the start of the run: a syllable added
+    // later has no time until it is timed for this song.
+    void clearSlotsAbove(int records);
     // The header boxes from header, and the list anew from slots 1..records of the table.
     void showSong(const lyrics::LyricsHeader& header, int records);
     void showPassState(PassState state);

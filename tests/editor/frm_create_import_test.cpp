@@ -151,14 +151,16 @@ TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
 }
 
 TEST_P(EditorImport, NoLeavesTheLoadsEmptyWindowAndTheTable) {
-    editor.state.Sylls.SetText(1, SlotValue::fromText("kept"));
+    editor.state.Sylls.SetText(1, SlotValue::fromText("earlier song"));
     editor::frmCreate& window = openWithAnswer(MessageAnswer::No);
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     EXPECT_EQ(window.lstSylls->count(), 0);
     for (const QLineEdit* box : {window.txtSongname, window.txtAuthor, window.txtCYear, window.txtWriter}) {
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
     }
-    EXPECT_EQ(editor.textOf(1), "kept");
+    // As the load left it: an earlier song's syllable cleared, nothing imported.
+    EXPECT_TRUE(editor.state.Sylls.TextAt(1)->isEmpty());
+    EXPECT_TRUE(editor.timeOf(1).isEmpty());
     EXPECT_EQ(window.txtFile->text(), editor.path(QString::fromUtf8(GetParam().audioFile)));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,7 +135,7 @@ TEST(EditorLoad, NoEmptyOrCutOffLyricsFileKeepsTheAudioFileName) {
     }
 }
 
-TEST(EditorLoad, TheTableSurvivesClosingAndReopening) {
+TEST(EditorLoad, TheTimingCountersSurviveClosingAndReopening) {
     EditorFixture editor;
     editor::frmCreate& first = editor.open();
     for (const char* s : {"a", "b", "c"}) {
@@ -148,10 +149,52 @@ TEST(EditorLoad, TheTableSurvivesClosingAndReopening) {
     editor::frmCreate& second = editor.open(editor.path(QStringLiteral("one.mp3")));
     EXPECT_EQ(second.lstSylls->count(), 1);
     EXPECT_EQ(editor.textOf(1), "x");
-    EXPECT_EQ(editor.textOf(2), "b");  // slots above N keep what earlier editing left
+    EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(5));
+    // The slots above the records read are as empty as at the start of the run.
+    EXPECT_EQ(editor.textOf(2), "");
+    EXPECT_TRUE(editor.timeOf(2).isEmpty());
     EXPECT_EQ(editor.state.SylPos, 2);
     EXPECT_EQ(editor.state.songpos, 1.25);
     EXPECT_EQ(second.passState(), editor::PassState::Ready);
+}
+
+// Syllables that are added but never timed for this song are saved untimed, whatever an
+// earlier song of the same run left in the table.
+TEST(EditorLoad, ASecondSongGetsNoTimesFromTheFirst) {
+    EditorFixture editor;
+    editor.writeFile(QStringLiteral("first.sbt"),
+                     lyricsBytes("MP3", "First", "", "", "",
+                                 {{"a", " 100 "}, {"b", " 200 "}, {"c", " 300 "}, {"d", " 400 "}, {"e", " 500 "}}));
+    editor::frmCreate& first = editor.open(editor.path(QStringLiteral("first.mp3")));
+    ASSERT_EQ(first.lstSylls->count(), 5);
+    first.cmdSave->click();
+    ASSERT_FALSE(first.isVisible());
+
+    const struct {
+        const char* name;
+        bool emptyPlayerBox;  // the file box filled by hand after opening
+    } cases[] = {{"named by the player", false}, {"named in the editor", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString audio = editor.path(QStringLiteral("second.mp3"));
+        QFile::remove(editor.path(QStringLiteral("second.sbt")));
+        editor::frmCreate& second = editor.open(c.emptyPlayerBox ? QString() : audio);
+        second.txtFile->setText(audio);
+        for (const char* s : {"w", "x", "y", "z"}) {
+            second.txtSyll->setText(QLatin1String(s));
+            second.cmdAdd->click();
+        }
+        editor.boxes.queue(ui::MessageAnswer::Ok);  // the start confirmation
+        second.cmdStart->click();
+        for (const double seconds : {1.5, 2.25}) {
+            editor.player.setClock(seconds);
+            second.cmdNext->click();
+        }
+        second.cmdStart->click();  // Done
+        second.cmdSave->click();
+        EXPECT_EQ(editor.readFile(QStringLiteral("second.sbt")),
+                  lyricsBytes("MP3", "", "", "", "", {{"w", " 1500 "}, {"x", " 2250 "}, {"y", ""}, {"z", ""}}));
+    }
 }
 
 }  // namespace
