@@ -80,12 +80,17 @@ void frmCreate::load(const QString& playerFileText) {
     clearSlotsAbove(0);
     if (txtFile->text().isEmpty()) return;
 
-    // A file that cannot be opened or made leaves the window as it is: the file box still
-    // names the audio file, the header boxes and the list stay empty.
+    // Read only: opening the editor writes nothing (Save & Exit makes the file), and a song
+    // in a folder we may not write to still shows its lyrics. A file that cannot be read
+    // leaves the window as it is: the file box still names the audio file, the header boxes
+    // and the list stay empty.
     const std::string lyricsName = lyrics::LyricsFileName(txtFile->text().toStdString());
     const lyrics::Result<lyrics::ReadOutcome> read =
-        lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Editor, m_state.Sylls);
-    if (!read) return;
+        lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Player, m_state.Sylls);
+    if (!read) {
+        if (hasNoLyricsFile(txtFile->text().toStdString())) offerImport();
+        return;
+    }
     const lyrics::ReadOutcome& outcome = read.value();
     clearSlotsAbove(outcome.records);
 

@@ -13,13 +13,12 @@
 
 namespace syllabeat::editor {
 
-// A lyrics file read in the editor's mode that gave nothing: no record and no header field.
-// The editor-mode read creates an empty file where there was none, and an empty or cut-off
-// file is no better, so all of these count as "no lyrics yet".
+// A lyrics file that gave nothing: no record and no header field. An empty or cut-off file
+// is no better than none, so these count as "no lyrics yet".
 bool holdsNoLyrics(const lyrics::ReadOutcome& outcome);
 
-// No lyrics file exists for the audio file (in any letter case), or only the empty one an
-// earlier opening's read left; Browse asks this without reading or creating the file.
+// No lyrics file exists for the audio file (in any letter case), or only an empty one;
+// asked without reading or creating the file.
 bool hasNoLyricsFile(const std::string& audioFileName);
 
 struct UnimportedFile {

@@ -128,9 +128,9 @@ TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
         EXPECT_EQ(editor.timeOf(int(i) + 1), SlotValue::fromNumber(r.timeMs));
     }
     EXPECT_EQ(editor.entries(), expected);
-    // Nothing of the import is written before Save & Exit (the load's read leaves an empty file).
+    // Nothing of the import is written before Save & Exit.
     const QString lyricsName = QString::fromStdString(lyrics::LyricsFileName(c.audioFile));
-    EXPECT_EQ(editor.readFile(lyricsName), "");
+    EXPECT_EQ(editor.readFile(lyricsName), "<missing>");
 
     window.cmdSave->click();
     EXPECT_EQ(editor.boxes.asked().size(), 1u);  // no saving error
@@ -179,7 +179,7 @@ TEST(EditorImportOffer, AnExistingLyricsFileIsLoadedWithoutAQuestion) {
     EXPECT_EQ(editor.entries(), QStringList{QStringLiteral("Mine\t\t42 ms")});
 }
 
-// An empty file (left by an earlier opening) or one cut off after its tag holds no lyrics either.
+// An empty file or one cut off after its tag holds no lyrics either.
 TEST(EditorImportOffer, AnEmptyOrCutOffLyricsFileCountsAsNone) {
     for (const char* bytes : {"", "MP3", "MP3\x11\x11"}) {
         EditorFixture editor;
@@ -207,7 +207,7 @@ TEST(EditorImportOffer, ARefusedFileIsReportedAndNothingIsImported) {
     EXPECT_TRUE(message.text.contains(QStringLiteral("U+65E5"))) << message.text.toStdString();
     EXPECT_EQ(window.lstSylls->count(), 0);
     EXPECT_TRUE(window.txtSongname->text().isEmpty());
-    EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), "");
+    EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), "<missing>");
 }
 
 // A MIDI song without words and a text file that is not UltraStar's are common beside

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <functional>
 
 #include "editor_fixture.h"
 
@@ -106,8 +109,8 @@ TEST(EditorLoad, AnEmptyPlayerBoxLeavesEverythingEmpty) {
     EXPECT_EQ(window.txtSongname->text(), QString());
 }
 
-// A missing lyrics file is created empty; an empty or cut-off one gives what it holds. In
-// each case the file box keeps naming the audio file.
+// A missing, empty or cut-off lyrics file gives what it holds; the load writes nothing and the
+// file box keeps naming the audio file.
 TEST(EditorLoad, NoEmptyOrCutOffLyricsFileKeepsTheAudioFileName) {
     const struct {
         const char* name;
@@ -131,7 +134,30 @@ TEST(EditorLoad, NoEmptyOrCutOffLyricsFileKeepsTheAudioFileName) {
         EXPECT_EQ(window.txtCYear->text(), QString());
         EXPECT_EQ(window.lstSylls->count(), c.entries);
         EXPECT_FALSE(window.chkIndep->isChecked());
-        EXPECT_TRUE(QFileInfo::exists(editor.path(QStringLiteral("song.sbt"))));
+        EXPECT_EQ(QFileInfo::exists(editor.path(QStringLiteral("song.sbt"))), c.bytes.has_value());
+        if (c.bytes) {
+            EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), *c.bytes);
+        }
+    }
+}
+
+// Opening the editor on a song without lyrics makes no file, neither when the window closes
+// by Cancel nor by the close box: only Save & Exit writes one.
+TEST(EditorLoad, OpeningAndClosingWithoutSavingMakesNoLyricsFile) {
+    const struct {
+        const char* name;
+        std::function<void(editor::frmCreate&)> close;
+    } cases[] = {
+        {"Cancel", [](editor::frmCreate& window) { window.cmdCancel->click(); }},
+        {"close box", [](editor::frmCreate& window) { window.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture editor;
+        editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+        c.close(window);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(QDir(editor.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
