@@ -55,14 +55,11 @@ MessageRequest nothingToEdit() {
     return {QStringLiteral("Nothing to edit"), text, MessageIcon::Exclamation, MessageButtons::YesNo, true, {}};
 }
 
-MessageRequest savingError(const QString& detail) {
-    return {QStringLiteral("Saving Error"),
-            QStringLiteral("Please fill ALL the fields !"),
-            MessageIcon::Critical,
-            MessageButtons::Ok,
-            false,
-            detail};
+MessageRequest savingError(const QString& headline, const QString& detail) {
+    return {QStringLiteral("Saving Error"), headline, MessageIcon::Critical, MessageButtons::Ok, false, detail};
 }
+
+QString fillAllFields() { return QStringLiteral("Please fill ALL the fields !"); }
 
 MessageRequest startConfirmation() {
     const QString text =
@@ -110,10 +107,11 @@ MessageRequest endOfSyllables() {
             {}};
 }
 
-MessageRequest characterRefused(const QString& reason) {
+MessageRequest characterRefused(const QString& subject, const QString& character) {
     return {QStringLiteral("Character not supported"),
-            QStringLiteral("Lyrics files cannot hold %1. The syllable was not stored; the box keeps what you typed.")
-                .arg(reason),
+            QStringLiteral("%1 holds %2, which a lyrics file cannot store, so it was not stored; the box keeps what "
+                           "you typed.")
+                .arg(subject, character),
             MessageIcon::Exclamation,
             MessageButtons::Ok,
             false,

@@ -12,15 +12,19 @@ ui::MessageRequest confirmDelete();
 ui::MessageRequest confirmClearAll();
 ui::MessageRequest unsupportedFileType();
 ui::MessageRequest nothingToEdit();
-// detail: which steps of the save failed and why.
-ui::MessageRequest savingError(const QString& detail);
+// headline: what keeps the file from being saved; detail: what was kept and the steps that
+// failed.
+ui::MessageRequest savingError(const QString& headline, const QString& detail);
+// The headline for a save without an audio file named.
+QString fillAllFields();
 ui::MessageRequest startConfirmation();
 // detail: the audio engine's own words, when it gave any.
 ui::MessageRequest startError(const QString& detail = {});
 ui::MessageRequest endOfSyllables();
 
-// A syllable the table cannot take: a character outside the lyrics files' code page.
-ui::MessageRequest characterRefused(const QString& reason);
+// A text the table cannot take: subject ("The syllable") holds character, which lies
+// outside the lyrics files' code page (as refusedCharacter names it).
+ui::MessageRequest characterRefused(const QString& subject, const QString& character);
 // A syllable beyond the last slot of the table.
 ui::MessageRequest tableFull(int capacity);
 

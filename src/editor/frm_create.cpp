@@ -18,6 +18,7 @@
 #include "lyrics/file_names.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
+#include "refused_character.h"
 #include "save_report.h"
 #include "syllable_keys.h"
 #include "ui/code_page_text.h"
@@ -170,7 +171,8 @@ void frmCreate::add(const QString& suffix) {
     }
     lyrics::Result<std::string> bytes = ui::storedText(syllable);
     if (!bytes) {
-        m_boxes.ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
+        const QString character = refusedCharacter(syllable).value_or(QString::fromStdString(bytes.error()));
+        m_boxes.ask(this, messages::characterRefused(QStringLiteral("The syllable"), character));
         return;
     }
     appendEntry(*lstSylls, syllable);
@@ -257,19 +259,20 @@ void frmCreate::overtake() {
 
 void frmCreate::saveAndExit() {
     lyrics::LyricsHeader header;  // the writer takes the tag from the audio file's name
-    QStringList refused;
-    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("Name of the song"), refused);
-    header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("Copyright / Year"), refused);
-    header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("Artist"), refused);
-    header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("Edited / entered by"), refused);
-    if (!refused.isEmpty()) {
-        m_boxes.ask(this, messages::savingError(headerRefusalDetail(refused)));
+    std::vector<HeaderRefusal> refused;
+    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song name"), refused);
+    header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("The copyright / year"), refused);
+    header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("The artist"), refused);
+    header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("The \"Edited / entered by\" box"), refused);
+    if (!refused.empty()) {
+        m_boxes.ask(this, messages::savingError(headerRefusalHeadline(refused), headerRefusalDetail(refused)));
         return;
     }
     const lyrics::WriteReport report = lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(),
                                                                header, m_state.Sylls, lstSylls->count());
     if (!report.ok()) {
-        m_boxes.ask(this, messages::savingError(writeFailureDetail(report, m_state.Sylls)));
+        m_boxes.ask(this, messages::savingError(writeFailureHeadline(report, txtFile->text()),
+                                                writeFailureDetail(report, m_state.Sylls)));
         return;
     }
     accept();

@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <utility>
+
 #include "editor_messages.h"
 #include "entry_items.h"
 #include "fit_text.h"
 #include "frm_create.h"
 #include "list_entry.h"
+#include "refused_character.h"
 #include "slider_steps.h"
 #include "ui/code_page_text.h"
 #include "ui/fonts.h"
@@ -240,10 +243,13 @@ void frmEditSyll::ok() {
         reject();
         return;
     }
-    for (const QString& typed : {syllableText(), syllableTime()}) {
+    const std::pair<QString, QString> boxes[] = {{QStringLiteral("The syllable"), syllableText()},
+                                                 {QStringLiteral("The time"), syllableTime()}};
+    for (const auto& [subject, typed] : boxes) {
         const lyrics::Result<std::string> bytes = ui::storedText(typed);
         if (!bytes) {
-            m_editor.messageBoxes().ask(this, messages::characterRefused(QString::fromStdString(bytes.error())));
+            const QString character = refusedCharacter(typed).value_or(QString::fromStdString(bytes.error()));
+            m_editor.messageBoxes().ask(this, messages::characterRefused(subject, character));
             return;
         }
     }

@@ -2,8 +2,18 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "editor_messages.h"
 #include "lyrics/file_names.h"
+#include "refused_character.h"
 #include "ui/code_page_text.h"
 
 namespace syllabeat::editor {
@@ -28,20 +38,68 @@ QString stepName(const lyrics::WriteFailure& failure, const lyrics::Sylls& table
     return QStringLiteral("Syllable %1 (\"%2\")").arg(failure.record).arg(shown);
 }
 
+QString refusalSentence(const HeaderRefusal& refusal) {
+    return QStringLiteral("%1 holds %2, which a lyrics file cannot store.").arg(refusal.subject, refusal.character);
+}
+
+// The system's reason as part of a sentence: "permission denied".
+QString reasonOf(int error) {
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (!reason.isEmpty()) reason[0] = reason[0].toLower();
+    return reason;
+}
+
+bool mayWrite(const std::string& path, int mode) { return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0; }
+
+// Why we may not write the lyrics file: its folder is missing or not ours to write, or the
+// file itself is read-only. Nothing when the permissions allow it.
+std::optional<QString> unwritable(const std::string& lyricsFile) {
+    const QFileInfo file(QString::fromStdString(lyricsFile));
+    const QString folder = file.absolutePath();
+    const QString fix = QStringLiteral(" Name an audio file in a folder you may write to, or make this one writable.");
+    if (!mayWrite(folder.toStdString(), W_OK | X_OK)) {
+        const int error = errno;
+        if (error == ENOENT) return QStringLiteral("The folder \"%1\" does not exist.").arg(folder);
+        return QStringLiteral("The folder \"%1\" cannot be written: %2.").arg(folder, reasonOf(error)) + fix;
+    }
+    if (file.exists() && !mayWrite(lyricsFile, W_OK)) {
+        return QStringLiteral("The lyrics file \"%1\" cannot be written: %2.").arg(file.filePath(), reasonOf(errno)) +
+               QStringLiteral(" Make it writable and save again.");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::string convertHeaderBox(const QLineEdit& box, const QString& boxName, QStringList& refused) {
+std::string convertHeaderBox(const QLineEdit& box, const QString& subject, std::vector<HeaderRefusal>& refused) {
     lyrics::Result<std::string> bytes = ui::storedText(box.text());
     if (!bytes) {
-        refused
-            << QStringLiteral("%1: lyrics files cannot hold %2.").arg(boxName, QString::fromStdString(bytes.error()));
+        // The code page's own words serve when no single character is to blame.
+        refused.push_back({subject, refusedCharacter(box.text()).value_or(QString::fromStdString(bytes.error()))});
         return {};
     }
     return std::move(bytes).value();
 }
 
-QString headerRefusalDetail(const QStringList& refused) {
-    return (QStringList{kKept} + refused).join(QLatin1Char('\n'));
+QString headerRefusalHeadline(const std::vector<HeaderRefusal>& refused) {
+    if (refused.empty()) return {};
+    return refusalSentence(refused.front()) + QStringLiteral(" Change it and save again.");
+}
+
+QString headerRefusalDetail(const std::vector<HeaderRefusal>& refused) {
+    QStringList lines{kKept};
+    for (const HeaderRefusal& refusal : refused) lines << refusalSentence(refusal);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString writeFailureHeadline(const lyrics::WriteReport& report, const QString& fileBox) {
+    if (fileBox.isEmpty()) return messages::fillAllFields();
+    if (report.failures.empty()) return {};
+    const lyrics::WriteFailure& cause = report.failures.front();
+    if (cause.step == lyrics::WriteStep::Open) {
+        if (std::optional<QString> reason = unwritable(report.fileName)) return *reason;
+    }
+    return QString::fromStdString(cause.message);
 }
 
 QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Sylls& table) {

@@ -1,11 +1,11 @@
 #pragma once
-// What Save & Exit tells the user when the lyrics file was not written: one message, and
-// behind it why and what was kept.
+// What Save & Exit tells the user when the lyrics file was not written: one message, its
+// headline saying what keeps the file from being saved, and behind it what was kept.
 
 #include <QString>
-#include <QStringList>
 
 #include <string>
+#include <vector>
 
 #include "lyrics/lyrics_file.h"
 
@@ -13,11 +13,24 @@ class QLineEdit;
 
 namespace syllabeat::editor {
 
-// The box's text as the file stores it; a text the code page cannot hold adds a line naming
-// the box and the character to refused and gives "".
-std::string convertHeaderBox(const QLineEdit& box, const QString& boxName, QStringList& refused);
+// A header box holding a character the code page cannot hold.
+struct HeaderRefusal {
+    QString subject;    // the box's text in a sentence: "The song name"
+    QString character;  // as refusedCharacter names it
+};
 
-QString headerRefusalDetail(const QStringList& refused);
+// The box's text as the file stores it; a text the code page cannot hold adds a refusal to
+// refused and gives "".
+std::string convertHeaderBox(const QLineEdit& box, const QString& subject, std::vector<HeaderRefusal>& refused);
+
+// The first refusal and what to do about it.
+QString headerRefusalHeadline(const std::vector<HeaderRefusal>& refused);
+// What is kept, then every refusal; one a line.
+QString headerRefusalDetail(const std::vector<HeaderRefusal>& refused);
+
+// Why the file was not written: the text the user knows for an empty file box, a folder or
+// file we may not write (with the system's reason), else the failure that stopped the save.
+QString writeFailureHeadline(const lyrics::WriteReport& report, const QString& fileBox);
 
 // What is kept, the file, the failure that stopped the save (naming the syllable when it is
 // about one), and whether the file is unchanged or none was made; one a line.

@@ -92,9 +92,9 @@ TEST_F(EditorEntry, ACharacterTheCodePageCannotHoldIsRefusedAndKeptInTheBox) {
     EXPECT_EQ(window.lstSylls->count(), 0);
     EXPECT_EQ(window.txtSyll->text(), QStringLiteral("日本"));
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
-    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("日")))
-        << editor.boxes.asked()[0].text.toStdString();
-    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("U+65E5")));
+    EXPECT_EQ(editor.boxes.asked()[0].text,
+              QStringLiteral("The syllable holds \"日\" (U+65E5), which a lyrics file cannot store, so it was not "
+                             "stored; the box keeps what you typed."));
     EXPECT_TRUE(editor.textOf(1).empty());
     // What the code page holds goes in as its own byte.
     window.txtSyll->setText(QStringLiteral("été€"));

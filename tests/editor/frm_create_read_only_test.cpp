@@ -58,6 +58,10 @@ TEST(EditorReadOnlyFolder, ShowsTheLyricsAndOnlySaveSaysTheFolderCannotBeWritten
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     const ui::MessageRequest& box = editor.boxes.asked()[0];
     EXPECT_EQ(box.title, QStringLiteral("Saving Error"));
+    EXPECT_EQ(box.icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(box.text, QStringLiteral("The folder \"%1\" cannot be written: permission denied. Name an audio file in "
+                                       "a folder you may write to, or make this one writable.")
+                            .arg(QDir(editor.path(QString())).absolutePath()));
     EXPECT_TRUE(box.detail.contains(QStringLiteral("Permission denied"), Qt::CaseInsensitive))
         << box.detail.toStdString();
     EXPECT_TRUE(window.isVisible());

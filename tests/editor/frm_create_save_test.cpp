@@ -102,14 +102,21 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
         QString fileBox;
         QString songname;
         std::string syllable;  // put straight into slot 1 when not empty
+        QString headline;
         const char* detailMentions;
     } cases[] = {
-        {"empty file box", QString(), QStringLiteral("Sun"), "", "Opening the file"},
-        {"folder that does not exist", QStringLiteral("/no/such/folder/song.mp3"), QStringLiteral("Sun"), "",
+        {"empty file box", QString(), QStringLiteral("Sun"), "", QStringLiteral("Please fill ALL the fields !"),
          "Opening the file"},
-        {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("日"), "",
-         "Name of the song"},
-        {"separator in a syllable", QStringLiteral("@/song.mp3"), QStringLiteral("Sun"), "a\x11z", "Syllable 1"},
+        {"folder that does not exist", QStringLiteral("/no/such/folder/song.mp3"), QStringLiteral("Sun"), "",
+         QStringLiteral("The folder \"/no/such/folder\" does not exist."), "Opening the file"},
+        {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("S日n"), "",
+         QStringLiteral("The song name holds \"日\" (U+65E5), which a lyrics file cannot store. Change it and save "
+                        "again."),
+         "The song name holds"},
+        {"separator in a syllable", QStringLiteral("@/song.mp3"), QStringLiteral("Sun"), "a\x11z",
+         QStringLiteral("Syllable 1 holds the field separator (the character U+0011), which a lyrics file cannot "
+                        "store. Nothing was saved."),
+         "Syllable 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +134,7 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
         ASSERT_EQ(editor.boxes.asked().size(), 1u);
         const ui::MessageRequest& box = editor.boxes.asked()[0];
         EXPECT_EQ(box.title, QStringLiteral("Saving Error"));
-        EXPECT_EQ(box.text, QStringLiteral("Please fill ALL the fields !"));
+        EXPECT_EQ(box.text, c.headline);
         EXPECT_EQ(box.icon, ui::MessageIcon::Critical);
         EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
         EXPECT_TRUE(box.detail.contains(QLatin1String(c.detailMentions))) << box.detail.toStdString();

@@ -199,16 +199,30 @@ TEST_F(EditDialog, OpenedOnNoEntryShowsTheFirstAfterAndOkWritesNothing) {
 }
 
 TEST_F(EditDialog, OkRefusesACharacterTheCodePageCannotHold) {
-    fill({QStringLiteral("a\t\t1000 ms")});
-    const std::unique_ptr<frmEditSyll> dialog = openOn(0);
-    dialog->txtSyllText->setText(QStringLiteral("a😀"));
-    dialog->cmdOK->click();
-    EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(editor.boxes.asked().size(), 1u);
-    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("U+1F600")))
-        << editor.boxes.asked()[0].text.toStdString();
-    EXPECT_EQ(window.lstSylls->item(0)->text(), QStringLiteral("a\t\t1000 ms"));
-    EXPECT_EQ(editor.textOf(1), "a");
+    const struct {
+        const char* box;
+        QString message;
+    } cases[] = {
+        {"txtSyllText", QStringLiteral("The syllable holds \"😀\" (U+1F600), which a lyrics file cannot store, so it "
+                                       "was not stored; the box keeps what you typed.")},
+        {"txtSyllTime", QStringLiteral("The time holds \"😀\" (U+1F600), which a lyrics file cannot store, so it was "
+                                       "not stored; the box keeps what you typed.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        editor.boxes.clear();
+        fill({QStringLiteral("a\t\t1000 ms")});
+        const std::unique_ptr<frmEditSyll> dialog = openOn(0);
+        QLineEdit* box = dialog->findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        box->setText(box->text() + QStringLiteral("😀"));
+        dialog->cmdOK->click();
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_EQ(editor.boxes.asked().size(), 1u);
+        EXPECT_EQ(editor.boxes.asked()[0].text, c.message);
+        EXPECT_EQ(window.lstSylls->item(0)->text(), QStringLiteral("a\t\t1000 ms"));
+        EXPECT_EQ(editor.textOf(1), "a");
+    }
 }
 
 TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {
