@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -308,6 +309,10 @@ void frmCreate::setDefaultButton(DefaultButton button) {
 void frmCreate::showPassState(PassState state) {
     const PassLook look = lookOf(state);
     cmdStart->setText(look.startCaption);
+    // "&Done" shares its access key with "&Delete syllable"; two buttons on one key would
+    // only take turns at the focus, so while the pass runs Alt+D is Done's (the Delete key
+    // in the list still deletes).
+    cmdDel->setShortcut(state == PassState::Running ? QKeySequence() : QKeySequence::mnemonic(cmdDel->text()));
     cmdNext->setEnabled(look.nextEnabled);
     setDefaultButton(look.defaultButton);
 }

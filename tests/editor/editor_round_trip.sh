@@ -49,10 +49,7 @@ for _ in 1 2 3; do
   xdotool key Return                    # NEXT SYLLABLE, the default button now
 done
 sleep 0.3
-# Done, with the mouse: its access key D is also Delete syllable's, so Alt+D only moves the
-# focus between the two.
-editor=$(xdotool search --onlyvisible --name '^Create Lyrics$' | head -1)
-xdotool mousemove --window "$editor" 212 444 click 1
+xdotool key alt+d                       # Done: while the pass runs, D is its access key
 sleep 0.3
 xdotool key alt+e                       # Save & Exit
 wait_for_saved_lyrics
