@@ -107,6 +107,15 @@ MessageRequest endOfSyllables() {
             {}};
 }
 
+MessageRequest discardChanges() {
+    return {QStringLiteral("Discard changes"),
+            QStringLiteral("Discard the changes to the lyrics of this song?"),
+            MessageIcon::Question,
+            MessageButtons::YesNo,
+            true,
+            {}};
+}
+
 MessageRequest characterRefused(const QString& subject, const QString& character) {
     return {QStringLiteral("Character not supported"),
             QStringLiteral("%1 holds %2, which a lyrics file cannot store, so it was not stored; the box keeps what "

@@ -21,6 +21,8 @@ ui::MessageRequest startConfirmation();
 // detail: the audio engine's own words, when it gave any.
 ui::MessageRequest startError(const QString& detail = {});
 ui::MessageRequest endOfSyllables();
+// Closing the window without saving what was changed since the load.
+ui::MessageRequest discardChanges();
 
 // A text the table cannot take: subject ("The syllable") holds character, which lies
 // outside the lyrics files' code page (as refusedCharacter names it).

@@ -80,6 +80,7 @@ void frmCreate::load(const QString& playerFileText) {
     // The table lives for the whole run; what an earlier song left in it must not give this
     // song's new syllables their times.
     clearSlotsAbove(0);
+    m_loaded = snapshot();
     if (txtFile->text().isEmpty()) return;
 
     // Read only: opening the editor writes nothing (Save & Exit makes the file), and a song
@@ -90,6 +91,7 @@ void frmCreate::load(const QString& playerFileText) {
     const lyrics::Result<lyrics::ReadOutcome> read =
         lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Player, m_state.Sylls);
     if (!read) {
+        // Lyrics taken from another tool are not saved yet: they count as a change.
         if (hasNoLyricsFile(txtFile->text().toStdString())) offerImport();
         return;
     }
@@ -101,6 +103,7 @@ void frmCreate::load(const QString& playerFileText) {
     txtFile->setText(tag.fileBox);
 
     showSong(outcome.header, outcome.records);
+    m_loaded = snapshot();
     if (holdsNoLyrics(outcome)) offerImport();
 }
 
@@ -280,8 +283,25 @@ void frmCreate::saveAndExit() {
 }
 
 void frmCreate::cancel() {
+    if (!mayDiscard()) return;
     m_player.stop();
     QDialog::reject();
+}
+
+void frmCreate::reject() {
+    // The close box comes here; it leaves the song playing, as Save & Exit does.
+    if (!mayDiscard()) return;
+    QDialog::reject();
+}
+
+SongSnapshot frmCreate::snapshot() const {
+    const QStringList header{txtSongname->text(), txtCYear->text(), txtAuthor->text(), txtWriter->text()};
+    return takeSnapshot(txtFile->text(), chkIndep->isChecked(), header, m_state.Sylls, lstSylls->count());
+}
+
+bool frmCreate::mayDiscard() {
+    if (snapshot() == m_loaded) return true;
+    return m_boxes.ask(this, messages::discardChanges()) == ui::MessageAnswer::Yes;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "editor_state.h"
 #include "press_clock.h"
+#include "song_snapshot.h"
 #include "timing_pass.h"
 
 class QCheckBox;
@@ -85,6 +86,10 @@ public:
     void startClicked();
     void nextClicked();
 
+    // Closing without saving (Escape, Cancel, the close box): asks first when the window
+    // holds changes, and stays open unless the user lets them go.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,6 +107,10 @@ private:
     void clearSlotsAbove(int records);
     // The header boxes from header, and the list anew from slots 1..records of the table.
     void showSong(const lyrics::LyricsHeader& header, int records);
+    // The window's song as it stands now, to compare with m_loaded.
+    SongSnapshot snapshot() const;
+    // True when nothing changed since the load, or the user agrees to lose the changes.
+    bool mayDiscard();
     void showPassState(PassState state);
     void setDefaultButton(DefaultButton button);
     QPushButton* defaultButton() const;
@@ -118,6 +127,8 @@ private:
     PressClock m_pressClock;
     // Declared after the clock it feeds, so it stops listening before the clock goes.
     std::unique_ptr<InputTap> m_inputTap;
+    // What the load put in the window; closing without saving compares with it.
+    SongSnapshot m_loaded;
     // The edit dialog while it is open; it registers itself.
     frmEditSyll* m_editDialog = nullptr;
     friend class frmEditSyll;

@@ -472,7 +472,10 @@ TEST_F(TimingPass, CancelDuringThePassStopsAndClosesWithoutWriting) {
     start();
     pressAt(1);
     editor.player.clearCalls();
+    editor.boxes.clear();
+    editor.boxes.queue(MessageAnswer::Yes);  // discard the time just taken
     window().cmdCancel->click();
+    EXPECT_EQ(titlesAsked(), QStringList{QStringLiteral("Discard changes")});
     EXPECT_TRUE(editor.player.calls().contains(QStringLiteral("stop")));
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), "<missing>");
