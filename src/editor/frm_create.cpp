@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "editor_messages.h"
 #include "editor_tag.h"
@@ -49,6 +50,10 @@ void frmCreate::wireEvents() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmCreate::cancel);
     connect(cmdStart, &QPushButton::clicked, this, &frmCreate::startClicked);
     connect(cmdNext, &QPushButton::clicked, this, &frmCreate::nextClicked);
+    // Enabled only while the pass runs; text boxes keep Backspace for their text.
+    m_takeBackKey = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
+    m_takeBackKey->setEnabled(false);
+    connect(m_takeBackKey, &QShortcut::activated, this, &frmCreate::takeBackPress);
     connect(txtSyll, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("-")) txtSyll->clear();
     });
@@ -196,12 +201,14 @@ void frmCreate::deleteSelected() {
     if (m_boxes.ask(this, messages::confirmDelete()) != ui::MessageAnswer::Yes) return;
     m_state.Sylls.DeleteSlot(k + 1);
     delete lstSylls->takeItem(k);
+    m_presses.clear();  // the slots the presses timed have moved
 }
 
 void frmCreate::clearAll() {
     if (m_boxes.ask(this, messages::confirmClearAll()) != ui::MessageAnswer::Yes) return;
     m_state.Sylls.ClearSlots(lstSylls->count());
     lstSylls->clear();
+    m_presses.clear();
     m_player.stop();
 }
 
@@ -334,6 +341,7 @@ void frmCreate::showPassState(PassState state) {
     // in the list still deletes).
     cmdDel->setShortcut(state == PassState::Running ? QKeySequence() : QKeySequence::mnemonic(cmdDel->text()));
     cmdNext->setEnabled(look.nextEnabled);
+    if (m_takeBackKey) m_takeBackKey->setEnabled(state == PassState::Running);
     setDefaultButton(look.defaultButton);
 }
 
@@ -362,6 +370,7 @@ void frmCreate::startClicked() {
         selectEntry(0);
         m_state.songpos = 0.0;
         m_state.SylPos = 0;
+        m_presses.clear();
         if (const media::Outcome played = m_player.play(); !played.ok()) {
             showStartError(played.error);
             return;
@@ -389,9 +398,22 @@ void frmCreate::nextClicked() {
     selectEntry(step.select);
     m_state.songpos = position;
     const double timeMs = recordedTimeMs(position);
+    m_presses.record(step.slot, *m_state.Sylls.TimeAt(step.slot));
     m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(timeMs));
     setEntry(*lstSylls->item(step.select),
              fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
+}
+
+void frmCreate::takeBackPress() {
+    if (passState() != PassState::Running) return;
+    const std::optional<TakenBackPress> undone = m_presses.takeBack();
+    if (!undone) return;
+    m_state.Sylls.SetTime(undone->slot, undone->previousTime);
+    m_state.SylPos = undone->sylPos;
+    if (QListWidgetItem* item = lstSylls->item(undone->slot - 1)) {
+        setEntry(*item, loadedEntry(*m_state.Sylls.TextAt(undone->slot), undone->previousTime));
+    }
+    selectEntry(undone->select);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -424,10 +446,12 @@ bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == lstSylls && event->type() == QEvent::KeyPress &&
-        static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        deleteSelected();
-        return true;
+    if (watched == lstSylls && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() == Qt::Key_Delete) {
+            deleteSelected();
+            return true;
+        }
     }
     if (watched == lstSylls->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // After the list has handled the click that selects the entry under the mouse.

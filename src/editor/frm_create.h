@@ -10,6 +10,7 @@
 
 #include "editor_state.h"
 #include "press_clock.h"
+#include "press_history.h"
 #include "song_snapshot.h"
 #include "timing_pass.h"
 
@@ -17,6 +18,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QShortcut;
 
 namespace syllabeat::interchange {
 struct Song;
@@ -85,6 +87,9 @@ public:
     void cancel();
     void startClicked();
     void nextClicked();
+    // Backspace while the pass runs: the last press's syllable gets back the time it had
+    // before, and the bar and SylPos step back to the syllable timed before it.
+    void takeBackPress();
 
     // Closing without saving (Escape, Cancel, the close box): asks first when the window
     // holds changes, and stays open unless the user lets them go.
@@ -125,6 +130,9 @@ private:
     ui::MessageBoxes& m_boxes;
     ui::FileDialogs& m_dialogs;
     PressClock m_pressClock;
+    // The presses of the running pass, for Backspace.
+    PressHistory m_presses;
+    QShortcut* m_takeBackKey = nullptr;
     // Declared after the clock it feeds, so it stops listening before the clock goes.
     std::unique_ptr<InputTap> m_inputTap;
     // What the load put in the window; closing without saving compares with it.

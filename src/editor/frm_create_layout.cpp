@@ -134,6 +134,9 @@ void frmCreate::buildControls() {
     cmdNext = button(this, "cmdNext", QStringLiteral("&NEXT SYLLABLE !"), QStringLiteral("Next syllable"),
                      ui::twipsRect(1920, 6840, 2535, 375));
     cmdNext->setEnabled(false);
+    cmdNext->setToolTip(
+        QStringLiteral("Press when the next syllable is sung (or press Enter). Backspace takes the last press back."));
+    cmdNext->setAccessibleDescription(cmdNext->toolTip());
     cmdSave = button(this, "cmdSave", QStringLiteral("Save && &Exit"), QStringLiteral("Save and exit"),
                      ui::twipsRect(4680, 6840, 1455, 375));
 
