@@ -23,6 +23,7 @@
 #include "refused_character.h"
 #include "save_report.h"
 #include "syllable_keys.h"
+#include "time_nudge.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
@@ -416,6 +417,17 @@ void frmCreate::takeBackPress() {
     selectEntry(undone->select);
 }
 
+void frmCreate::nudgeSelected(double stepMs) {
+    const int k = selectedEntry();
+    if (k < 0) return;
+    const int slot = k + 1;
+    const std::optional<double> timeMs = nudgedTimeMs(m_state.Sylls, slot, lstSylls->count(), stepMs);
+    if (!timeMs || *timeMs == lyrics::AsNumber(*m_state.Sylls.TimeAt(slot))) return;
+    m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromNumber(*timeMs));
+    setEntry(*lstSylls->item(k),
+             fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(*timeMs)));
+}
+
 // ---------------------------------------------------------------------------------------
 // Keys and mouse
 
@@ -450,6 +462,10 @@ bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (key.key() == Qt::Key_Delete) {
             deleteSelected();
+            return true;
+        }
+        if (const std::optional<double> stepMs = nudgeStepMs(key)) {
+            nudgeSelected(*stepMs);
             return true;
         }
     }

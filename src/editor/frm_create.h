@@ -90,6 +90,8 @@ public:
     // Backspace while the pass runs: the last press's syllable gets back the time it had
     // before, and the bar and SylPos step back to the syllable timed before it.
     void takeBackPress();
+    // Ctrl(+Shift)+Left / Right in the list: moves the selected syllable's time by stepMs.
+    void nudgeSelected(double stepMs);
 
     // Closing without saving (Escape, Cancel, the close box): asks first when the window
     // holds changes, and stays open unless the user lets them go.

@@ -122,6 +122,10 @@ void frmCreate::buildControls() {
     lstSylls->setSelectionMode(QAbstractItemView::SingleSelection);
     lstSylls->setUniformItemSizes(true);
     lstSylls->setItemDelegate(new ui::SyllableListDelegate(lstSylls));
+    lstSylls->setToolTip(QStringLiteral(
+        "Double-click a syllable to edit it. Ctrl+Left and Ctrl+Right move its time 10 ms earlier or later, "
+        "Ctrl+Shift+Left and Ctrl+Shift+Right 100 ms."));
+    lstSylls->setAccessibleDescription(lstSylls->toolTip());
 
     cmdDel = button(this, "cmdDel", QStringLiteral("&Delete syllable"), QStringLiteral("Delete syllable"),
                     ui::twipsRect(120, 6480, 1575, 375));

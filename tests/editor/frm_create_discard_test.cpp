@@ -61,6 +61,13 @@ const Change kChanges[] = {
          w.cmdNext->click();
      },
      true},
+    {"a time nudged in the list",
+     [](EditorFixture&, editor::frmCreate& w) {
+         w.lstSylls->setFocus();
+         w.lstSylls->setCurrentRow(1);
+         QTest::keyClick(w.lstSylls, Qt::Key_Right, Qt::ControlModifier);
+     },
+     true},
     {"a header box", [](EditorFixture&, editor::frmCreate& w) { w.txtAuthor->setText(QStringLiteral("Other")); }, true},
     {"the neutral box", [](EditorFixture&, editor::frmCreate& w) { w.chkIndep->setChecked(true); }, true},
     {"a header box changed and changed back",
