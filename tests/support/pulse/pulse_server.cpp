@@ -1,5 +1,9 @@
 #include "pulse_server.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -47,6 +51,8 @@ bool PulseServer::start() {
     m_process->setProcessEnvironment(environment());
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_runtime.path() + QStringLiteral("/server.log"), QIODevice::Append);
+    // A test that crashes or is killed by its timeout must not leave a server running.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->start(QStringLiteral("pulseaudio"),
                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                       QStringLiteral("--disallow-exit"), QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
