@@ -90,19 +90,24 @@ Outcome AudioEngine::openDevice() {
     return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
 }
 
+bool AudioEngine::openNullOutput(QString* why) {
+    m_output = m_nullFactory();
+    if (!m_output->open(m_renderer, why)) {
+        m_output.reset();
+        return false;
+    }
+    m_outputName = QStringLiteral("null");
+    return true;
+}
+
 Outcome AudioEngine::openOutput() {
     if (m_output) return Outcome::success();
     if (m_kind != OutputKind::Null) {
         const Outcome device = openDevice();
         if (device.ok() || m_kind != OutputKind::Automatic) return device;
     }
-    m_output = m_nullFactory();
     QString why;
-    if (!m_output->open(m_renderer, &why)) {
-        m_output.reset();
-        return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
-    }
-    m_outputName = QStringLiteral("null");
+    if (!openNullOutput(&why)) return Outcome::failure(QStringLiteral("No sound device could be opened: %1").arg(why));
     if (m_kind == OutputKind::Automatic && !m_saidNoDevice) {
         m_saidNoDevice = true;
         return Outcome::failure(QStringLiteral("No sound device: playing silently"));  // said, not failed
@@ -292,14 +297,11 @@ void AudioEngine::goOnSilently() {
     // was heard, on the steady clock, so the highlight and a timing pass do not stop.
     const double at = heardPosition();
     closeOutput();
-    m_output = m_nullFactory();
     QString why;
-    if (!m_output->open(m_renderer, &why)) {
-        m_output.reset();
+    if (!openNullOutput(&why)) {
         stopWithMessage(QStringLiteral("The sound device was lost and playback had to stop: %1").arg(why));
         return;
     }
-    m_outputName = QStringLiteral("null");
     m_deviceLost = true;
     startAt(at);
     emit message(kDeviceLostMessage);
@@ -314,14 +316,8 @@ void AudioEngine::soundAgain() {
         emit message(QString());
         return;
     }
-    m_output = m_nullFactory();
     QString why;
-    if (m_output->open(m_renderer, &why)) {
-        m_outputName = QStringLiteral("null");
-        m_deviceLost = true;
-    } else {
-        m_output.reset();
-    }
+    m_deviceLost = openNullOutput(&why);  // else play() says why it cannot open one
 }
 
 void AudioEngine::stopWithMessage(const QString& text) {

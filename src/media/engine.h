@@ -55,6 +55,8 @@ public:
 private:
     // The device of the kind asked for (the sound server, else SDL), without the fall-back.
     Outcome openDevice();
+    // The steady-clock output in place of a device; false with why when even it fails.
+    bool openNullOutput(QString* why);
     Outcome openOutput();
     // The device was lost while playing: go on from the heard position on the null output.
     void goOnSilently();
