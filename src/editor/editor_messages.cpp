@@ -19,6 +19,15 @@ MessageRequest noSyllableSelected() {
             {}};
 }
 
+MessageRequest noSyllableToTimeFrom() {
+    return {QStringLiteral("No syllable selected"),
+            QStringLiteral("Please select the syllable to time from."),
+            MessageIcon::Exclamation,
+            MessageButtons::Ok,
+            false,
+            {}};
+}
+
 MessageRequest confirmDelete() {
     return {QStringLiteral("Confirm delete"),
             QStringLiteral("Do you really want to delete the selected syllable?"),
@@ -90,6 +99,15 @@ MessageRequest startError(const QString& detail) {
                              "Please specify a valid file and/or enter the syllables according to the instructions in "
                              "the Edit window, and try again.");
     return {QStringLiteral("Couldn't start!"), text, MessageIcon::Critical, MessageButtons::Ok, false, detail};
+}
+
+MessageRequest previewError(const QString& detail) {
+    return {QStringLiteral("Couldn't play"),
+            QStringLiteral("The song cannot be played: %1").arg(detail),
+            MessageIcon::Critical,
+            MessageButtons::Ok,
+            false,
+            {}};
 }
 
 MessageRequest endOfSyllables() {

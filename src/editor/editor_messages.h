@@ -8,6 +8,8 @@
 namespace syllabeat::editor::messages {
 
 ui::MessageRequest noSyllableSelected();
+// Ctrl+Enter with no entry selected to time from.
+ui::MessageRequest noSyllableToTimeFrom();
 ui::MessageRequest confirmDelete();
 ui::MessageRequest confirmClearAll();
 ui::MessageRequest unsupportedFileType();
@@ -21,6 +23,8 @@ ui::MessageRequest startConfirmation();
 // detail: the audio engine's own words, when it gave any.
 ui::MessageRequest startError(const QString& detail = {});
 ui::MessageRequest endOfSyllables();
+// Ctrl+Space could not play the song; detail: the audio engine's own words.
+ui::MessageRequest previewError(const QString& detail);
 // Closing the window without saving what was changed since the load.
 ui::MessageRequest discardChanges();
 

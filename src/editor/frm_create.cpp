@@ -23,6 +23,7 @@
 #include "refused_character.h"
 #include "save_report.h"
 #include "syllable_keys.h"
+#include "syllable_range.h"
 #include "time_nudge.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
@@ -32,7 +33,13 @@ namespace syllabeat::editor {
 
 frmCreate::frmCreate(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
                      ui::MessageBoxes& boxes, ui::FileDialogs& dialogs)
-    : QDialog(owner), m_player(player), m_state(state), m_boxes(boxes), m_dialogs(dialogs), m_pressClock(player) {
+    : QDialog(owner),
+      m_player(player),
+      m_state(state),
+      m_boxes(boxes),
+      m_dialogs(dialogs),
+      m_pressClock(player),
+      m_preview(player) {
     setObjectName(QStringLiteral("frmCreate"));
     setModal(true);
     buildControls();
@@ -55,6 +62,11 @@ void frmCreate::wireEvents() {
     m_takeBackKey = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
     m_takeBackKey->setEnabled(false);
     connect(m_takeBackKey, &QShortcut::activated, this, &frmCreate::takeBackPress);
+    const QKeySequence fromHere[] = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+    for (int i = 0; i < 2; ++i) {
+        m_fromHereKeys[i] = new QShortcut(fromHere[i], this);
+        connect(m_fromHereKeys[i], &QShortcut::activated, this, &frmCreate::timeFromHere);
+    }
     connect(txtSyll, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("-")) txtSyll->clear();
     });
@@ -292,6 +304,7 @@ void frmCreate::saveAndExit() {
 
 void frmCreate::cancel() {
     if (!mayDiscard()) return;
+    m_preview.stop();
     m_player.stop();
     QDialog::reject();
 }
@@ -343,6 +356,9 @@ void frmCreate::showPassState(PassState state) {
     cmdDel->setShortcut(state == PassState::Running ? QKeySequence() : QKeySequence::mnemonic(cmdDel->text()));
     cmdNext->setEnabled(look.nextEnabled);
     if (m_takeBackKey) m_takeBackKey->setEnabled(state == PassState::Running);
+    for (QShortcut* key : m_fromHereKeys) {
+        if (key) key->setEnabled(state != PassState::Running);
+    }
     setDefaultButton(look.defaultButton);
 }
 
@@ -360,25 +376,43 @@ void frmCreate::startClicked() {
     const QString caption = cmdStart->text();
     if (startsPass(caption)) {
         if (m_boxes.ask(this, messages::startConfirmation()) != ui::MessageAnswer::Ok) return;
-        // The file box may name the audio file in another letter case than the disk does.
-        const QString audio = QString::fromStdString(lyrics::resolveExistingName(txtFile->text().toStdString()));
-        if (const media::Outcome set = m_player.setFile(audio); !set.ok()) {
-            showStartError(set.error);
-            return;
-        }
-        showPassState(PassState::Running);
-        cmdNext->setFocus(Qt::OtherFocusReason);
-        selectEntry(0);
-        m_state.songpos = 0.0;
-        m_state.SylPos = 0;
-        m_presses.clear();
-        if (const media::Outcome played = m_player.play(); !played.ok()) {
-            showStartError(played.error);
-            return;
-        }
+        beginPass(0, 0.0);
     } else if (finishesPass(caption)) {
         showPassState(PassState::Finished);
         m_player.stop();
+    }
+}
+
+void frmCreate::timeFromHere() {
+    if (passState() == PassState::Running || txtFile->text().isEmpty()) return;
+    const int k = selectedEntry();
+    if (k < 0) {
+        m_boxes.ask(this, messages::noSyllableToTimeFrom());
+        return;
+    }
+    beginPass(k, passStartSeconds(m_state.Sylls, k));
+}
+
+QString frmCreate::audioFileName() const {
+    return QString::fromStdString(lyrics::resolveExistingName(txtFile->text().toStdString()));
+}
+
+void frmCreate::beginPass(int firstEntry, double fromSeconds) {
+    m_preview.stop();
+    if (const media::Outcome set = m_player.setFile(audioFileName()); !set.ok()) {
+        showStartError(set.error);
+        return;
+    }
+    if (fromSeconds > 0.0) m_player.setPosition(fromSeconds);
+    showPassState(PassState::Running);
+    cmdNext->setFocus(Qt::OtherFocusReason);
+    selectEntry(firstEntry);
+    m_state.songpos = fromSeconds;
+    m_state.SylPos = firstEntry;
+    m_presses.begin(firstEntry);
+    if (const media::Outcome played = m_player.play(); !played.ok()) {
+        showStartError(played.error);
+        return;
     }
 }
 
@@ -428,6 +462,19 @@ void frmCreate::nudgeSelected(double stepMs) {
              fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(*timeMs)));
 }
 
+void frmCreate::hearSelected() {
+    if (passState() == PassState::Running || txtFile->text().isEmpty()) return;
+    const int k = selectedEntry();
+    if (k < 0) return;
+    const std::optional<SongStretch> stretch =
+        syllableStretch(m_state.Sylls, k + 1, lstSylls->count(), SyllablePreview::kOpenEndSeconds);
+    if (!stretch) return;  // an untimed syllable has no place in the song yet
+    if (const media::Outcome played = m_preview.play(audioFileName(), stretch->fromSeconds, stretch->toSeconds);
+        !played.ok()) {
+        m_boxes.ask(this, messages::previewError(played.error));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Keys and mouse
 
@@ -466,6 +513,10 @@ bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
         }
         if (const std::optional<double> stepMs = nudgeStepMs(key)) {
             nudgeSelected(*stepMs);
+            return true;
+        }
+        if (key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            hearSelected();
             return true;
         }
     }

@@ -12,6 +12,7 @@
 #include "press_clock.h"
 #include "press_history.h"
 #include "song_snapshot.h"
+#include "syllable_preview.h"
 #include "timing_pass.h"
 
 class QCheckBox;
@@ -92,6 +93,13 @@ public:
     void takeBackPress();
     // Ctrl(+Shift)+Left / Right in the list: moves the selected syllable's time by stepMs.
     void nudgeSelected(double stepMs);
+    // Ctrl+Enter with no pass running: a pass that times from the selected entry on, the
+    // song playing from a little before the syllable timed before it.
+    void timeFromHere();
+    // Ctrl+Space in the list: plays the selected syllable, from its time to the next one's.
+    void hearSelected();
+    // The stretch Ctrl+Space plays; running while it plays.
+    SyllablePreview& preview() { return m_preview; }
 
     // Closing without saving (Escape, Cancel, the close box): asks first when the window
     // holds changes, and stays open unless the user lets them go.
@@ -124,6 +132,11 @@ private:
     // The button Enter presses: the focused one, else the default one.
     QPushButton* enterButton() const;
     void showStartError(const QString& detail = {});
+    // Gives the player the song and starts a pass whose first press times entry firstEntry,
+    // the song heard from fromSeconds.
+    void beginPass(int firstEntry, double fromSeconds);
+    // The file box's audio file as the disk names it (the box may differ in letter case).
+    QString audioFileName() const;
     void selectEntry(int index);
     bool mayPressNext(QObject* receiver, const QEvent& event) const;
 
@@ -135,6 +148,10 @@ private:
     // The presses of the running pass, for Backspace.
     PressHistory m_presses;
     QShortcut* m_takeBackKey = nullptr;
+    // Ctrl+Enter on the main keys and on the keypad; not while a pass runs, where Enter
+    // with or without Ctrl presses NEXT SYLLABLE.
+    QShortcut* m_fromHereKeys[2] = {nullptr, nullptr};
+    SyllablePreview m_preview;
     // Declared after the clock it feeds, so it stops listening before the clock goes.
     std::unique_ptr<InputTap> m_inputTap;
     // What the load put in the window; closing without saving compares with it.

@@ -124,7 +124,8 @@ void frmCreate::buildControls() {
     lstSylls->setItemDelegate(new ui::SyllableListDelegate(lstSylls));
     lstSylls->setToolTip(QStringLiteral(
         "Double-click a syllable to edit it. Ctrl+Left and Ctrl+Right move its time 10 ms earlier or later, "
-        "Ctrl+Shift+Left and Ctrl+Shift+Right 100 ms."));
+        "Ctrl+Shift+Left and Ctrl+Shift+Right 100 ms. Ctrl+Space plays it, up to the next syllable. Ctrl+Enter "
+        "times again from it on, the song starting 3 s before the syllable before it."));
     lstSylls->setAccessibleDescription(lstSylls->toolTip());
 
     cmdDel = button(this, "cmdDel", QStringLiteral("&Delete syllable"), QStringLiteral("Delete syllable"),
@@ -137,6 +138,9 @@ void frmCreate::buildControls() {
                       ui::twipsRect(120, 6840, 1575, 375));
     cmdNext = button(this, "cmdNext", QStringLiteral("&NEXT SYLLABLE !"), QStringLiteral("Next syllable"),
                      ui::twipsRect(1920, 6840, 2535, 375));
+    cmdStart->setToolTip(
+        QStringLiteral("Plays the song to time every syllable. Ctrl+Enter times from the selected syllable on."));
+    cmdStart->setAccessibleDescription(cmdStart->toolTip());
     cmdNext->setEnabled(false);
     cmdNext->setToolTip(
         QStringLiteral("Press when the next syllable is sung (or press Enter). Backspace takes the last press back."));

@@ -5,6 +5,11 @@
 
 namespace syllabeat::editor {
 
+void PressHistory::begin(int firstEntry) {
+    m_presses.clear();
+    m_firstEntry = std::max(firstEntry, 0);
+}
+
 void PressHistory::record(int slot, lyrics::SlotValue previousTime) {
     m_presses.push_back({slot, std::move(previousTime)});
 }
@@ -14,8 +19,9 @@ std::optional<TakenBackPress> PressHistory::takeBack() {
     Press last = std::move(m_presses.back());
     m_presses.pop_back();
     // The bar goes back to the syllable timed before; before the first press it stood on
-    // the first entry, as the start left it.
-    return TakenBackPress{last.slot, std::move(last.previousTime), last.slot - 1, std::max(last.slot - 2, 0)};
+    // the entry the pass began at, as the start left it.
+    return TakenBackPress{last.slot, std::move(last.previousTime), last.slot - 1,
+                          std::max(last.slot - 2, m_firstEntry)};
 }
 
 void PressHistory::clear() { m_presses.clear(); }

@@ -19,6 +19,9 @@ struct TakenBackPress {
 
 class PressHistory {
 public:
+    // A pass begins at entry firstEntry (0 for a whole pass, the selected one for Ctrl+Enter):
+    // taking back its first press puts the bar back there.
+    void begin(int firstEntry);
     void record(int slot, lyrics::SlotValue previousTime);
     // The last press recorded, removed; nothing when none is left.
     std::optional<TakenBackPress> takeBack();
@@ -30,6 +33,7 @@ private:
         lyrics::SlotValue previousTime;
     };
     std::vector<Press> m_presses;
+    int m_firstEntry = 0;
 };
 
 }  // namespace syllabeat::editor
