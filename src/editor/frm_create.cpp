@@ -22,9 +22,11 @@
 #include "media/media_player.h"
 #include "refused_character.h"
 #include "save_report.h"
+#include "shift_times_dialog.h"
 #include "syllable_keys.h"
 #include "syllable_range.h"
 #include "time_nudge.h"
+#include "time_shift.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
@@ -460,6 +462,17 @@ void frmCreate::nudgeSelected(double stepMs) {
     m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromNumber(*timeMs));
     setEntry(*lstSylls->item(k),
              fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(*timeMs)));
+}
+
+void frmCreate::shiftTimes() {
+    if (passState() == PassState::Running) return;
+    ShiftTimesDialog dialog(this, selectedEntry());
+    if (dialog.exec() != QDialog::Accepted) return;
+    for (const int slot : editor::shiftTimes(m_state.Sylls, dialog.firstSlot(), lstSylls->count(), dialog.deltaMs())) {
+        const std::optional<double> timeMs = lyrics::AsNumber(*m_state.Sylls.TimeAt(slot));
+        setEntry(*lstSylls->item(slot - 1),
+                 fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(*timeMs)));
+    }
 }
 
 void frmCreate::hearSelected() {

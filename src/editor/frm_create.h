@@ -96,6 +96,8 @@ public:
     // Ctrl+Enter with no pass running: a pass that times from the selected entry on, the
     // song playing from a little before the syllable timed before it.
     void timeFromHere();
+    // "Shift times…": asks by how much and from where, then moves those times.
+    void shiftTimes();
     // Ctrl+Space in the list: plays the selected syllable, from its time to the next one's.
     void hearSelected();
     // The stretch Ctrl+Space plays; running while it plays.
