@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "audio_types.h"
 #include "editor_messages.h"
 #include "editor_tag.h"
 #include "entry_items.h"
@@ -230,15 +231,13 @@ void frmCreate::clearAll() {
 void frmCreate::browse() {
     ui::OpenFileRequest request;
     request.title = QStringLiteral("Select associated Audio file...");
-    request.filter = QStringLiteral(
-        "MPEG Audio Layer 3 (*.MP3)|*.MP3|Windows Media Audio (*.WMA)|*.WMA|RIFF Waveform (*.WAV)|*.WAV");
+    request.filter = audioFilter();
     request.defaultExtension = QStringLiteral("mp3");
     request.fileName = QString();
+    request.directory = existingFolderOf(txtFile->text());
     const QString name = m_dialogs.getOpenFileName(this, request);
     if (name.isEmpty()) return;
-    const QString type = name.right(3).toLower();
-    if (type == QLatin1String("mp3") || type == QLatin1String("wma") || type == QLatin1String("wav") ||
-        type == QLatin1String("mid")) {
+    if (isOfferedAudioName(name)) {
         txtFile->setText(name);
         // Only into a window still empty: Browse leaves what was entered as it is.
         if (lstSylls->count() == 0 && txtSongname->text().isEmpty() && txtCYear->text().isEmpty() &&

@@ -15,6 +15,7 @@ struct OpenFileRequest {
     QString filter;
     QString defaultExtension;  // without the dot, e.g. "sbt"
     QString fileName;          // preset name
+    QString directory;         // the folder it opens in; "" leaves that to the toolkit
 };
 
 class FileDialogs {

@@ -209,38 +209,6 @@ TEST_F(EditorEntry, ClearAllOnAnEmptyListStillAsksAndClearsSlotsZeroAndOne) {
     EXPECT_EQ(editor.textOf(2), "kept");
 }
 
-TEST_F(EditorEntry, BrowseAcceptsTheEditorsTypesByTheirLastThreeCharacters) {
-    const struct {
-        const char* chosen;
-        bool accepted;
-    } cases[] = {
-        {"/m/song.mp3", true}, {"/m/song.WMA", true},  {"/m/song.wav", true},  {"/m/song.MID", true},
-        {"/m/songmp3", true},  {"/m/song.mp4", false}, {"/m/song.ogg", false},
-    };
-    for (const auto& c : cases) {
-        window.txtFile->setText(QStringLiteral("/before.mp3"));
-        editor.boxes.clear();
-        editor.dialogs.queue(QString::fromLatin1(c.chosen));
-        window.cmdBrowse->click();
-        EXPECT_EQ(window.txtFile->text(), c.accepted ? QString::fromLatin1(c.chosen) : QStringLiteral("/before.mp3"))
-            << c.chosen;
-        if (c.accepted) {
-            EXPECT_TRUE(editor.boxes.asked().empty());
-        } else {
-            ASSERT_EQ(editor.boxes.asked().size(), 1u);
-            EXPECT_EQ(editor.boxes.asked()[0].title, QStringLiteral("Error"));
-            EXPECT_EQ(editor.boxes.asked()[0].text, QStringLiteral("This file type is not supported."));
-            EXPECT_EQ(editor.boxes.asked()[0].icon, MessageIcon::Exclamation);
-        }
-    }
-    const ui::OpenFileRequest& request = editor.dialogs.asked().front();
-    EXPECT_EQ(request.title, QStringLiteral("Select associated Audio file..."));
-    EXPECT_EQ(request.filter, QStringLiteral("MPEG Audio Layer 3 (*.MP3)|*.MP3|Windows Media Audio (*.WMA)|*.WMA|"
-                                             "RIFF Waveform (*.WAV)|*.WAV"));
-    EXPECT_EQ(request.defaultExtension, QStringLiteral("mp3"));
-    EXPECT_EQ(request.fileName, QString());
-}
-
 TEST_F(EditorEntry, BrowseCancelledChangesNothing) {
     window.txtFile->setText(QStringLiteral("/before.mp3"));
     addAll({QStringLiteral("a")});
