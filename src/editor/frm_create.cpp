@@ -73,6 +73,7 @@ void frmCreate::wireEvents() {
     connect(txtSyll, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("-")) txtSyll->clear();
     });
+    buildListMenu();
     txtSyll->installEventFilter(this);
     lstSylls->installEventFilter(this);
     lstSylls->viewport()->installEventFilter(this);
@@ -521,6 +522,10 @@ bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (key.key() == Qt::Key_Delete) {
             deleteSelected();
+            return true;
+        }
+        if (key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)) {
+            showListMenuFromKeyboard();
             return true;
         }
         if (const std::optional<double> stepMs = nudgeStepMs(key)) {

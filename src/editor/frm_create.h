@@ -18,6 +18,7 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QShortcut;
 
@@ -102,6 +103,10 @@ public:
     void hearSelected();
     // The stretch Ctrl+Space plays; running while it plays.
     SyllablePreview& preview() { return m_preview; }
+    // The list's context menu: the lyrics of another karaoke tool's file into the window,
+    // and the window's song out to such a file (frm_create_menu.cpp).
+    void importLyrics();
+    void exportLyrics();
 
     // Closing without saving (Escape, Cancel, the close box): asks first when the window
     // holds changes, and stays open unless the user lets them go.
@@ -160,6 +165,10 @@ private:
     SongSnapshot m_loaded;
     // The edit dialog while it is open; it registers itself.
     frmEditSyll* m_editDialog = nullptr;
+    // The list's context menu: built once, with every entry, by buildListMenu.
+    void buildListMenu();
+    void showListMenuFromKeyboard();
+    QMenu* m_listMenu = nullptr;
     friend class frmEditSyll;
 };
 

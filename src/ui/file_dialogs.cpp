@@ -1,6 +1,7 @@
 #include "file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace syllabeat::ui {
 
@@ -47,6 +48,30 @@ QString QtFileDialogs::getOpenFileName(QWidget* parent, const OpenFileRequest& r
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
+}
+
+SaveFileChoice QtFileDialogs::getSaveFileName(QWidget* parent, const SaveFileRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = qtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    const auto presetFor = [&](qsizetype index) {
+        if (index < 0 || index >= request.fileNames.size()) return;
+        const QFileInfo preset(request.fileNames[index]);
+        dialog.setDefaultSuffix(preset.suffix());
+        dialog.selectFile(preset.filePath());
+    };
+    if (request.selectedFilter >= 0 && request.selectedFilter < filters.size()) {
+        dialog.selectNameFilter(filters[request.selectedFilter]);
+    }
+    presetFor(request.selectedFilter);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& chosen) { presetFor(filters.indexOf(chosen)); });
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return {};
+    return {files.first(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
 }
 
 FileDialogs& defaultFileDialogs() {

@@ -52,9 +52,22 @@ public:
     }
     const std::vector<ui::OpenFileRequest>& asked() const { return m_asked; }
 
+    // Save dialogs take their answers from a queue of their own; none queued is a cancel.
+    void queueSave(QString path, int filter) { m_saveAnswers.push_back({std::move(path), filter}); }
+    ui::SaveFileChoice getSaveFileName(QWidget* /*parent*/, const ui::SaveFileRequest& request) override {
+        m_saveAsked.push_back(request);
+        if (m_saveAnswers.empty()) return {};
+        ui::SaveFileChoice answer = m_saveAnswers.front();
+        m_saveAnswers.pop_front();
+        return answer;
+    }
+    const std::vector<ui::SaveFileRequest>& saveAsked() const { return m_saveAsked; }
+
 private:
     std::deque<QString> m_answers;
     std::vector<ui::OpenFileRequest> m_asked;
+    std::deque<ui::SaveFileChoice> m_saveAnswers;
+    std::vector<ui::SaveFileRequest> m_saveAsked;
 };
 
 }  // namespace syllabeat::testing

@@ -1,0 +1,97 @@
+// The list's context menu of frmCreate, and its commands that bring lyrics in from the files
+// of other karaoke tools and take them out to such files.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+
+#include "audio_types.h"
+#include "frm_create.h"
+#include "interchange/song.h"
+#include "lyrics/file_names.h"
+#include "lyrics_transfer.h"
+#include "save_report.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+namespace syllabeat::editor {
+
+void frmCreate::buildListMenu() {
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("mnuList"));
+    QAction* importAction = m_listMenu->addAction(QStringLiteral("&Import lyrics…"));
+    importAction->setObjectName(QStringLiteral("actImportLyrics"));
+    connect(importAction, &QAction::triggered, this, &frmCreate::importLyrics);
+    QAction* exportAction = m_listMenu->addAction(QStringLiteral("&Export lyrics…"));
+    exportAction->setObjectName(QStringLiteral("actExportLyrics"));
+    connect(exportAction, &QAction::triggered, this, &frmCreate::exportLyrics);
+
+    lstSylls->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstSylls, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_listMenu->popup(lstSylls->viewport()->mapToGlobal(at)); });
+}
+
+void frmCreate::showListMenuFromKeyboard() {
+    // Beside the entry with the focus, where the eye already is; the list's corner without one.
+    const QListWidgetItem* current = lstSylls->currentItem();
+    const QPoint at = current ? lstSylls->visualItemRect(current).bottomLeft() : QPoint(0, 0);
+    m_listMenu->popup(lstSylls->viewport()->mapToGlobal(at));
+}
+
+void frmCreate::importLyrics() {
+    ui::OpenFileRequest request;
+    request.title = QStringLiteral("Import lyrics");
+    request.filter = importFilter();
+    request.directory = existingFolderOf(txtFile->text());
+    const QString path = m_dialogs.getOpenFileName(this, request);
+    if (path.isEmpty()) return;
+
+    const lyrics::Result<interchange::Song> read = readLyricsToImport(path);
+    if (!read) {
+        m_boxes.ask(this, importUnreadable(path, read.error()));
+        return;
+    }
+    const interchange::Song& song = read.value();
+    if (song.syllables.empty()) {
+        m_boxes.ask(this, importHoldsNothing(path));
+        return;
+    }
+    const bool replacing = lstSylls->count() > 0;
+    if (replacing && m_boxes.ask(this, replaceQuestion(path, lstSylls->count(), song)) != ui::MessageAnswer::Yes) {
+        return;
+    }
+    takeImport(song);
+    m_presses.clear();  // the presses timed syllables that are gone
+    // A replacement showed the warnings with its question already.
+    if (!replacing && !song.warnings.empty()) m_boxes.ask(this, importedWithWarnings(path, song));
+}
+
+void frmCreate::exportLyrics() {
+    // The header as Save & Exit forms it, so the exported song is the one a save would keep.
+    lyrics::LyricsHeader header;
+    std::vector<HeaderRefusal> refused;
+    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song name"), refused);
+    header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("The copyright / year"), refused);
+    header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("The artist"), refused);
+    header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("The \"Edited / entered by\" box"), refused);
+    if (!refused.empty()) {
+        m_boxes.ask(this, exportHeaderRefused(refused));
+        return;
+    }
+    const std::string audio = txtFile->text().toStdString();
+    header.Tag = chkIndep->isChecked() ? std::string(lyrics::kNeutralTag) : interchange::tagForAudio(audio);
+    const interchange::Song song = interchange::songFromTable(header, m_state.Sylls, lstSylls->count(), audio);
+
+    ui::SaveFileRequest request;
+    request.title = QStringLiteral("Export lyrics");
+    request.filter = exportFilter();
+    request.fileNames = exportFileNames(txtFile->text(), txtSongname->text());
+    const ui::SaveFileChoice chosen = m_dialogs.getSaveFileName(this, request);
+    if (chosen.path.isEmpty()) return;
+    if (const std::optional<ui::MessageRequest> failure = exportLyricsTo(song, exportFormatOf(chosen), chosen.path)) {
+        m_boxes.ask(this, *failure);
+    }
+}
+
+}  // namespace syllabeat::editor
