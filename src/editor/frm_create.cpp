@@ -283,13 +283,18 @@ void frmCreate::overtake() {
 // ---------------------------------------------------------------------------------------
 // Save and cancel
 
-void frmCreate::saveAndExit() {
-    lyrics::LyricsHeader header;  // the writer takes the tag from the audio file's name
-    std::vector<HeaderRefusal> refused;
+lyrics::LyricsHeader frmCreate::headerFromBoxes(std::vector<HeaderRefusal>& refused) const {
+    lyrics::LyricsHeader header;
     header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song name"), refused);
     header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("The copyright / year"), refused);
     header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("The artist"), refused);
     header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("The \"Edited / entered by\" box"), refused);
+    return header;
+}
+
+void frmCreate::saveAndExit() {
+    std::vector<HeaderRefusal> refused;
+    const lyrics::LyricsHeader header = headerFromBoxes(refused);  // the writer takes the tag from the file name
     if (!refused.empty()) {
         m_boxes.ask(this, messages::savingError(headerRefusalHeadline(refused), headerRefusalDetail(refused)));
         return;

@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "editor_state.h"
 #include "press_clock.h"
 #include "press_history.h"
+#include "save_report.h"
 #include "song_snapshot.h"
 #include "syllable_preview.h"
 #include "timing_pass.h"
@@ -129,6 +131,9 @@ private:
     void clearSlotsAbove(int records);
     // The header boxes from header, and the list anew from slots 1..records of the table.
     void showSong(const lyrics::LyricsHeader& header, int records);
+    // The header boxes' texts in the lyrics file's code page; what a box holds that the code
+    // page cannot is added to refused. The tag is left empty.
+    lyrics::LyricsHeader headerFromBoxes(std::vector<HeaderRefusal>& refused) const;
     // The window's song as it stands now, to compare with m_loaded.
     SongSnapshot snapshot() const;
     // True when nothing changed since the load, or the user agrees to lose the changes.

@@ -26,6 +26,10 @@ void frmCreate::buildListMenu() {
     QAction* exportAction = m_listMenu->addAction(QStringLiteral("&Export lyrics…"));
     exportAction->setObjectName(QStringLiteral("actExportLyrics"));
     connect(exportAction, &QAction::triggered, this, &frmCreate::exportLyrics);
+    m_listMenu->addSeparator();
+    QAction* shiftAction = m_listMenu->addAction(QStringLiteral("&Shift times…"));
+    shiftAction->setObjectName(QStringLiteral("actShiftTimes"));
+    connect(shiftAction, &QAction::triggered, this, &frmCreate::shiftTimes);
 
     lstSylls->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstSylls, &QListWidget::customContextMenuRequested, this,
@@ -69,12 +73,8 @@ void frmCreate::importLyrics() {
 
 void frmCreate::exportLyrics() {
     // The header as Save & Exit forms it, so the exported song is the one a save would keep.
-    lyrics::LyricsHeader header;
     std::vector<HeaderRefusal> refused;
-    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song name"), refused);
-    header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("The copyright / year"), refused);
-    header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("The artist"), refused);
-    header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("The \"Edited / entered by\" box"), refused);
+    lyrics::LyricsHeader header = headerFromBoxes(refused);
     if (!refused.empty()) {
         m_boxes.ask(this, exportHeaderRefused(refused));
         return;

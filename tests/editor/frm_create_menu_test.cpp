@@ -106,7 +106,8 @@ TEST_F(EditorListMenu, OpensOnRightClickMenuKeyAndShiftF10WithImportAndExport) {
         EXPECT_TRUE(menu().isVisible()) << way.name;
         QStringList texts;
         for (const QAction* action : menu().actions()) texts << action->text();
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Import lyrics…"), QStringLiteral("&Export lyrics…")}))
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Import lyrics…"), QStringLiteral("&Export lyrics…"), QString(),
+                                      QStringLiteral("&Shift times…")}))
             << way.name;
         menu().hide();
     }

@@ -2,6 +2,7 @@
 // by the same amount, in order and never below 1 ms.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -71,6 +72,13 @@ TEST(ShiftTimes, SlotsBeyondTheRecordsAreLeftAlone) {
 const std::string kSong = lyricsBytes("MP3", "Song", "2026", "Band", "Me",
                                       {{"a", " 1000 "}, {"b", " 1500 "}, {"c", " 1600 "}, {"d", " 4000 "}});
 
+// "Shift times…" in the list's menu.
+void chooseShiftTimes(editor::frmCreate& window) {
+    auto* action = window.findChild<QAction*>(QStringLiteral("actShiftTimes"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+}
+
 // Answers the dialog when it shows: fills it as `fill` says, then presses OK or Cancel.
 void answerShiftDialog(std::function<void(editor::ShiftTimesDialog&)> fill, bool ok) {
     QTimer::singleShot(0, [fill = std::move(fill), ok] {
@@ -94,7 +102,7 @@ TEST(ShiftTimesWindow, FromTheSelectedSyllableOnShowsTheNewTimesAndCountsAsAChan
             dialog.fromSelected->setChecked(true);
         },
         true);
-    window.shiftTimes();
+    chooseShiftTimes(window);
     EXPECT_EQ(editor.entries(), (QStringList{QStringLiteral("a\t\t1000 ms"), QStringLiteral("b\t\t1500 ms"),
                                              QStringLiteral("c\t\t1500 ms"), QStringLiteral("d\t\t3800 ms")}));
     EXPECT_EQ(lyrics::AsNumber(editor.timeOf(4)), 3800.0);
@@ -117,11 +125,11 @@ TEST(ShiftTimesWindow, AllSyllablesAndCancel) {
             dialog.milliseconds->setValue(500);
         },
         false);
-    window.shiftTimes();
+    chooseShiftTimes(window);
     EXPECT_EQ(lyrics::AsNumber(editor.timeOf(1)), 1000.0);
 
     answerShiftDialog([](editor::ShiftTimesDialog& dialog) { dialog.milliseconds->setValue(500); }, true);
-    window.shiftTimes();
+    chooseShiftTimes(window);
     EXPECT_EQ(editor.entries(), (QStringList{QStringLiteral("a\t\t1500 ms"), QStringLiteral("b\t\t2000 ms"),
                                              QStringLiteral("c\t\t2100 ms"), QStringLiteral("d\t\t4500 ms")}));
 
