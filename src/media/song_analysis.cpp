@@ -1,0 +1,69 @@
+#include "media/song_analysis.h"
+
+#include <QMetaObject>
+#include <atomic>
+
+namespace syllabeat::media {
+
+SongAnalysis::SongAnalysis(MonoDecodeOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {}
+
+SongAnalysis::~SongAnalysis() {
+    for (Reader& reader : m_readers) reader.thread.request_stop();
+    // Joined before QObject's destructor drops the results they may have posted.
+    m_readers.clear();
+}
+
+void SongAnalysis::analyse(const QString& path) {
+    if (path == m_path && m_state != State::NoSong) return;
+    ++m_generation;
+    for (Reader& reader : m_readers) reader.thread.request_stop();
+    reapFinished();
+    m_path = path;
+    m_error.clear();
+    m_audio.reset();
+    m_envelope.reset();
+    if (path.isEmpty()) {
+        m_state = State::NoSong;
+        emit stateChanged();
+        return;
+    }
+    m_state = State::Reading;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    const quint64 generation = m_generation;
+    std::jthread thread([this, path, generation, done, options = m_options](std::stop_token stop) {
+        MonoAudio decoded = decodeMono(path, options, stop);
+        if (!decoded.stopped) {
+            Result result;
+            if (decoded.ok()) {
+                auto envelope = std::make_shared<const Envelope>(computeEnvelope(decoded));
+                result.audio = std::make_shared<const MonoAudio>(std::move(decoded));
+                result.envelope = std::move(envelope);
+            } else {
+                result.error = decoded.error;
+            }
+            // Posted to this object: dropped unread if it is destroyed first.
+            QMetaObject::invokeMethod(
+                this, [this, generation, result] { take(generation, result); }, Qt::QueuedConnection);
+        }
+        done->store(true);
+    });
+    m_readers.push_back({std::move(thread), std::move(done)});
+    emit stateChanged();
+}
+
+void SongAnalysis::take(quint64 generation, const Result& result) {
+    if (generation != m_generation) return;  // a song since replaced
+    m_audio = result.audio;
+    m_envelope = result.envelope;
+    m_error = result.error;
+    m_state = result.error.isEmpty() ? State::Ready : State::Failed;
+    reapFinished();
+    emit stateChanged();
+}
+
+void SongAnalysis::reapFinished() {
+    std::erase_if(m_readers, [](const Reader& reader) { return reader.done->load(); });
+}
+
+}  // namespace syllabeat::media

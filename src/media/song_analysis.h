@@ -1,0 +1,70 @@
+#pragma once
+// A song's sound read once in the background, for the editor: its mono samples (for the
+// timing aids) and its envelope (for the waveform). A new song stops the reading of the
+// previous one; the owner's destruction stops and waits for it, so no thread outlives it.
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "media/envelope.h"
+#include "media/mono_decode.h"
+
+namespace syllabeat::media {
+
+class SongAnalysis final : public QObject {
+    Q_OBJECT
+public:
+    enum class State { NoSong, Reading, Ready, Failed };
+
+    explicit SongAnalysis(MonoDecodeOptions options = {}, QObject* parent = nullptr);
+    ~SongAnalysis() override;
+    SongAnalysis(const SongAnalysis&) = delete;
+    SongAnalysis& operator=(const SongAnalysis&) = delete;
+
+    // Starts reading the file, unless it is the one read or being read already. An empty
+    // path: no song.
+    void analyse(const QString& path);
+
+    State state() const { return m_state; }
+    QString path() const { return m_path; }
+    // With Failed: why, as a sentence for the user.
+    QString error() const { return m_error; }
+    // With Ready; null otherwise.
+    std::shared_ptr<const MonoAudio> audio() const { return m_audio; }
+    std::shared_ptr<const Envelope> envelope() const { return m_envelope; }
+
+signals:
+    // The state changed: reading began, the song is ready or failed, or there is none.
+    void stateChanged();
+
+private:
+    struct Result {
+        std::shared_ptr<const MonoAudio> audio;
+        std::shared_ptr<const Envelope> envelope;
+        QString error;
+    };
+    void take(quint64 generation, const Result& result);
+    // Joins the stopped readers that have ended; the destructor joins the rest.
+    void reapFinished();
+
+    MonoDecodeOptions m_options;
+    State m_state = State::NoSong;
+    QString m_path;
+    QString m_error;
+    std::shared_ptr<const MonoAudio> m_audio;
+    std::shared_ptr<const Envelope> m_envelope;
+    quint64 m_generation = 0;
+
+    struct Reader {
+        std::jthread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Reader> m_readers;  // the current one last; the others are stopping
+};
+
+}  // namespace syllabeat::media

@@ -1,0 +1,107 @@
+// The editor's background reading of a song: it becomes ready with the song's envelope, a
+// new song replaces the one being read, a file that cannot be read says why, and the owner
+// may go while the reading runs.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "generated_wav.h"
+#include "media/song_analysis.h"
+#include "media_fixtures.h"
+
+namespace syllabeat::media {
+namespace {
+
+using testing::Stretch;
+using State = SongAnalysis::State;
+
+constexpr int kDeadlineMs = 30000;
+
+class Analysis : public ::testing::Test {
+protected:
+    QString wav(const char* name, double seconds) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(testing::writeWav(path, {{seconds, 0.5, 0.5, 440}}));
+        return path;
+    }
+    static bool settled(const SongAnalysis& analysis) {
+        return QTest::qWaitFor([&] { return analysis.state() != State::Reading; }, kDeadlineMs);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Analysis, BecomesReadyWithTheSongsEnvelope) {
+    SongAnalysis analysis;
+    EXPECT_EQ(analysis.state(), State::NoSong);
+    QSignalSpy changes(&analysis, &SongAnalysis::stateChanged);
+    const QString song = wav("song.wav", 4.0);
+    analysis.analyse(song);
+    EXPECT_EQ(analysis.state(), State::Reading);
+    EXPECT_FALSE(analysis.envelope());
+    ASSERT_TRUE(settled(analysis));
+    ASSERT_EQ(analysis.state(), State::Ready) << analysis.error().toStdString();
+    EXPECT_EQ(analysis.path(), song);
+    ASSERT_TRUE(analysis.envelope());
+    ASSERT_TRUE(analysis.audio());
+    EXPECT_NEAR(analysis.envelope()->seconds(), 4.0, 0.01);
+    EXPECT_NEAR(analysis.audio()->seconds(), 4.0, 0.01);
+    EXPECT_NEAR(analysis.envelope()->range(1.0, 2.0).second, 0.5f, 0.01f);
+    EXPECT_EQ(changes.count(), 2);  // reading, ready
+    // The same song again reads nothing anew.
+    analysis.analyse(song);
+    EXPECT_EQ(analysis.state(), State::Ready);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(Analysis, ANewSongReplacesTheOneBeingRead) {
+    SongAnalysis analysis;
+    const QString first = wav("first.wav", 40.0);
+    const QString second = wav("second.wav", 3.0);
+    analysis.analyse(first);
+    analysis.analyse(second);
+    ASSERT_TRUE(settled(analysis));
+    ASSERT_EQ(analysis.state(), State::Ready);
+    EXPECT_EQ(analysis.path(), second);
+    EXPECT_NEAR(analysis.envelope()->seconds(), 3.0, 0.01);
+    // What the first reading might still deliver is not taken.
+    QTest::qWait(200);
+    EXPECT_NEAR(analysis.envelope()->seconds(), 3.0, 0.01);
+    // No song: nothing to show.
+    analysis.analyse({});
+    EXPECT_EQ(analysis.state(), State::NoSong);
+    EXPECT_FALSE(analysis.envelope());
+}
+
+TEST_F(Analysis, AFileThatCannotBeReadSaysWhy) {
+    SongAnalysis analysis;
+    analysis.analyse(dir.filePath(QStringLiteral("gone.mp3")));
+    ASSERT_TRUE(settled(analysis));
+    EXPECT_EQ(analysis.state(), State::Failed);
+    EXPECT_TRUE(analysis.error().contains(QLatin1String("no such file"))) << analysis.error().toStdString();
+    EXPECT_FALSE(analysis.envelope());
+}
+
+TEST_F(Analysis, MidiSongsAreRenderedAndRead) {
+    SongAnalysis analysis;
+    analysis.analyse(testing::fixturePath("type1.mid"));
+    ASSERT_TRUE(settled(analysis));
+    ASSERT_EQ(analysis.state(), State::Ready) << analysis.error().toStdString();
+    EXPECT_GT(analysis.envelope()->range(0.0, analysis.envelope()->seconds()).second, 0.01f);
+}
+
+TEST_F(Analysis, TheOwnerMayGoWhileTheReadingRuns) {
+    const QString song = wav("long.wav", 60.0);
+    for (int i = 0; i < 5; ++i) {
+        auto analysis = std::make_unique<SongAnalysis>();
+        analysis->analyse(song);
+        ASSERT_EQ(analysis->state(), State::Reading);
+        analysis.reset();  // stops the reading and waits for it
+        // A result posted just before is dropped with the object, not delivered to it.
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace syllabeat::media
