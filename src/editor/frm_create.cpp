@@ -1,6 +1,7 @@
 #include "frm_create.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "lyrics/file_names.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
+#include "media/song_analysis.h"
 #include "refused_character.h"
 #include "save_report.h"
 #include "shift_times_dialog.h"
@@ -42,7 +44,8 @@ frmCreate::frmCreate(QWidget* owner, const QString& playerFileText, media::Media
       m_boxes(boxes),
       m_dialogs(dialogs),
       m_pressClock(player),
-      m_preview(player) {
+      m_preview(player),
+      m_analysis(std::make_unique<media::SongAnalysis>()) {
     setObjectName(QStringLiteral("frmCreate"));
     setModal(true);
     buildControls();
@@ -70,6 +73,7 @@ void frmCreate::wireEvents() {
         m_fromHereKeys[i] = new QShortcut(fromHere[i], this);
         connect(m_fromHereKeys[i], &QShortcut::activated, this, &frmCreate::timeFromHere);
     }
+    connect(txtFile, &QLineEdit::textChanged, this, &frmCreate::analyseSong);
     connect(txtSyll, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("-")) txtSyll->clear();
     });
@@ -128,6 +132,13 @@ void frmCreate::load(const QString& playerFileText) {
     m_loaded = snapshot();
     if (holdsNoLyrics(outcome)) offerImport();
 }
+
+QString frmCreate::songPath() const {
+    const QString path = audioFileName();
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+void frmCreate::analyseSong() { m_analysis->analyse(songPath()); }
 
 void frmCreate::clearSlotsAbove(int records) {
     for (int slot = records + 1; slot <= lyrics::kLastSlot; ++slot) {

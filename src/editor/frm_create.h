@@ -32,7 +32,8 @@ struct LyricsHeader;
 }
 namespace syllabeat::media {
 class MediaPlayer;
-}
+class SongAnalysis;
+}  // namespace syllabeat::media
 namespace syllabeat::ui {
 class FileDialogs;
 class MessageBoxes;
@@ -134,6 +135,10 @@ private:
     // The header boxes' texts in the lyrics file's code page; what a box holds that the code
     // page cannot is added to refused. The tag is left empty.
     lyrics::LyricsHeader headerFromBoxes(std::vector<HeaderRefusal>& refused) const;
+    // The audio file the file box names, as it is spelt on disk; empty when none exists.
+    QString songPath() const;
+    // Reads the song the file box names in the background, for the edit dialog's waveform.
+    void analyseSong();
     // The window's song as it stands now, to compare with m_loaded.
     SongSnapshot snapshot() const;
     // True when nothing changed since the load, or the user agrees to lose the changes.
@@ -166,6 +171,8 @@ private:
     SyllablePreview m_preview;
     // Declared after the clock it feeds, so it stops listening before the clock goes.
     std::unique_ptr<InputTap> m_inputTap;
+    // The song's sound, read while the user works; stopped and joined with the window.
+    std::unique_ptr<media::SongAnalysis> m_analysis;
     // What the load put in the window; closing without saving compares with it.
     SongSnapshot m_loaded;
     // The edit dialog while it is open; it registers itself.

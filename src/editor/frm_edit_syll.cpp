@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
+
+#include <cmath>
 
 #include <utility>
 
@@ -14,12 +17,16 @@
 #include "fit_text.h"
 #include "frm_create.h"
 #include "list_entry.h"
+#include "media/song_analysis.h"
 #include "refused_character.h"
 #include "slider_steps.h"
+#include "syllable_preview.h"
 #include "ui/code_page_text.h"
 #include "ui/fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/twips.h"
+#include "ui/waveform_view.h"
+#include "waveform_span.h"
 #include "whole_number.h"
 
 namespace syllabeat::editor {
@@ -78,7 +85,8 @@ void frmEditSyll::buildControls() {
     setAccessibleName(QStringLiteral("Edit selected syllable"));
     // No system menu and no close box: OK and Cancel are the only ways out.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(ui::twipsSize(5355, 3990));
+    // Taller than the controls above need: the song's waveform stands below them.
+    setFixedSize(ui::twipsSize(5355, 5280));
     setFont(ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25));  // the dialog's standard font
 
     auto* description = label(this, "Description",
@@ -153,22 +161,32 @@ void frmEditSyll::buildControls() {
     lblTimeBefore->setAccessibleName(QStringLiteral("Time before"));
     lblTimeAfter->setAccessibleName(QStringLiteral("Time after"));
 
+    waveform = new ui::WaveformView(this);
+    waveform->setObjectName(QStringLiteral("waveform"));
+    waveform->setAccessibleName(QStringLiteral("Song around the syllable"));
+    waveform->setToolTip(
+        QStringLiteral("The song from the syllable before to the one after. Click or drag: set the syllable's "
+                       "time. Space: play from the syllable's time to the next syllable's."));
+    waveform->setAccessibleDescription(waveform->toolTip());
+    waveform->setGeometry(ui::twipsRect(120, 3150, 5115, 1200));
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAccessibleName(QStringLiteral("OK"));
-    cmdOK->setGeometry(ui::twipsRect(2400, 3480, 1335, 375));
+    cmdOK->setGeometry(ui::twipsRect(2400, 4770, 1335, 375));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
-    cmdCancel->setGeometry(ui::twipsRect(3840, 3480, 1335, 375));
+    cmdCancel->setGeometry(ui::twipsRect(3840, 4770, 1335, 375));
 
     for (QLabel* fixed : {description, textLabel, timeLabel}) shrinkFontToFit(*fixed);
 
     QWidget::setTabOrder(txtSyllText, cmdAddCRLF);
     QWidget::setTabOrder(cmdAddCRLF, txtSyllTime);
     QWidget::setTabOrder(txtSyllTime, slider);
-    QWidget::setTabOrder(slider, cmdOK);
+    QWidget::setTabOrder(slider, waveform);
+    QWidget::setTabOrder(waveform, cmdOK);
     QWidget::setTabOrder(cmdOK, cmdCancel);
     txtSyllText->setFocus(Qt::OtherFocusReason);
 }
@@ -182,6 +200,12 @@ void frmEditSyll::wireEvents() {
     connect(cmdAddCRLF, &QPushButton::clicked, this, &frmEditSyll::addLineBreak);
     connect(cmdOK, &QPushButton::clicked, this, &frmEditSyll::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditSyll::reject);
+    connect(waveform, &ui::WaveformView::timePicked, this, &frmEditSyll::timePicked);
+    connect(m_editor.m_analysis.get(), &media::SongAnalysis::stateChanged, this, &frmEditSyll::showSongSound);
+    // A text box takes Space for its text before the shortcut sees it; the slider, the
+    // waveform and the buttons leave it to the shortcut.
+    m_playKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    connect(m_playKey, &QShortcut::activated, this, &frmEditSyll::playSyllable);
 }
 
 QString frmEditSyll::entryAt(int index) const {
@@ -212,7 +236,58 @@ void frmEditSyll::load() {
     setFittingText(*lblTimeAfter, after.time + kMs);
     lblSyllPos->setText(txtSyllText->text());
     lblSyllTime->setText(txtSyllTime->text() + kMs);
+
+    m_beforeMs = wholeNumberOf(before.time);
+    m_afterMs = wholeNumberOf(after.time);
+    const std::optional<int> editedMs = wholeNumberOf(txtSyllTime->text());
+    const SecondsRange span = waveformSpan(m_beforeMs, editedMs, m_afterMs, SyllablePreview::kOpenEndSeconds);
+    waveform->setSpan(span.fromSeconds, span.toSeconds);
+    const auto seconds = [](std::optional<int> ms) { return ms ? std::optional<double>(*ms / 1000.0) : std::nullopt; };
+    waveform->setNeighbours(seconds(m_beforeMs), seconds(m_afterMs));
+    waveform->setEditedTime(seconds(editedMs));
+    showSongSound();
 }
+
+void frmEditSyll::showSongSound() {
+    const media::SongAnalysis& analysis = *m_editor.m_analysis;
+    switch (analysis.state()) {
+    case media::SongAnalysis::State::NoSong:
+        waveform->setEnvelope(nullptr);
+        waveform->setNotice(QStringLiteral("No waveform: the editor's file box names no audio file that exists."));
+        break;
+    case media::SongAnalysis::State::Reading:
+        waveform->setEnvelope(nullptr);
+        waveform->setNotice(QStringLiteral("Reading the song's sound…"));
+        break;
+    case media::SongAnalysis::State::Failed:
+        waveform->setEnvelope(nullptr);
+        waveform->setNotice(QStringLiteral("No waveform: %1.").arg(analysis.error()));
+        break;
+    case media::SongAnalysis::State::Ready:
+        waveform->setNotice({});
+        waveform->setEnvelope(analysis.envelope());
+        break;
+    }
+}
+
+void frmEditSyll::timePicked(double seconds) {
+    // The slider holds the time between the neighbours, and its change fills the time box.
+    slider->setValue(static_cast<int>(std::lround(seconds * 1000.0)));
+}
+
+void frmEditSyll::playSyllable() {
+    // The timing pass keeps its song; without one the view says there is none.
+    if (m_editor.passState() == PassState::Running) return;
+    const QString song = m_editor.songPath();
+    if (song.isEmpty()) return;
+    const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
+    const SecondsRange range = syllablePlayRange(editedMs, m_afterMs, SyllablePreview::kOpenEndSeconds);
+    if (const media::Outcome played = m_editor.preview().play(song, range.fromSeconds, range.toSeconds); !played.ok()) {
+        m_editor.messageBoxes().ask(this, messages::previewError(played.error));
+    }
+}
+
+bool frmEditSyll::isPlaying() const { return m_editor.m_preview.running(); }
 
 QString frmEditSyll::syllableText() const { return txtSyllText->text(); }
 
@@ -224,6 +299,7 @@ void frmEditSyll::syllableTimeChanged(const QString& text) {
     lblSyllTime->setText(text + kMs);
     const std::optional<int> value = wholeNumberOf(text);
     if (!value) return;
+    waveform->setEditedTime(*value / 1000.0);
     m_sliderSetByCode = true;
     setSliderValue(*slider, *value);
     m_sliderSetByCode = false;
@@ -254,12 +330,14 @@ void frmEditSyll::ok() {
         }
     }
     setEntry(*m_editor.lstSylls->item(currsyll), fullEntry(syllableText(), syllableTime()));
+    m_editor.preview().stop();
     m_editor.overtake();
     m_editor.setEnabled(true);
     QDialog::accept();
 }
 
 void frmEditSyll::reject() {
+    m_editor.preview().stop();
     m_editor.setEnabled(true);
     QDialog::reject();
 }

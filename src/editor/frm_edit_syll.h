@@ -5,10 +5,17 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QSlider;
+
+namespace syllabeat::ui {
+class WaveformView;
+}
 
 namespace syllabeat::editor {
 
@@ -36,11 +43,16 @@ public:
     QLabel* lblSyllTime = nullptr;
     QLabel* lblTimeBefore = nullptr;
     QLabel* lblTimeAfter = nullptr;
+    // The song around the syllable; a click or a drag sets the time as the slider does.
+    ui::WaveformView* waveform = nullptr;
 
     QString syllableText() const;
     QString syllableTime() const;
 
     void addLineBreak();
+    // Space: plays from the edited time to the next syllable's.
+    void playSyllable();
+    bool isPlaying() const;
     void ok();
     void reject() override;  // Cancel and Escape
 
@@ -52,9 +64,16 @@ private:
     void syllableTextChanged(const QString& text);
     void syllableTimeChanged(const QString& text);
     void sliderMoved(int value);
+    // The waveform as the editor's reading of the song stands.
+    void showSongSound();
+    void timePicked(double seconds);
 
     frmCreate& m_editor;
     bool m_sliderSetByCode = false;
+    // The neighbours' times as the load read them; nothing where one has none.
+    std::optional<int> m_beforeMs;
+    std::optional<int> m_afterMs;
+    QShortcut* m_playKey = nullptr;
 };
 
 }  // namespace syllabeat::editor

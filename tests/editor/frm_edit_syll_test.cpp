@@ -234,10 +234,11 @@ TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {
     } places[] = {
         {"txtSyllText", 1440, 1000, 2175, 333}, {"cmdAddCRLF", 3720, 1000, 1388, 333},
         {"txtSyllTime", 1440, 1500, 2175, 333}, {"slider", 165, 2205, 5090, 375},
-        {"cmdOK", 2400, 3480, 1335, 375},       {"cmdCancel", 3840, 3480, 1335, 375},
+        {"cmdOK", 2400, 4770, 1335, 375},       {"cmdCancel", 3840, 4770, 1335, 375},
         {"Description", 120, 120, 5055, 735},   {"lblText", 120, 1050, 1335, 255},
         {"STIME", 120, 1560, 1215, 255},        {"MSECL", 3765, 1560, 735, 255},
         {"lblSyllPos", 120, 2640, 5025, 195},   {"lblSyllTime", 120, 2835, 5055, 210},
+        {"waveform", 120, 3150, 5115, 1200},
     };
     for (const auto& p : places) {
         auto* control = dialog->findChild<QWidget*>(QLatin1String(p.name));
@@ -256,7 +257,7 @@ TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {
     readoutNames.removeDuplicates();
     EXPECT_EQ(readoutNames.size(), 6);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit selected syllable"));
-    EXPECT_EQ(dialog->size(), ui::twipsSize(5355, 3990));
+    EXPECT_EQ(dialog->size(), ui::twipsSize(5355, 5280));
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(dialog->cmdOK->isDefault());
     EXPECT_EQ(dialog->slider->toolTip(), QStringLiteral("Use the slider to adjust the syllable's position."));

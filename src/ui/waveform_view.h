@@ -1,0 +1,65 @@
+#pragma once
+// A stretch of a song's envelope with vertical lines at chosen times: the edit dialog shows
+// the edited syllable between its neighbours with it. A click or a drag picks a time; while
+// there is no envelope the view shows one line of text saying why.
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace syllabeat::media {
+struct Envelope;
+}
+
+namespace syllabeat::ui {
+
+class WaveformView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WaveformView(QWidget* parent = nullptr);
+    ~WaveformView() override;
+
+    // The times at the left and the right edge, in seconds of the song.
+    void setSpan(double fromSeconds, double toSeconds);
+    double spanStart() const { return m_from; }
+    double spanEnd() const { return m_to; }
+
+    // Null: there is nothing to draw, and the notice says why.
+    void setEnvelope(std::shared_ptr<const media::Envelope> envelope);
+    bool hasEnvelope() const { return m_envelope != nullptr; }
+    void setNotice(const QString& text);
+    QString notice() const { return m_notice; }
+
+    // The neighbours' lines and the edited one; nothing: no line.
+    void setNeighbours(std::optional<double> beforeSeconds, std::optional<double> afterSeconds);
+    void setEditedTime(std::optional<double> seconds);
+    std::optional<double> editedTime() const { return m_edited; }
+
+    // Between a pixel column of the view and a time of the song.
+    double xAtTime(double seconds) const;
+    double timeAtX(double x) const;
+
+signals:
+    // The left button went down or was dragged at this time.
+    void timePicked(double seconds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void drawLine(QPainter& painter, std::optional<double> seconds, const QColor& color, int width) const;
+
+    double m_from = 0.0;
+    double m_to = 1.0;
+    std::shared_ptr<const media::Envelope> m_envelope;
+    QString m_notice;
+    std::optional<double> m_before;
+    std::optional<double> m_after;
+    std::optional<double> m_edited;
+};
+
+}  // namespace syllabeat::ui
