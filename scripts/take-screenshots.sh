@@ -39,6 +39,14 @@ shot() {
   import -window root -crop "$geometry" +repage "$out/$1.png"
   echo "$out/$1.png"
 }
+# shot_area NAME WINDOW X Y W H: part of the window, for a menu that pops up over it.
+shot_area() {
+  local ox oy
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  ox=$X; oy=$Y
+  import -window root -crop "$5x$6+$((ox + $3))+$((oy + $4))" +repage "$out/$1.png"
+  echo "$out/$1.png"
+}
 press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
 
 # A short relative name reads better in the file box than a scratch folder.
@@ -69,7 +77,19 @@ xdotool mousemove $(( X + 60 )) $(( Y + 264 + 3 * 15 + 7 )) click --repeat 2 --d
 dialog=$(window_of "Edit selected syllable")
 sleep 0.5
 shot edit-syllable "$dialog"
+# A click on the waveform, a little after the edited line, moves the time there.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $(( X + WIDTH * 62 / 100 )) $(( Y + HEIGHT * 71 / 100 )) click 1
+sleep 0.5
+shot edit-syllable-moved "$dialog"
 press "$dialog" Escape
+sleep 0.3
+# The list's menu, opened on the fourth entry.
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+xdotool mousemove $(( X + 60 )) $(( Y + 264 + 3 * 15 + 7 )) click 3
+sleep 0.5
+shot_area editor-menu "$editor" 0 240 420 200
+xdotool key Escape
 sleep 0.3
 press "$editor" Escape
 sleep 0.3
