@@ -1,0 +1,288 @@
+// How close tapped times come to where syllables start: raw presses, after taking off the
+// calibrated lag, and after snapping to onsets, on a generated song set; and what the onset
+// search costs per song and for a five-minute song.
+//
+//   timing_bench SCRATCH_FOLDER [--method hfc] [--threshold 0.5] [--min-gap-ms 100] [--hop 256]
+//                [--buffer 512] [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120]
+//                [--rate 22050] [--summary] [--trace]
+//
+// The songs stay in SCRATCH_FOLDER and are reused by the next run; --summary prints one line a
+// format (for comparing settings), --trace each syllable's text and its nearest onset's error.
+#include <malloc.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/onsets.h"
+#include "analysis/snap.h"
+#include "analysis/tap_lag.h"
+#include "command.h"
+#include "error_stats.h"
+#include "resource_use.h"
+#include "song_set.h"
+
+namespace {
+
+using namespace syllabeat;
+
+constexpr double kLagS = 0.150;     // how late the simulated person presses
+constexpr double kJitterS = 0.040;  // and how unevenly
+constexpr int kCalibrationClicks = 16;
+
+struct Settings {
+    std::string folder;
+    analysis::OnsetOptions onsets;
+    double windowS = analysis::kSnapWindowS;
+    bool summary = false;
+    bool trace = false;  // each syllable's nearest onset on stderr
+    int rate = 22050;    // what the songs are decoded to for the onset search
+};
+
+Settings parse(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: timing_bench SCRATCH_FOLDER [options]\n");
+        std::exit(2);
+    }
+    Settings s;
+    s.folder = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "timing_bench: %s needs a value\n", flag.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (flag == "--method")
+            s.onsets.method = next();
+        else if (flag == "--threshold")
+            s.onsets.threshold = std::stod(next());
+        else if (flag == "--min-gap-ms")
+            s.onsets.minGapMs = std::stod(next());
+        else if (flag == "--hop")
+            s.onsets.hopSize = std::stoi(next());
+        else if (flag == "--buffer")
+            s.onsets.bufferSize = std::stoi(next());
+        else if (flag == "--whole-band")
+            s.onsets.voiceBandOnly = false;
+        else if (flag == "--low-hz")
+            s.onsets.voiceBand.lowHz = std::stod(next());
+        else if (flag == "--high-hz")
+            s.onsets.voiceBand.highHz = std::stod(next());
+        else if (flag == "--window-ms")
+            s.windowS = std::stod(next()) / 1e3;
+        else if (flag == "--summary")
+            s.summary = true;
+        else if (flag == "--trace")
+            s.trace = true;
+        else if (flag == "--rate")
+            s.rate = std::stoi(next());
+        else {
+            std::fprintf(stderr, "timing_bench: unknown option %s\n", flag.c_str());
+            std::exit(2);
+        }
+    }
+    return s;
+}
+
+// One simulated timing pass of a song, with its own calibration run before it.
+struct Pass {
+    std::vector<double> pressesS;
+    std::vector<double> calibratedS;
+    double lagS = 0.0;
+};
+
+Pass simulatePass(const std::vector<double>& truthS, unsigned seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> jitter(0.0, kJitterS);
+    std::vector<double> clicks, clickPresses;
+    for (int k = 0; k < kCalibrationClicks; ++k) {
+        clicks.push_back(1.0 + 0.75 * k);
+        clickPresses.push_back(clicks.back() + kLagS + jitter(random));
+    }
+    Pass pass;
+    const auto lag = analysis::estimateTapLag(clicks, clickPresses);
+    pass.lagS = lag ? lag->medianS : 0.0;
+    for (const double t : truthS) pass.pressesS.push_back(t + kLagS + jitter(random));
+    for (const double press : pass.pressesS) {
+        const double floor = pass.calibratedS.empty() ? 0.0 : pass.calibratedS.back();
+        pass.calibratedS.push_back(analysis::datePressBack(press, pass.lagS, floor));
+    }
+    return pass;
+}
+
+struct Pooled {
+    std::vector<double> truth, presses, calibrated, snapped, nearestOnset;
+    int goodBefore = 0, goodSnappedWrong = 0, badBefore = 0, badSnappedRight = 0;
+    double cpuMs = 0.0, songS = 0.0, peakMb = 0.0;
+};
+
+void add(std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+analysis::OnsetDetection detect(const std::vector<float>& samples, int rate, const Settings& s, double& cpuMs,
+                                double& peakMb) {
+    const bench::ResourceUse use;
+    analysis::OnsetDetection found = analysis::detectOnsets(samples, rate, s.onsets);
+    cpuMs = use.cpuMs();
+    peakMb = use.peakRiseMb();
+    if (!found.ok()) throw std::runtime_error(found.error);
+    return found;
+}
+
+void printRow(const char* label, const std::vector<double>& times, const std::vector<double>& truth) {
+    const bench::ErrorStats e = bench::errorStats(times, truth);
+    std::printf("| %-34s | %6.1f | %6.1f | %6.1f | %5.1f %% |\n", label, e.p50Ms, e.p90Ms, e.maxMs,
+                100.0 * e.withinShare);
+}
+
+int runBench(const Settings& s) {
+    const std::vector<bench::BenchSong> songs = bench::makeSongSet(s.folder);
+    std::vector<Pass> passes;
+    for (std::size_t i = 0; i < songs.size(); ++i) passes.push_back(simulatePass(songs[i].truthS, 2000 + unsigned(i)));
+
+    const char* formats[] = {"WAV", "MP3"};
+    Pooled pooled[2];
+    if (!s.summary) {
+        std::printf(
+            "| song | beat | length s | syllables | lag ms | onsets WAV/MP3 | CPU ms WAV | peak MB | p90 snapped "
+            "WAV/MP3 ms |\n");
+        std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    }
+    std::vector<float> longSong;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const bench::BenchSong& song = songs[i];
+        const Pass& pass = passes[i];
+        std::size_t onsetCounts[2]{};
+        double p90[2]{}, cpuMs = 0.0, peakMb = 0.0;
+        for (int f = 0; f < 2; ++f) {
+            const std::vector<float> samples = bench::decodeMono(f == 0 ? song.wavPath : song.mp3Path, s.rate);
+            if (f == 0) longSong.insert(longSong.end(), samples.begin(), samples.end());
+            double songCpu = 0.0, songPeak = 0.0;
+            const auto found = detect(samples, s.rate, s, songCpu, songPeak);
+            if (f == 0) {
+                cpuMs = songCpu;
+                peakMb = songPeak;
+            }
+            const std::vector<double> snapped = analysis::snapTimes(found.timesS, pass.calibratedS, s.windowS);
+            Pooled& p = pooled[f];
+            add(p.truth, song.truthS);
+            add(p.presses, pass.pressesS);
+            add(p.calibrated, pass.calibratedS);
+            add(p.snapped, snapped);
+            for (std::size_t k = 0; k < song.truthS.size(); ++k) {
+                const double t = song.truthS[k];
+                p.nearestOnset.push_back(analysis::snapTime(found.timesS, t, -1e9, 1e9, 1e9));
+                if (s.trace && f == 0) {
+                    std::fprintf(stderr, "%s %s %.1f\n", song.name.c_str(), song.texts[k].c_str(),
+                                 (p.nearestOnset.back() - t) * 1e3);
+                }
+            }
+            for (std::size_t k = 0; k < snapped.size(); ++k) {
+                const bool goodBefore = std::fabs(pass.calibratedS[k] - song.truthS[k]) * 1e3 <= bench::kGoodMs;
+                const bool goodAfter = std::fabs(snapped[k] - song.truthS[k]) * 1e3 <= bench::kGoodMs;
+                p.goodBefore += goodBefore;
+                p.goodSnappedWrong += goodBefore && !goodAfter;
+                p.badBefore += !goodBefore;
+                p.badSnappedRight += !goodBefore && goodAfter;
+            }
+            p.cpuMs += songCpu;
+            p.songS += double(samples.size()) / s.rate;
+            p.peakMb = std::max(p.peakMb, songPeak);
+            onsetCounts[f] = found.timesS.size();
+            p90[f] = bench::errorStats(snapped, song.truthS).p90Ms;
+        }
+        if (!s.summary) {
+            std::printf("| %s | %s | %.0f | %zu | %.1f | %zu/%zu | %.0f | %.1f | %.1f/%.1f |\n", song.name.c_str(),
+                        song.beat ? "yes" : "no", song.lengthS, song.truthS.size(), pass.lagS * 1e3, onsetCounts[0],
+                        onsetCounts[1], cpuMs, peakMb, p90[0], p90[1]);
+        }
+    }
+
+    const auto& o = s.onsets;
+    if (s.summary) {
+        for (int f = 0; f < 2; ++f) {
+            const auto e = bench::errorStats(pooled[f].snapped, pooled[f].truth);
+            std::printf(
+                "%s %s thr %.2f gap %.0f hop %d band %s: snapped p50 %.1f p90 %.1f max %.1f ms, within %.1f %%, "
+                "good->wrong %d/%d\n",
+                formats[f], o.method.c_str(), o.threshold, o.minGapMs, o.hopSize, o.voiceBandOnly ? "voice" : "whole",
+                e.p50Ms, e.p90Ms, e.maxMs, 100.0 * e.withinShare, pooled[f].goodSnappedWrong, pooled[f].goodBefore);
+        }
+        return 0;
+    }
+
+    std::printf(
+        "\n%zu songs, %zu syllables; onsets: %s, threshold %.2f, min gap %.0f ms, hop %d, buffer %d, %s; "
+        "snap window %.0f ms; presses %.0f ms late, sigma %.0f ms\n\n",
+        songs.size(), pooled[0].truth.size(), o.method.c_str(), o.threshold, o.minGapMs, o.hopSize, o.bufferSize,
+        o.voiceBandOnly ? ("voice band " + std::to_string(int(o.voiceBand.lowHz)) + "-" +
+                           std::to_string(int(o.voiceBand.highHz)) + " Hz")
+                              .c_str()
+                        : "whole band",
+        s.windowS * 1e3, kLagS * 1e3, kJitterS * 1e3);
+    std::printf("| %-34s | p50 ms | p90 ms | max ms | <= 15 ms |\n", "error against the syllable's start");
+    std::printf("|---|---|---|---|---|\n");
+    printRow("raw presses", pooled[0].presses, pooled[0].truth);
+    printRow("after calibration", pooled[0].calibrated, pooled[0].truth);
+    for (int f = 0; f < 2; ++f) {
+        const std::string label = std::string("after calibration and snap, ") + formats[f];
+        printRow(label.c_str(), pooled[f].snapped, pooled[f].truth);
+    }
+    for (int f = 0; f < 2; ++f) {
+        const std::string label = std::string("the onset nearest the start, ") + formats[f];
+        printRow(label.c_str(), pooled[f].nearestOnset, pooled[f].truth);
+    }
+    std::printf("\n");
+    for (int f = 0; f < 2; ++f) {
+        const Pooled& p = pooled[f];
+        std::printf(
+            "%s: good times (<= 15 ms) snapped to a wrong onset: %d of %d (%.1f %%); others snapped right: "
+            "%d of %d\n",
+            formats[f], p.goodSnappedWrong, p.goodBefore, 100.0 * p.goodSnappedWrong / std::max(1, p.goodBefore),
+            p.badSnappedRight, p.badBefore);
+        std::printf("%s: analysis CPU %.1f ms per minute of song, peak memory rise %.1f MB at most\n", formats[f],
+                    p.cpuMs / (p.songS / 60.0), p.peakMb);
+    }
+
+    // A five-minute song: the set's songs end to end.
+    for (const int rate : {s.rate, 44100}) {
+        std::vector<float> samples;
+        if (rate == s.rate) {
+            samples = longSong;
+        } else {
+            for (const auto& song : songs) {
+                const auto more = bench::decodeMono(song.wavPath, rate);
+                samples.insert(samples.end(), more.begin(), more.end());
+            }
+        }
+        const std::vector<float> once = samples;
+        while (samples.size() < std::size_t(300 * rate)) samples.insert(samples.end(), once.begin(), once.end());
+        samples.resize(std::size_t(300 * rate));
+        double cpuMs = 0.0, peakMb = 0.0;
+        const auto found = detect(samples, rate, s, cpuMs, peakMb);
+        std::printf("5-minute song at %d Hz: %zu onsets, CPU %.0f ms, peak memory rise %.1f MB (samples %.1f MB)\n",
+                    rate, found.timesS.size(), cpuMs, peakMb, double(samples.size() * sizeof(float)) / 1048576.0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A fixed threshold keeps large buffers in their own mappings, returned when freed, so each
+    // song's peak memory shows again instead of reusing what the previous song left resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    try {
+        return runBench(parse(argc, argv));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "timing_bench: %s\n", e.what());
+        return 1;
+    }
+}
