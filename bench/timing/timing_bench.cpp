@@ -2,9 +2,12 @@
 // calibrated lag, and after snapping to onsets, on a generated song set; and what the onset
 // search costs per song and for a five-minute song.
 //
-//   timing_bench SCRATCH_FOLDER [--method hfc] [--threshold 0.5] [--min-gap-ms 100] [--hop 256]
-//                [--buffer 512] [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120]
-//                [--rate 22050] [--summary] [--trace]
+//   timing_bench SCRATCH_FOLDER [--method hfc] [--threshold 0.5|default] [--whitening on|off]
+//                [--compression LAMBDA] [--min-gap-ms 50] [--hop SAMPLES] [--buffer SAMPLES]
+//                [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120] [--rate 22050]
+//                [--summary] [--trace]
+//
+// Without an option the library's defaults hold.
 //
 // The songs stay in SCRATCH_FOLDER and are reused by the next run; --summary prints one line a
 // format (for comparing settings), --trace each syllable's text and its nearest onset's error.
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -44,6 +48,12 @@ struct Settings {
     int rate = 22050;    // what the songs are decoded to for the onset search
 };
 
+// "default" leaves the value to aubio's default for the method.
+std::optional<double> optionalNumber(const std::string& value) {
+    if (value == "default") return std::nullopt;
+    return std::stod(value);
+}
+
 Settings parse(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: timing_bench SCRATCH_FOLDER [options]\n");
@@ -63,7 +73,11 @@ Settings parse(int argc, char** argv) {
         if (flag == "--method")
             s.onsets.method = next();
         else if (flag == "--threshold")
-            s.onsets.threshold = std::stod(next());
+            s.onsets.threshold = optionalNumber(next());
+        else if (flag == "--whitening")
+            s.onsets.adaptiveWhitening = next() == "on";
+        else if (flag == "--compression")
+            s.onsets.compression = std::stod(next());
         else if (flag == "--min-gap-ms")
             s.onsets.minGapMs = std::stod(next());
         else if (flag == "--hop")
@@ -212,8 +226,9 @@ int runBench(const Settings& s) {
             std::printf(
                 "%s %s thr %.2f gap %.0f hop %d band %s: snapped p50 %.1f p90 %.1f max %.1f ms, within %.1f %%, "
                 "good->wrong %d/%d\n",
-                formats[f], o.method.c_str(), o.threshold, o.minGapMs, o.hopSize, o.voiceBandOnly ? "voice" : "whole",
-                e.p50Ms, e.p90Ms, e.maxMs, 100.0 * e.withinShare, pooled[f].goodSnappedWrong, pooled[f].goodBefore);
+                formats[f], o.method.c_str(), o.threshold.value_or(-1.0), o.minGapMs, analysis::hopSizeFor(o, s.rate),
+                o.voiceBandOnly ? "voice" : "whole", e.p50Ms, e.p90Ms, e.maxMs, 100.0 * e.withinShare,
+                pooled[f].goodSnappedWrong, pooled[f].goodBefore);
         }
         return 0;
     }
@@ -221,7 +236,8 @@ int runBench(const Settings& s) {
     std::printf(
         "\n%zu songs, %zu syllables; onsets: %s, threshold %.2f, min gap %.0f ms, hop %d, buffer %d, %s; "
         "snap window %.0f ms; presses %.0f ms late, sigma %.0f ms\n\n",
-        songs.size(), pooled[0].truth.size(), o.method.c_str(), o.threshold, o.minGapMs, o.hopSize, o.bufferSize,
+        songs.size(), pooled[0].truth.size(), o.method.c_str(), o.threshold.value_or(-1.0), o.minGapMs,
+        analysis::hopSizeFor(o, s.rate), analysis::bufferSizeFor(o, s.rate),
         o.voiceBandOnly ? ("voice band " + std::to_string(int(o.voiceBand.lowHz)) + "-" +
                            std::to_string(int(o.voiceBand.highHz)) + " Hz")
                               .c_str()

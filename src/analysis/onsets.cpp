@@ -32,20 +32,38 @@ OnsetDetection wasCancelled() {
 
 }  // namespace
 
+int hopSizeFor(const OnsetOptions& options, int sampleRate) {
+    if (options.hopSize != 0) return options.hopSize;
+    // A hop of about 5.8 ms: coarser hops date onsets later, finer ones split a syllable's
+    // rise into several onsets.
+    const double wanted = 0.0058 * sampleRate;
+    int hop = 1;
+    while (hop * 2 <= wanted) hop *= 2;
+    return (wanted - hop < hop * 2 - wanted) ? hop : hop * 2;
+}
+
+int bufferSizeFor(const OnsetOptions& options, int sampleRate) {
+    return options.bufferSize != 0 ? options.bufferSize : 2 * hopSizeFor(options, sampleRate);
+}
+
 OnsetDetection detectOnsets(std::span<const float> samples, int sampleRate, const OnsetOptions& options,
                             const std::atomic<bool>* cancel) {
     if (sampleRate < 8000 || sampleRate > 384000) {
         return failed("The song's sample rate (" + std::to_string(sampleRate) +
                       " Hz) is too low or too high to find where its syllables start.");
     }
-    if (options.hopSize <= 0 || options.bufferSize < options.hopSize) {
+    const int hopSize = hopSizeFor(options, sampleRate);
+    const int bufferSize = bufferSizeFor(options, sampleRate);
+    if (hopSize <= 0 || bufferSize < hopSize) {
         return failed("The onset search needs a hop of at least one sample and a buffer at least as long.");
     }
     const std::unique_ptr<aubio_onset_t, OnsetDeleter> detector(
-        new_aubio_onset(options.method.c_str(), static_cast<uint_t>(options.bufferSize),
-                        static_cast<uint_t>(options.hopSize), static_cast<uint_t>(sampleRate)));
+        new_aubio_onset(options.method.c_str(), static_cast<uint_t>(bufferSize), static_cast<uint_t>(hopSize),
+                        static_cast<uint_t>(sampleRate)));
     if (!detector) return failed("The onset search does not know the method \"" + options.method + "\".");
-    aubio_onset_set_threshold(detector.get(), static_cast<smpl_t>(options.threshold));
+    if (options.threshold) aubio_onset_set_threshold(detector.get(), static_cast<smpl_t>(*options.threshold));
+    if (options.adaptiveWhitening) aubio_onset_set_awhitening(detector.get(), *options.adaptiveWhitening ? 1 : 0);
+    if (options.compression) aubio_onset_set_compression(detector.get(), static_cast<smpl_t>(*options.compression));
     aubio_onset_set_minioi_ms(detector.get(), static_cast<smpl_t>(options.minGapMs));
 
     std::vector<float> filtered;
@@ -55,7 +73,7 @@ OnsetDetection detectOnsets(std::span<const float> samples, int sampleRate, cons
         samples = filtered;
     }
 
-    const auto hop = static_cast<std::size_t>(options.hopSize);
+    const auto hop = static_cast<std::size_t>(hopSize);
     const std::unique_ptr<fvec_t, VectorDeleter> input(new_fvec(static_cast<uint_t>(hop)));
     const std::unique_ptr<fvec_t, VectorDeleter> found(new_fvec(1));
     OnsetDetection result;

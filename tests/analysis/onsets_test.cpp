@@ -21,7 +21,7 @@ struct BurstCase {
     int sampleRate;
     BurstSound sound;
     bool voiceBandOnly;
-    double toleranceS;  // aubio dates an onset to the start of its hop: up to a hop (256 samples) early
+    double toleranceS;  // aubio dates an onset to the start of its hop: up to a hop (5.8 ms) early
 };
 
 class OnsetsOfBursts : public ::testing::TestWithParam<BurstCase> {};
@@ -45,8 +45,8 @@ TEST_P(OnsetsOfBursts, FindsEachBurstNearItsStartAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, OnsetsOfBursts,
-                         ::testing::Values(BurstCase{"ToneVoiceBand22k", 22050, BurstSound::Tone, true, 0.016},
-                                           BurstCase{"NoiseVoiceBand22k", 22050, BurstSound::Noise, true, 0.016},
+                         ::testing::Values(BurstCase{"ToneVoiceBand22k", 22050, BurstSound::Tone, true, 0.009},
+                                           BurstCase{"NoiseVoiceBand22k", 22050, BurstSound::Noise, true, 0.009},
                                            BurstCase{"ToneVoiceBand44k", 44100, BurstSound::Tone, true, 0.009},
                                            BurstCase{"NoiseWholeBand44k", 44100, BurstSound::Noise, false, 0.009}),
                          [](const ::testing::TestParamInfo<BurstCase>& c) { return c.param.name; });
@@ -61,10 +61,30 @@ TEST(Onsets, SilenceHasNone) {
 TEST(Onsets, BurstsCloserThanTheMinimumGapCountOnce) {
     const std::vector<float> signal =
         testing::burstSignal(22050, 2.0, {Burst{0.50, 0.04, BurstSound::Noise}, Burst{0.56, 0.04, BurstSound::Noise}});
-    const OnsetDetection found = detectOnsets(signal, 22050);
-    ASSERT_TRUE(found.ok());
-    ASSERT_EQ(found.timesS.size(), 1u) << ::testing::PrintToString(found.timesS);
-    EXPECT_NEAR(found.timesS[0], 0.50, 0.016);
+    for (const auto& [minGapMs, expected] :
+         {std::pair{100.0, std::vector<double>{0.50}}, std::pair{20.0, std::vector<double>{0.50, 0.56}}}) {
+        OnsetOptions options;
+        options.minGapMs = minGapMs;
+        const OnsetDetection found = detectOnsets(signal, 22050, options);
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found.timesS.size(), expected.size()) << minGapMs << ": " << ::testing::PrintToString(found.timesS);
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(found.timesS[i], expected[i], 0.009);
+    }
+}
+
+TEST(Onsets, HopOfAboutSixMillisecondsUnlessGiven) {
+    struct Case {
+        int hop, buffer, rate, expectedHop, expectedBuffer;
+    };
+    for (const Case& c :
+         {Case{0, 0, 22050, 128, 256}, Case{0, 0, 44100, 256, 512}, Case{0, 0, 48000, 256, 512},
+          Case{0, 0, 8000, 32, 64}, Case{512, 0, 22050, 512, 1024}, Case{256, 2048, 44100, 256, 2048}}) {
+        OnsetOptions options;
+        options.hopSize = c.hop;
+        options.bufferSize = c.buffer;
+        EXPECT_EQ(hopSizeFor(options, c.rate), c.expectedHop) << c.rate;
+        EXPECT_EQ(bufferSizeFor(options, c.rate), c.expectedBuffer) << c.rate;
+    }
 }
 
 TEST(Onsets, ACancelledDetectionReturnsNoTimes) {
@@ -85,7 +105,7 @@ TEST(Onsets, RefusesWhatItCannotSetUpWithAPlainSentence) {
     OnsetOptions unknownMethod;
     unknownMethod.method = "guesswork";
     OnsetOptions noHop;
-    noHop.hopSize = 0;
+    noHop.hopSize = -1;
     for (const auto& [rate, options] :
          {std::pair{0, OnsetOptions{}}, std::pair{22050, unknownMethod}, std::pair{22050, noHop}}) {
         const OnsetDetection found = detectOnsets(signal, rate, options);
