@@ -1,8 +1,8 @@
 #include "analysis/snap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 
 namespace syllabeat::analysis {
