@@ -86,7 +86,8 @@ MessageRequest startConfirmation() {
             MessageIcon::Information,
             MessageButtons::OkCancel,
             false,
-            {}};
+            {},
+            QStringLiteral("Calibrate taps…")};
 }
 
 MessageRequest startError(const QString& detail) {

@@ -19,6 +19,7 @@ ui::MessageRequest nothingToEdit();
 ui::MessageRequest savingError(const QString& headline, const QString& detail);
 // The headline for a save without an audio file named.
 QString fillAllFields();
+// Its extra button, "Calibrate taps…", measures the user's lag before the pass.
 ui::MessageRequest startConfirmation();
 // detail: the audio engine's own words, when it gave any.
 ui::MessageRequest startError(const QString& detail = {});

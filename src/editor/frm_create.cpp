@@ -28,6 +28,7 @@
 #include "shift_times_dialog.h"
 #include "syllable_keys.h"
 #include "syllable_range.h"
+#include "tap_calibration_dialog.h"
 #include "time_nudge.h"
 #include "time_shift.h"
 #include "ui/code_page_text.h"
@@ -393,7 +394,14 @@ void frmCreate::startClicked() {
     }
     const QString caption = cmdStart->text();
     if (startsPass(caption)) {
-        if (m_boxes.ask(this, messages::startConfirmation()) != ui::MessageAnswer::Ok) return;
+        ui::MessageAnswer answer = m_boxes.ask(this, messages::startConfirmation());
+        // After calibrating, the user still means to start: ask again.
+        while (answer == ui::MessageAnswer::Extra) {
+            m_preview.stop();
+            calibrateTaps(this, m_player);
+            answer = m_boxes.ask(this, messages::startConfirmation());
+        }
+        if (answer != ui::MessageAnswer::Ok) return;
         beginPass(0, 0.0);
     } else if (finishesPass(caption)) {
         showPassState(PassState::Finished);

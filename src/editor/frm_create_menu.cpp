@@ -12,6 +12,7 @@
 #include "lyrics/file_names.h"
 #include "lyrics_transfer.h"
 #include "save_report.h"
+#include "tap_calibration_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 
@@ -30,6 +31,15 @@ void frmCreate::buildListMenu() {
     QAction* shiftAction = m_listMenu->addAction(QStringLiteral("&Shift times…"));
     shiftAction->setObjectName(QStringLiteral("actShiftTimes"));
     connect(shiftAction, &QAction::triggered, this, &frmCreate::shiftTimes);
+    QAction* calibrateAction = m_listMenu->addAction(QStringLiteral("&Calibrate taps…"));
+    calibrateAction->setObjectName(QStringLiteral("actCalibrateTaps"));
+    calibrateAction->setToolTip(
+        QStringLiteral("Measure how late you press after a sound, to take it off your presses"));
+    connect(calibrateAction, &QAction::triggered, this, [this] {
+        if (passState() == PassState::Running) return;  // the clicks would take the song away
+        m_preview.stop();
+        calibrateTaps(this, m_player);
+    });
 
     lstSylls->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstSylls, &QListWidget::customContextMenuRequested, this,

@@ -1,6 +1,7 @@
 #include "message_boxes.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace syllabeat::ui {
 
@@ -40,7 +41,11 @@ MessageAnswer QtMessageBoxes::ask(QWidget* parent, const MessageRequest& request
     box.setDefaultButton(request.secondButtonIsDefault && second != QMessageBox::NoButton ? second : first);
     box.setEscapeButton(second != QMessageBox::NoButton ? second : first);
     if (!request.detail.isEmpty()) box.setDetailedText(request.detail);
-    switch (static_cast<QMessageBox::StandardButton>(box.exec())) {
+    const QAbstractButton* extra =
+        request.extraButton.isEmpty() ? nullptr : box.addButton(request.extraButton, QMessageBox::ActionRole);
+    const int answer = box.exec();
+    if (extra && box.clickedButton() == extra) return MessageAnswer::Extra;
+    switch (static_cast<QMessageBox::StandardButton>(answer)) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;

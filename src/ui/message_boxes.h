@@ -9,7 +9,8 @@ namespace syllabeat::ui {
 
 enum class MessageIcon { Information, Question, Exclamation, Critical };
 enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+// Extra: the request's extra button.
+enum class MessageAnswer { Ok, Cancel, Yes, No, Extra };
 
 struct MessageRequest {
     QString title;
@@ -18,6 +19,7 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     bool secondButtonIsDefault = false;  // Cancel or No is the default button
     QString detail;                      // optional: shown behind "Show Details..."
+    QString extraButton = {};            // optional: a button beside the others, answered Extra
 };
 
 class MessageBoxes {
