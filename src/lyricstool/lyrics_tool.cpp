@@ -39,11 +39,22 @@ constexpr const char* kHelp =
     "                     lyrics file the player looks for beside it: AUDIO with its last three\n"
     "                     characters replaced by \"sbt\". --audio also sets the audio file that\n"
     "                     UltraStar (#MP3) and JSON output name.\n"
+    "  snap SONG.sbt [--audio FILE] [--window MS] [--lag MS] [--dry-run]\n"
+    "                     moves each timed syllable to the nearest onset (where a sound starts)\n"
+    "                     of its song within MS milliseconds (--window, default 120), keeping\n"
+    "                     the syllables in order, and saves the file. --lag MS first makes every\n"
+    "                     time that much earlier (never before the syllable before), for presses\n"
+    "                     made late. The song is the audio file the lyrics file's tag names\n"
+    "                     beside it (letter case aside), or --audio FILE, which a file with the\n"
+    "                     neutral tag SBT needs. Prints each move and how many moved;\n"
+    "                     --dry-run prints the same and saves nothing. Untimed syllables and\n"
+    "                     the header stay as they are.\n"
     "\n"
-    "Exit status: 0 done, 1 problems found (check) or the file could not be saved\n"
-    "(from-json) or made (convert: the song cannot be written in OUT's format, or writing\n"
-    "failed), 2 a file that cannot be read or imported (convert: also a character the code\n"
-    "page cannot hold, or OUT being IN) or a usage error.\n";
+    "Exit status: 0 done, 1 problems found (check), the file could not be saved\n"
+    "(from-json, snap) or made (convert: the song cannot be written in OUT's format, or writing\n"
+    "failed), or the song could not be read (snap), 2 a file that cannot be read or imported\n"
+    "(convert: also a character the code page cannot hold, or OUT being IN; snap: a lyrics\n"
+    "file with the neutral tag and no --audio) or a usage error.\n";
 
 int usage(std::ostream& err, const std::string& complaint) {
     if (!complaint.empty()) {
@@ -66,6 +77,9 @@ int runLyricsTool(const std::vector<std::string>& args, std::ostream& out, std::
     const std::string& command = args[0];
     if (command == "convert") {
         return convertCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+    if (command == "snap") {
+        return snapCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     }
     using Command = int (*)(const std::string&, std::ostream&, std::ostream&);
     Command run = nullptr;

@@ -1,0 +1,113 @@
+// snap SONG.sbt: moves the times of a lyrics file onto the onsets of its song.
+#include <QString>
+#include <ostream>
+
+#include "analysis/onsets.h"
+#include "commands.h"
+#include "lyrics/atomic_file.h"
+#include "lyrics/file_names.h"
+#include "lyrics/slot_value.h"
+#include "lyrics_tool.h"
+#include "media/mono_decode.h"
+#include "read_for_tool.h"
+#include "snap_arguments.h"
+#include "snap_times.h"
+#include "text_display.h"
+#include "write_report.h"
+
+namespace syllabeat::lyricstool {
+
+namespace {
+
+std::string ms(double value) { return lyrics::AsText(lyrics::SlotValue::fromNumber(value)) + " ms"; }
+
+// The audio file the player would play for this lyrics file, or the one --audio names.
+lyrics::Result<std::string> songAudio(const SnapArguments& args, const lyrics::ReadOutcome& read) {
+    if (args.audio) {
+        return lyrics::resolveExistingName(*args.audio);
+    }
+    if (read.header.Tag == lyrics::kNeutralTag) {
+        return lyrics::Error{"\"" + read.fileName + "\" has the neutral tag SBT, which names no audio type; " +
+                             "name the song's audio file with --audio FILE"};
+    }
+    return lyrics::resolveExistingName(lyrics::AudioFileFromTag(read.fileName, read.header.Tag));
+}
+
+// Where sounds start in the song, or the engine's message on err.
+std::optional<std::vector<double>> songOnsets(const std::string& audio, std::ostream& err) {
+    const media::MonoAudio song = media::decodeMono(QString::fromStdString(audio), media::MonoDecodeOptions{});
+    if (!song.ok()) {
+        err << "syllabeat-lyrics: " << song.error.toStdString() << ". Nothing was written.\n";
+        return std::nullopt;
+    }
+    analysis::OnsetDetection found = analysis::detectOnsets(song.samples, song.rate);
+    if (!found.ok()) {
+        err << "syllabeat-lyrics: " << audio << ": " << found.error << " Nothing was written.\n";
+        return std::nullopt;
+    }
+    return std::move(found.timesS);
+}
+
+void printChanges(const SnapOutcome& outcome, const SnapArguments& args, const lyrics::Sylls& table,
+                  std::ostream& out) {
+    for (const TimeChange& change : outcome.changes) {
+        if (!change.snapped) continue;
+        out << change.slot << ' ' << displayed(lyrics::AsText(*table.TextAt(change.slot))) << "  " << ms(change.oldMs)
+            << " -> " << ms(change.newMs) << '\n';
+    }
+    if (args.lagMs > 0) {
+        out << "Every time was first made " << args.lagMs << " ms earlier for the lag of the presses.\n";
+    }
+    const int missed = outcome.timed - outcome.snapped;
+    out << "Moved " << outcome.snapped << " of " << outcome.timed
+        << (outcome.timed == 1 ? " syllable; " : " syllables; ") << missed << " had no onset within " << args.windowMs
+        << " ms.\n";
+}
+
+}  // namespace
+
+int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const lyrics::Result<SnapArguments> parsed = parseSnapArguments(words);
+    if (!parsed) {
+        err << "syllabeat-lyrics: " << parsed.error() << '\n' << kUsage;
+        return kExitUnreadable;
+    }
+    const SnapArguments& args = parsed.value();
+    std::optional<LoadedLyrics> loaded = loadLyrics(args.lyricsFile, err);
+    if (!loaded) {
+        return kExitUnreadable;
+    }
+    const lyrics::ReadOutcome& read = loaded->outcome;
+    if (!args.dryRun && read.recordsInFile > lyrics::kMaxRecords) {
+        err << "syllabeat-lyrics: \"" << read.fileName << "\" holds " << read.recordsInFile
+            << " records and only the first " << lyrics::kMaxRecords
+            << " can be read, so saving would drop the rest. Nothing was written.\n";
+        return kExitFindings;
+    }
+    const lyrics::Result<std::string> audio = songAudio(args, read);
+    if (!audio) {
+        err << "syllabeat-lyrics: " << audio.error() << ".\n";
+        return kExitUnreadable;
+    }
+    const std::optional<std::vector<double>> onsets = songOnsets(*audio, err);
+    if (!onsets) {
+        return kExitFindings;
+    }
+
+    const SnapOutcome outcome = snapSyllableTimes(*loaded->table, read.records, *onsets, args.lagMs, args.windowMs);
+    printChanges(outcome, args, *loaded->table, out);
+    if (args.dryRun || outcome.changes.empty()) {
+        return kExitOk;
+    }
+    // The header, its tag included, is written back exactly as it was read.
+    const lyrics::AtomicWriteResult written = lyrics::replaceFileAtomically(
+        lyrics::finalTarget(read.fileName), lyrics::serializeLyrics(read.header, *loaded->table, read.records), true);
+    if (written.failed != lyrics::AtomicWriteResult::Failed::Nothing) {
+        err << "syllabeat-lyrics: " << written.message << ' ' << keptAfterFailedSave(read.fileName, false) << '\n';
+        return kExitFindings;
+    }
+    out << read.fileName << '\n';
+    return kExitOk;
+}
+
+}  // namespace syllabeat::lyricstool
