@@ -1,42 +1,16 @@
 // The edit dialog's waveform: a five-minute MP3 decoded to mono and reduced to its envelope,
 // with one decoder and with several side by side (the argument; 0: one per core). The goal
-// is the envelope within 300 ms. The MP3 is made by ffmpeg's command line at the start.
+// is the envelope within 300 ms.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-
+#include "five_minute_song.h"
 #include "media/envelope.h"
 #include "media/mono_decode.h"
 
 namespace {
 
 using namespace syllabeat::media;
-
-// A stereo song of five minutes: a chord whose loudness swells, and noise, so the encoder
-// spends bits as on music.
-const QString& fiveMinuteMp3() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("five_minutes.mp3"));
-        const int status = QProcess::execute(
-            QStringLiteral("ffmpeg"),
-            {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"),
-             QStringLiteral("aevalsrc=0.3*sin(2*PI*220*t)*(0.5+0.5*sin(2*PI*0.5*t))+0.2*sin(2*PI*330*t)|"
-                            "0.3*sin(2*PI*277*t)+0.1*(random(0)-0.5):s=44100:d=300"),
-             QStringLiteral("-b:a"), QStringLiteral("192k"), file});
-        if (status != 0) {
-            std::fprintf(stderr, "ffmpeg could not make the five-minute MP3\n");
-            std::exit(1);
-        }
-        return file;
-    }();
-    return path;
-}
+using syllabeat::bench::fiveMinuteMp3;
 
 void envelopeOfFiveMinuteMp3(benchmark::State& state) {
     const QString& path = fiveMinuteMp3();

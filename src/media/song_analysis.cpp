@@ -2,6 +2,9 @@
 
 #include <QMetaObject>
 #include <atomic>
+#include <stop_token>
+
+#include "analysis/onsets.h"
 
 namespace syllabeat::media {
 
@@ -23,6 +26,7 @@ void SongAnalysis::analyse(const QString& path) {
     m_error.clear();
     m_audio.reset();
     m_envelope.reset();
+    m_onsets.reset();
     if (path.isEmpty()) {
         m_state = State::NoSong;
         emit stateChanged();
@@ -32,24 +36,38 @@ void SongAnalysis::analyse(const QString& path) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     const quint64 generation = m_generation;
     std::jthread thread([this, path, generation, done, options = m_options](std::stop_token stop) {
-        MonoAudio decoded = decodeMono(path, options, stop);
-        if (!decoded.stopped) {
-            Result result;
-            if (decoded.ok()) {
-                auto envelope = std::make_shared<const Envelope>(computeEnvelope(decoded));
-                result.audio = std::make_shared<const MonoAudio>(std::move(decoded));
-                result.envelope = std::move(envelope);
-            } else {
-                result.error = decoded.error;
-            }
-            // Posted to this object: dropped unread if it is destroyed first.
-            QMetaObject::invokeMethod(
-                this, [this, generation, result] { take(generation, result); }, Qt::QueuedConnection);
-        }
+        readSong(path, generation, options, stop);
         done->store(true);
     });
     m_readers.push_back({std::move(thread), std::move(done)});
     emit stateChanged();
+}
+
+void SongAnalysis::readSong(const QString& path, quint64 generation, const MonoDecodeOptions& options,
+                            const std::stop_token& stop) {
+    MonoAudio decoded = decodeMono(path, options, stop);
+    if (decoded.stopped) return;
+    Result result;
+    if (decoded.ok()) {
+        result.envelope = std::make_shared<const Envelope>(computeEnvelope(decoded));
+        result.audio = std::make_shared<const MonoAudio>(std::move(decoded));
+    } else {
+        result.error = decoded.error;
+    }
+    // Posted to this object: dropped unread if it is destroyed first.
+    QMetaObject::invokeMethod(
+        this, [this, generation, result] { take(generation, result); }, Qt::QueuedConnection);
+    if (!result.audio) return;
+
+    // The waveform is shown already; the onsets take a few times longer.
+    std::atomic<bool> cancel = false;
+    const std::stop_callback onStop(stop, [&cancel] { cancel.store(true); });
+    const MonoAudio& audio = *result.audio;
+    analysis::OnsetDetection found = analysis::detectOnsets(audio.samples, audio.rate, {}, &cancel);
+    if (!found.ok()) return;  // stopped, or no detector: the song just has no onsets to snap to
+    auto onsets = std::make_shared<const std::vector<double>>(std::move(found.timesS));
+    QMetaObject::invokeMethod(
+        this, [this, generation, onsets] { takeOnsets(generation, onsets); }, Qt::QueuedConnection);
 }
 
 void SongAnalysis::take(quint64 generation, const Result& result) {
@@ -60,6 +78,13 @@ void SongAnalysis::take(quint64 generation, const Result& result) {
     m_state = result.error.isEmpty() ? State::Ready : State::Failed;
     reapFinished();
     emit stateChanged();
+}
+
+void SongAnalysis::takeOnsets(quint64 generation, const std::shared_ptr<const std::vector<double>>& onsets) {
+    if (generation != m_generation) return;
+    m_onsets = onsets;
+    reapFinished();
+    emit onsetsFound();
 }
 
 void SongAnalysis::reapFinished() {

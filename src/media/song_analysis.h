@@ -1,13 +1,15 @@
 #pragma once
-// A song's sound read once in the background, for the editor: its mono samples (for the
-// timing aids) and its envelope (for the waveform). A new song stops the reading of the
-// previous one; the owner's destruction stops and waits for it, so no thread outlives it.
+// A song's sound read once in the background, for the editor: its mono samples and its
+// envelope (for the waveform), then where its sounds start (for snapping times). A new song
+// stops the reading of the previous one; the owner's destruction stops and waits for it, so
+// no thread outlives it.
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -37,10 +39,15 @@ public:
     // With Ready; null otherwise.
     std::shared_ptr<const MonoAudio> audio() const { return m_audio; }
     std::shared_ptr<const Envelope> envelope() const { return m_envelope; }
+    // The song's onsets in seconds, sorted; found after the envelope, so null until then
+    // (and for a song whose onsets could not be found).
+    std::shared_ptr<const std::vector<double>> onsets() const { return m_onsets; }
 
 signals:
     // The state changed: reading began, the song is ready or failed, or there is none.
     void stateChanged();
+    // The onsets of the current song were found.
+    void onsetsFound();
 
 private:
     struct Result {
@@ -48,7 +55,11 @@ private:
         std::shared_ptr<const Envelope> envelope;
         QString error;
     };
+    // On the reader's thread: decodes, posts the audio and envelope, then the onsets.
+    void readSong(const QString& path, quint64 generation, const MonoDecodeOptions& options,
+                  const std::stop_token& stop);
     void take(quint64 generation, const Result& result);
+    void takeOnsets(quint64 generation, const std::shared_ptr<const std::vector<double>>& onsets);
     // Joins the stopped readers that have ended; the destructor joins the rest.
     void reapFinished();
 
@@ -58,6 +69,7 @@ private:
     QString m_error;
     std::shared_ptr<const MonoAudio> m_audio;
     std::shared_ptr<const Envelope> m_envelope;
+    std::shared_ptr<const std::vector<double>> m_onsets;
     quint64 m_generation = 0;
 
     struct Reader {

@@ -63,4 +63,23 @@ inline bool writeWav(const QString& path, const std::vector<Stretch>& stretches,
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
 
+// Silence with a short tone at each of startsS (sorted): sounds whose onsets are known.
+// Each burst fades out so that its end is no onset of its own.
+inline std::vector<Stretch> toneBursts(const std::vector<double>& startsS, double lengthS, double burstS = 0.12) {
+    std::vector<Stretch> stretches;
+    double at = 0.0;
+    constexpr int kFadeSteps = 4;
+    for (const double start : startsS) {
+        stretches.push_back({start - at, 0.0, 0.0, 0});
+        stretches.push_back({burstS, 0.5, 0.5, 660});
+        for (int step = kFadeSteps - 1; step > 0; --step) {
+            const double level = 0.5 * step / kFadeSteps;
+            stretches.push_back({0.01, level, level, 660});
+        }
+        at = start + burstS + 0.01 * (kFadeSteps - 1);
+    }
+    stretches.push_back({std::max(lengthS - at, 0.0), 0.0, 0.0, 0});
+    return stretches;
+}
+
 }  // namespace syllabeat::media::testing

@@ -1,6 +1,6 @@
-// The editor's background reading of a song: it becomes ready with the song's envelope, a
-// new song replaces the one being read, a file that cannot be read says why, and the owner
-// may go while the reading runs.
+// The editor's background reading of a song: it becomes ready with the song's envelope and
+// then its onsets, a new song replaces the one being read, a file that cannot be read says
+// why, and the owner may go while the reading runs.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -53,6 +53,27 @@ TEST_F(Analysis, BecomesReadyWithTheSongsEnvelope) {
     analysis.analyse(song);
     EXPECT_EQ(analysis.state(), State::Ready);
     EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(Analysis, FindsTheOnsetsAfterTheEnvelope) {
+    SongAnalysis analysis;
+    QSignalSpy found(&analysis, &SongAnalysis::onsetsFound);
+    const std::vector<double> starts{0.40, 1.10, 1.75, 2.60};
+    const QString song = dir.filePath(QStringLiteral("bursts.wav"));
+    ASSERT_TRUE(testing::writeWav(song, testing::toneBursts(starts, 3.5)));
+    analysis.analyse(song);
+    EXPECT_FALSE(analysis.onsets());
+    ASSERT_TRUE(settled(analysis));
+    ASSERT_EQ(analysis.state(), State::Ready) << analysis.error().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.onsets() != nullptr; }, kDeadlineMs));
+    EXPECT_EQ(found.count(), 1);
+    const std::vector<double>& onsets = *analysis.onsets();
+    ASSERT_EQ(onsets.size(), starts.size()) << ::testing::PrintToString(onsets);
+    // An onset is dated to the start of its hop, up to one hop (5.8 ms) early.
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i], starts[i], 0.009) << "burst " << i;
+    // Another song forgets them until its own are found.
+    analysis.analyse(wav("other.wav", 2.0));
+    EXPECT_FALSE(analysis.onsets());
 }
 
 TEST_F(Analysis, ANewSongReplacesTheOneBeingRead) {
