@@ -104,6 +104,8 @@ public:
     void shiftTimes();
     // Ctrl+Space in the list: plays the selected syllable, from its time to the next one's.
     void hearSelected();
+    // The song's sound and onsets as the background reading has them so far.
+    const media::SongAnalysis& songAnalysis() const { return *m_analysis; }
     // The stretch Ctrl+Space plays; running while it plays.
     SyllablePreview& preview() { return m_preview; }
     // The list's context menu: the lyrics of another karaoke tool's file into the window,

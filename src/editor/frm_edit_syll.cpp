@@ -9,8 +9,9 @@
 #include <QSlider>
 
 #include <cmath>
-
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "editor_messages.h"
 #include "entry_items.h"
@@ -18,6 +19,7 @@
 #include "frm_create.h"
 #include "list_entry.h"
 #include "media/song_analysis.h"
+#include "onset_snap.h"
 #include "refused_character.h"
 #include "slider_steps.h"
 #include "syllable_preview.h"
@@ -165,8 +167,9 @@ void frmEditSyll::buildControls() {
     waveform->setObjectName(QStringLiteral("waveform"));
     waveform->setAccessibleName(QStringLiteral("Song around the syllable"));
     waveform->setToolTip(
-        QStringLiteral("The song from the syllable before to the one after. Click or drag: set the syllable's "
-                       "time. Space: play from the syllable's time to the next syllable's."));
+        QStringLiteral("The song from the syllable before to the one after; the ticks at the bottom are where "
+                       "sounds start. Click or drag: set the syllable's time. Space: play from the syllable's time "
+                       "to the next syllable's. S: snap the time to the nearest tick."));
     waveform->setAccessibleDescription(waveform->toolTip());
     waveform->setGeometry(ui::twipsRect(120, 3150, 5115, 1200));
 
@@ -179,6 +182,16 @@ void frmEditSyll::buildControls() {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
     cmdCancel->setGeometry(ui::twipsRect(3840, 4770, 1335, 375));
+    // Left of OK, under the waveform whose ticks it snaps to.
+    cmdSnap = new QPushButton(QStringLiteral("&Snap"), this);
+    cmdSnap->setObjectName(QStringLiteral("cmdSnap"));
+    cmdSnap->setAccessibleName(QStringLiteral("Snap to onset"));
+    cmdSnap->setToolTip(
+        QStringLiteral("S: move the syllable's time to where a sound starts (a tick under the waveform), when one "
+                       "is within 120 ms and between the syllables before and after."));
+    cmdSnap->setAccessibleDescription(cmdSnap->toolTip());
+    cmdSnap->setGeometry(ui::twipsRect(120, 4770, 1335, 375));
+    cmdSnap->setEnabled(false);
 
     for (QLabel* fixed : {description, textLabel, timeLabel}) shrinkFontToFit(*fixed);
 
@@ -186,7 +199,8 @@ void frmEditSyll::buildControls() {
     QWidget::setTabOrder(cmdAddCRLF, txtSyllTime);
     QWidget::setTabOrder(txtSyllTime, slider);
     QWidget::setTabOrder(slider, waveform);
-    QWidget::setTabOrder(waveform, cmdOK);
+    QWidget::setTabOrder(waveform, cmdSnap);
+    QWidget::setTabOrder(cmdSnap, cmdOK);
     QWidget::setTabOrder(cmdOK, cmdCancel);
     txtSyllText->setFocus(Qt::OtherFocusReason);
 }
@@ -201,11 +215,16 @@ void frmEditSyll::wireEvents() {
     connect(cmdOK, &QPushButton::clicked, this, &frmEditSyll::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmEditSyll::reject);
     connect(waveform, &ui::WaveformView::timePicked, this, &frmEditSyll::timePicked);
+    connect(cmdSnap, &QPushButton::clicked, this, &frmEditSyll::snapToOnset);
     connect(m_editor.m_analysis.get(), &media::SongAnalysis::stateChanged, this, &frmEditSyll::showSongSound);
+    connect(m_editor.m_analysis.get(), &media::SongAnalysis::onsetsFound, this, &frmEditSyll::showOnsets);
     // A text box takes Space for its text before the shortcut sees it; the slider, the
     // waveform and the buttons leave it to the shortcut.
     m_playKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
     connect(m_playKey, &QShortcut::activated, this, &frmEditSyll::playSyllable);
+    // The same for S, which the text boxes type.
+    m_snapKey = new QShortcut(QKeySequence(Qt::Key_S), this);
+    connect(m_snapKey, &QShortcut::activated, this, &frmEditSyll::snapToOnset);
 }
 
 QString frmEditSyll::entryAt(int index) const {
@@ -248,6 +267,23 @@ void frmEditSyll::load() {
     showSongSound();
 }
 
+void frmEditSyll::showOnsets() {
+    waveform->setOnsets(m_editor.m_analysis->onsets());
+    cmdSnap->setEnabled(m_editor.m_analysis->onsets() != nullptr);
+}
+
+void frmEditSyll::snapToOnset() {
+    const std::shared_ptr<const std::vector<double>> onsets = m_editor.m_analysis->onsets();
+    if (!onsets) return;
+    const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
+    // An untimed neighbour (0) bounds nothing.
+    const auto bound = [](std::optional<int> ms) { return ms && *ms > 0 ? std::optional<double>(*ms) : std::nullopt; };
+    const std::optional<double> snapped = snappedTimeMs(*onsets, editedMs, bound(m_beforeMs), bound(m_afterMs));
+    if (!snapped) return;
+    // The slider's change fills the time box, the labels and the waveform's line.
+    slider->setValue(static_cast<int>(*snapped));
+}
+
 void frmEditSyll::showSongSound() {
     const media::SongAnalysis& analysis = *m_editor.m_analysis;
     switch (analysis.state()) {
@@ -268,6 +304,7 @@ void frmEditSyll::showSongSound() {
         waveform->setEnvelope(analysis.envelope());
         break;
     }
+    showOnsets();  // a new song has none until they are found
 }
 
 void frmEditSyll::timePicked(double seconds) {

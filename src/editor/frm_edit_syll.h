@@ -37,6 +37,9 @@ public:
     QSlider* slider = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // S outside the text boxes: the time onto the song's nearest onset; enabled once the
+    // onsets are found.
+    QPushButton* cmdSnap = nullptr;
     QLabel* lblSyllPos = nullptr;
     QLabel* lblSyllBefore = nullptr;
     QLabel* lblSyllAfter = nullptr;
@@ -53,6 +56,9 @@ public:
     // Space: plays from the edited time to the next syllable's.
     void playSyllable();
     bool isPlaying() const;
+    // The edited time onto the nearest onset within 120 ms, strictly between the neighbours'
+    // times, as a move of the slider; nothing when none is in reach.
+    void snapToOnset();
     void ok();
     void reject() override;  // Cancel and Escape
 
@@ -66,6 +72,7 @@ private:
     void sliderMoved(int value);
     // The waveform as the editor's reading of the song stands.
     void showSongSound();
+    void showOnsets();
     void timePicked(double seconds);
 
     frmCreate& m_editor;
@@ -74,6 +81,7 @@ private:
     std::optional<int> m_beforeMs;
     std::optional<int> m_afterMs;
     QShortcut* m_playKey = nullptr;
+    QShortcut* m_snapKey = nullptr;
 };
 
 }  // namespace syllabeat::editor

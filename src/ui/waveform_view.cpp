@@ -14,6 +14,8 @@ namespace {
 
 // The edited syllable's colour, as its label above shows it.
 const QColor kEditedColor(0, 0, 192);
+// The onsets' ticks: apart from the lines and the envelope's grey.
+const QColor kOnsetColor(192, 96, 0);
 
 }  // namespace
 
@@ -33,6 +35,23 @@ void WaveformView::setSpan(double fromSeconds, double toSeconds) {
 void WaveformView::setEnvelope(std::shared_ptr<const media::Envelope> envelope) {
     m_envelope = std::move(envelope);
     update();
+}
+
+void WaveformView::setOnsets(std::shared_ptr<const std::vector<double>> onsetsS) {
+    m_onsets = std::move(onsetsS);
+    update();
+}
+
+std::vector<int> WaveformView::onsetColumns() const {
+    std::vector<int> columns;
+    if (!m_onsets) return columns;
+    const auto first = std::lower_bound(m_onsets->begin(), m_onsets->end(), m_from);
+    const auto last = std::upper_bound(first, m_onsets->end(), m_to);
+    for (auto onset = first; onset != last; ++onset) {
+        const int x = static_cast<int>(std::lround(xAtTime(*onset)));
+        if (x >= 0 && x < width()) columns.push_back(x);
+    }
+    return columns;
 }
 
 void WaveformView::setNotice(const QString& text) {
@@ -76,6 +95,8 @@ void WaveformView::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, m_notice);
     }
+    painter.setPen(QPen(kOnsetColor, 1));
+    for (const int x : onsetColumns()) painter.drawLine(x, height() - kTickHeight, x, height() - 1);
     const QColor neighbour = palette().color(QPalette::Text);
     drawLine(painter, m_before, neighbour, 1);
     drawLine(painter, m_after, neighbour, 1);

@@ -1,13 +1,14 @@
 #pragma once
-// A stretch of a song's envelope with vertical lines at chosen times: the edit dialog shows
-// the edited syllable between its neighbours with it. A click or a drag picks a time; while
-// there is no envelope the view shows one line of text saying why.
+// A stretch of a song's envelope with vertical lines at chosen times and small ticks at the
+// song's onsets: the edit dialog shows the edited syllable between its neighbours with it. A click or a drag picks a
+// time; while there is no envelope the view shows one line of text saying why.
 
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace syllabeat::media {
 struct Envelope;
@@ -31,6 +32,12 @@ public:
     bool hasEnvelope() const { return m_envelope != nullptr; }
     void setNotice(const QString& text);
     QString notice() const { return m_notice; }
+
+    // Where sounds start, sorted; drawn as ticks at the bottom edge. Null: none.
+    void setOnsets(std::shared_ptr<const std::vector<double>> onsetsS);
+    // The pixel columns of the ticks the span shows, left to right.
+    std::vector<int> onsetColumns() const;
+    static constexpr int kTickHeight = 6;
 
     // The neighbours' lines and the edited one; nothing: no line.
     void setNeighbours(std::optional<double> beforeSeconds, std::optional<double> afterSeconds);
@@ -56,6 +63,7 @@ private:
     double m_from = 0.0;
     double m_to = 1.0;
     std::shared_ptr<const media::Envelope> m_envelope;
+    std::shared_ptr<const std::vector<double>> m_onsets;
     QString m_notice;
     std::optional<double> m_before;
     std::optional<double> m_after;

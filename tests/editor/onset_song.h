@@ -1,0 +1,31 @@
+#pragma once
+// A song made by the test with short tones at known times, in the editor fixture's folder,
+// and the wait for the editor's background reading to find their onsets.
+
+#include <QString>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "../media/generated_wav.h"
+#include "editor/frm_create.h"
+#include "media/song_analysis.h"
+
+namespace syllabeat::testing {
+
+// Where the tones of onsetSong start.
+inline const std::vector<double> kToneStartsS{0.60, 1.30, 1.48, 2.20, 3.00};
+
+inline bool writeOnsetSong(const QString& path) {
+    return media::testing::writeWav(path, media::testing::toneBursts(kToneStartsS, 4.0));
+}
+
+// The onsets the window's reading found, once it has; null when it has not within a deadline
+// far beyond what a four-second song needs.
+inline std::shared_ptr<const std::vector<double>> foundOnsets(const editor::frmCreate& window) {
+    if (!QTest::qWaitFor([&] { return window.songAnalysis().onsets() != nullptr; }, 30000)) return nullptr;
+    return window.songAnalysis().onsets();
+}
+
+}  // namespace syllabeat::testing
