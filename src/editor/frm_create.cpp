@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
+
 #include "audio_types.h"
 #include "editor_messages.h"
 #include "editor_tag.h"
@@ -23,6 +25,8 @@
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
 #include "media/song_analysis.h"
+#include "onset_snap.h"
+#include "press_dating.h"
 #include "refused_character.h"
 #include "save_report.h"
 #include "shift_times_dialog.h"
@@ -31,6 +35,7 @@
 #include "tap_calibration_dialog.h"
 #include "time_nudge.h"
 #include "time_shift.h"
+#include "timing_settings.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
@@ -435,7 +440,7 @@ void frmCreate::beginPass(int firstEntry, double fromSeconds) {
     selectEntry(firstEntry);
     m_state.songpos = fromSeconds;
     m_state.SylPos = firstEntry;
-    m_presses.begin(firstEntry);
+    m_presses.begin(firstEntry, fromSeconds);
     if (const media::Outcome played = m_player.play(); !played.ok()) {
         showStartError(played.error);
         return;
@@ -458,11 +463,23 @@ void frmCreate::nextClicked() {
     if (step.scrollTo >= 0) lstSylls->scrollToItem(lstSylls->item(step.scrollTo));
     selectEntry(step.select);
     m_state.songpos = position;
-    const double timeMs = recordedTimeMs(position);
-    m_presses.record(step.slot, *m_state.Sylls.TimeAt(step.slot));
-    m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(timeMs));
-    setEntry(*lstSylls->item(step.select),
-             fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))), wholeMilliseconds(timeMs)));
+    const DatedPress dated = datePress(position, storedTapCalibration().lagMs, pressFloorMs(step.slot), snapOnsets());
+    m_presses.record(step.slot, *m_state.Sylls.TimeAt(step.slot), dated.snapped);
+    m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(dated.timeMs));
+    setEntry(*lstSylls->item(step.select), fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))),
+                                                     wholeMilliseconds(dated.timeMs)));
+}
+
+double frmCreate::pressFloorMs(int slot) const {
+    const double passStartMs = recordedTimeMs(m_presses.passStartSeconds());
+    const std::optional<double> previous = slot > 1 ? timedMs(*m_state.Sylls.TimeAt(slot - 1)) : std::nullopt;
+    return std::max(previous.value_or(0.0), passStartMs);
+}
+
+std::span<const double> frmCreate::snapOnsets() const {
+    if (!snapPressesToOnsets()) return {};
+    const std::shared_ptr<const std::vector<double>> onsets = m_analysis->onsets();
+    return onsets ? std::span<const double>(*onsets) : std::span<const double>();
 }
 
 void frmCreate::takeBackPress() {
@@ -486,6 +503,35 @@ void frmCreate::nudgeSelected(double stepMs) {
     m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromNumber(*timeMs));
     setEntry(*lstSylls->item(k),
              fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(*timeMs)));
+}
+
+void frmCreate::showSlotTime(int slot, double timeMs) {
+    m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromNumber(timeMs));
+    setEntry(*lstSylls->item(slot - 1),
+             fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(timeMs)));
+}
+
+void frmCreate::snapSelected() {
+    const int k = selectedEntry();
+    const std::shared_ptr<const std::vector<double>> onsets = m_analysis->onsets();
+    if (k < 0 || !onsets) return;
+    const int slot = k + 1;
+    const std::optional<double> snapped = snappedSlotMs(*onsets, m_state.Sylls, slot, lstSylls->count());
+    if (!snapped) return;
+    m_presses.rememberSnap(slot, {*timedMs(*m_state.Sylls.TimeAt(slot)), *snapped});
+    showSlotTime(slot, *snapped);
+}
+
+void frmCreate::unsnapSelected() {
+    const int k = selectedEntry();
+    if (k < 0) return;
+    const int slot = k + 1;
+    const std::optional<double> now = timedMs(*m_state.Sylls.TimeAt(slot));
+    if (!now) return;
+    const std::optional<double> unsnapped = m_presses.unsnappedMs(slot, *now);
+    if (!unsnapped) return;
+    m_presses.forgetSnap(slot);
+    showSlotTime(slot, *unsnapped);
 }
 
 void frmCreate::shiftTimes() {
@@ -558,6 +604,14 @@ bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
             hearSelected();
+            return true;
+        }
+        if (key.key() == Qt::Key_S && key.modifiers() == Qt::ControlModifier) {
+            snapSelected();
+            return true;
+        }
+        if (key.key() == Qt::Key_S && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            unsnapSelected();
             return true;
         }
     }

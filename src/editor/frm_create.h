@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "editor_state.h"
@@ -100,6 +101,13 @@ public:
     // Ctrl+Enter with no pass running: a pass that times from the selected entry on, the
     // song playing from a little before the syllable timed before it.
     void timeFromHere();
+    // Ctrl+S in the list: the selected syllable's time onto the song's nearest onset, within
+    // 120 ms and between its neighbours; nothing when there is none or the onsets are not
+    // found yet.
+    void snapSelected();
+    // Ctrl+Shift+S in the list: a syllable still at the time a snap gave it gets back the
+    // time it had before (a press's own time, after the lag).
+    void unsnapSelected();
     // "Shift times…": asks by how much and from where, then moves those times.
     void shiftTimes();
     // Ctrl+Space in the list: plays the selected syllable, from its time to the next one's.
@@ -157,6 +165,13 @@ private:
     // The file box's audio file as the disk names it (the box may differ in letter case).
     QString audioFileName() const;
     void selectEntry(int index);
+    // The earliest time a press may give slot's syllable: the previous syllable's time, or
+    // where the pass started.
+    double pressFloorMs(int slot) const;
+    // The onsets presses snap to: none unless the user wants it and they are found.
+    std::span<const double> snapOnsets() const;
+    // Slot's time in the table and its entry.
+    void showSlotTime(int slot, double timeMs);
     bool mayPressNext(QObject* receiver, const QEvent& event) const;
 
     media::MediaPlayer& m_player;

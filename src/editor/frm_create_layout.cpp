@@ -125,7 +125,9 @@ void frmCreate::buildControls() {
     lstSylls->setToolTip(QStringLiteral(
         "Double-click a syllable to edit it. Ctrl+Left and Ctrl+Right move its time 10 ms earlier or later, "
         "Ctrl+Shift+Left and Ctrl+Shift+Right 100 ms. Ctrl+Space plays it, up to the next syllable. Ctrl+Enter "
-        "times again from it on, the song starting 3 s before the syllable before it."));
+        "times again from it on, the song starting 3 s before the syllable before it. Ctrl+S snaps its time to "
+        "where a sound of the song starts, within 120 ms; Ctrl+Shift+S puts back the time it had before a "
+        "snap (a press's own time, when the press was snapped)."));
     lstSylls->setAccessibleDescription(lstSylls->toolTip());
 
     cmdDel = button(this, "cmdDel", QStringLiteral("&Delete syllable"), QStringLiteral("Delete syllable"),

@@ -13,6 +13,7 @@
 #include "lyrics_transfer.h"
 #include "save_report.h"
 #include "tap_calibration_dialog.h"
+#include "timing_settings.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 
@@ -21,6 +22,7 @@ namespace syllabeat::editor {
 void frmCreate::buildListMenu() {
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("mnuList"));
+    m_listMenu->setToolTipsVisible(true);  // the snap entry says what Ctrl+Shift+S undoes
     QAction* importAction = m_listMenu->addAction(QStringLiteral("&Import lyrics…"));
     importAction->setObjectName(QStringLiteral("actImportLyrics"));
     connect(importAction, &QAction::triggered, this, &frmCreate::importLyrics);
@@ -40,6 +42,14 @@ void frmCreate::buildListMenu() {
         m_preview.stop();
         calibrateTaps(this, m_player);
     });
+    QAction* snapAction = m_listMenu->addAction(QStringLiteral("Snap &presses to onsets"));
+    snapAction->setObjectName(QStringLiteral("actSnapPresses"));
+    snapAction->setCheckable(true);
+    snapAction->setChecked(snapPressesToOnsets());
+    snapAction->setToolTip(
+        QStringLiteral("Each NEXT SYLLABLE press moves to where a sound of the song starts, when one is within "
+                       "120 ms. Ctrl+Shift+S in the list puts a syllable back to its press's own time."));
+    connect(snapAction, &QAction::toggled, this, [](bool on) { setSnapPressesToOnsets(on); });
 
     lstSylls->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstSylls, &QListWidget::customContextMenuRequested, this,

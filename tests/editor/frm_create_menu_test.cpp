@@ -107,7 +107,8 @@ TEST_F(EditorListMenu, OpensOnRightClickMenuKeyAndShiftF10WithImportAndExport) {
         QStringList texts;
         for (const QAction* action : menu().actions()) texts << action->text();
         EXPECT_EQ(texts, (QStringList{QStringLiteral("&Import lyrics…"), QStringLiteral("&Export lyrics…"), QString(),
-                                      QStringLiteral("&Shift times…"), QStringLiteral("&Calibrate taps…")}))
+                                      QStringLiteral("&Shift times…"), QStringLiteral("&Calibrate taps…"),
+                                      QStringLiteral("Snap &presses to onsets")}))
             << way.name;
         menu().hide();
     }

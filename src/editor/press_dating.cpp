@@ -1,0 +1,23 @@
+#include "press_dating.h"
+
+#include <cmath>
+
+#include "analysis/tap_lag.h"
+#include "onset_snap.h"
+
+namespace syllabeat::editor {
+
+DatedPress datePress(double positionSeconds, double lagMs, double floorMs, std::span<const double> onsetsS) {
+    // In milliseconds throughout, so a floor of whole milliseconds stays whole.
+    DatedPress dated;
+    dated.timeMs = std::floor(analysis::datePressBack(1000.0 * positionSeconds, lagMs, floorMs));
+    if (onsetsS.empty()) return dated;
+    const std::optional<double> lower = floorMs > 0 ? std::optional<double>(floorMs) : std::nullopt;
+    if (const std::optional<double> snapped = snappedTimeMs(onsetsS, dated.timeMs, lower, std::nullopt)) {
+        dated.snapped = SnappedTime{dated.timeMs, *snapped};
+        dated.timeMs = *snapped;
+    }
+    return dated;
+}
+
+}  // namespace syllabeat::editor

@@ -1,0 +1,24 @@
+#pragma once
+// When the syllable a NEXT SYLLABLE press times began: the press as heard, less the lag the
+// user's presses were measured to have, and, when the user wants it, moved onto the song's
+// nearest onset. Times in whole milliseconds, as the list shows them.
+
+#include <optional>
+#include <span>
+
+#include "press_history.h"
+
+namespace syllabeat::editor {
+
+struct DatedPress {
+    double timeMs = 0;
+    // Moved onto an onset: from where, to where.
+    std::optional<SnappedTime> snapped;
+};
+
+// positionSeconds: the song's position when the press reached the window. floorMs: the
+// previous syllable's time, or where the pass started; the press is never dated before it.
+// onsetsS: the song's onsets when presses snap to them, empty otherwise.
+DatedPress datePress(double positionSeconds, double lagMs, double floorMs, std::span<const double> onsetsS);
+
+}  // namespace syllabeat::editor

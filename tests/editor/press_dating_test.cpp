@@ -1,0 +1,44 @@
+// When a NEXT SYLLABLE press dates its syllable: the press less the lag, never before the
+// floor, and moved onto the nearest onset in reach when onsets are given.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "editor/press_dating.h"
+
+namespace syllabeat::editor {
+namespace {
+
+struct DatingRow {
+    const char* name;
+    double positionS;
+    double lagMs;
+    double floorMs;
+    std::vector<double> onsetsS;
+    double timeMs;
+    std::optional<SnappedTime> snapped;
+};
+
+const DatingRow kRows[] = {
+    {"no lag: the press's whole millisecond", 1.2345, 0, 0, {}, 1234, std::nullopt},
+    {"the lag taken off", 1.2345, 150, 0, {}, 1084, std::nullopt},
+    {"never before the previous syllable", 1.2345, 150, 1100, {}, 1100, std::nullopt},
+    {"never before where the pass started", 0.100, 150, 0, {}, 0, std::nullopt},
+    {"snapped to the nearest onset in reach", 1.2345, 150, 0, {0.9, 1.0605, 1.3}, 1060, SnappedTime{1084, 1060}},
+    {"no onset within 120 ms: as pressed", 1.2345, 150, 0, {0.9, 1.3}, 1084, std::nullopt},
+    {"an onset at or before the previous syllable is not taken", 1.2345, 150, 1070, {1.07, 1.25}, 1084, std::nullopt},
+    {"the onset after the previous syllable instead", 1.2345, 150, 1070, {1.07, 1.15}, 1150, SnappedTime{1084, 1150}},
+};
+
+TEST(PressDating, TakesOffTheLagAboveTheFloorAndSnapsInReach) {
+    for (const DatingRow& row : kRows) {
+        SCOPED_TRACE(row.name);
+        const DatedPress dated = datePress(row.positionS, row.lagMs, row.floorMs, row.onsetsS);
+        EXPECT_EQ(dated.timeMs, row.timeMs);
+        EXPECT_EQ(dated.snapped, row.snapped);
+    }
+}
+
+}  // namespace
+}  // namespace syllabeat::editor
