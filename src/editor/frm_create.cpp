@@ -463,7 +463,11 @@ void frmCreate::nextClicked() {
     if (step.scrollTo >= 0) lstSylls->scrollToItem(lstSylls->item(step.scrollTo));
     selectEntry(step.select);
     m_state.songpos = position;
-    const DatedPress dated = datePress(position, storedTapCalibration().lagMs, pressFloorMs(step.slot), snapOnsets());
+    // Held here, so the onsets stay alive while the press is dated even if the song's analysis
+    // moves on.
+    const std::shared_ptr<const std::vector<double>> onsets = snapOnsets();
+    const DatedPress dated = datePress(position, storedTapCalibration().lagMs, pressFloorMs(step.slot),
+                                       onsets ? std::span<const double>(*onsets) : std::span<const double>());
     m_presses.record(step.slot, *m_state.Sylls.TimeAt(step.slot), dated.snapped);
     m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(dated.timeMs));
     setEntry(*lstSylls->item(step.select), fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))),
@@ -476,10 +480,9 @@ double frmCreate::pressFloorMs(int slot) const {
     return std::max(previous.value_or(0.0), passStartMs);
 }
 
-std::span<const double> frmCreate::snapOnsets() const {
-    if (!snapPressesToOnsets()) return {};
-    const std::shared_ptr<const std::vector<double>> onsets = m_analysis->onsets();
-    return onsets ? std::span<const double>(*onsets) : std::span<const double>();
+std::shared_ptr<const std::vector<double>> frmCreate::snapOnsets() const {
+    if (!snapPressesToOnsets()) return nullptr;
+    return m_analysis->onsets();
 }
 
 void frmCreate::takeBackPress() {

@@ -11,6 +11,8 @@ DatedPress datePress(double positionSeconds, double lagMs, double floorMs, std::
     // In milliseconds throughout, so a floor of whole milliseconds stays whole.
     DatedPress dated;
     dated.timeMs = std::floor(analysis::datePressBack(1000.0 * positionSeconds, lagMs, floorMs));
+    // 0 reads as "not timed yet": a press the lag dates back to the very start keeps 1 ms.
+    if (dated.timeMs < 1.0 && positionSeconds >= 0.001) dated.timeMs = 1.0;
     if (onsetsS.empty()) return dated;
     const std::optional<double> lower = floorMs > 0 ? std::optional<double>(floorMs) : std::nullopt;
     if (const std::optional<double> snapped = snappedTimeMs(onsetsS, dated.timeMs, lower, std::nullopt)) {
