@@ -117,7 +117,17 @@ void addBeat(std::vector<float>& mix, const std::vector<double>& truthS, double 
     }
 }
 
-BenchSong makeSong(const SongPlan& plan, std::size_t index, const fs::path& folder) {
+// The sound ended at cutS with a fade, so the next syllable starts alone.
+std::vector<float> cutAt(const std::vector<float>& sound, double cutS) {
+    constexpr double kFadeS = 0.008;
+    const auto end = std::min(sound.size(), static_cast<std::size_t>(std::max(0.0, cutS) * kSongRate));
+    const auto fade = std::min(end, static_cast<std::size_t>(kFadeS * kSongRate));
+    std::vector<float> cut(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = 0; i < fade; ++i) cut[end - fade + i] *= float(fade - i) / float(fade);
+    return cut;
+}
+
+BenchSong makeSong(const SongPlan& plan, std::size_t index, const fs::path& folder, Voicing voicing) {
     const fs::path work = folder / "parts";
     fs::create_directories(work);
     std::map<std::string, Syllable> spoken;
@@ -136,19 +146,32 @@ BenchSong makeSong(const SongPlan& plan, std::size_t index, const fs::path& fold
                    plan.lengthS,
                    {},
                    {}};
+    struct Placed {
+        const Syllable* syllable;
+        double placedAt;
+    };
+    std::vector<Placed> placed;
     double soundAt = 1.0 + extra(random);
     int untilRest = phrase(random);
     while (soundAt < plan.lengthS - 1.5) {
         const std::string& text = plan.syllables[pick(random)];
         const Syllable& syllable = spoken.at(text);
         const double placedAt = std::round((soundAt - syllable.leadS) * kSongRate) / kSongRate;
-        addAt(mix, syllable.samples, placedAt, 1.0f);
+        placed.push_back({&syllable, placedAt});
         song.truthS.push_back(placedAt + syllable.leadS);
         song.texts.push_back(text);
         soundAt = song.truthS.back() + std::max(0.8 * syllable.soundS, 0.22) + extra(random);
         if (--untilRest == 0) {
             soundAt += rest(random);
             untilRest = phrase(random);
+        }
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        if (voicing == Voicing::Overlapping || i + 1 == placed.size()) {
+            addAt(mix, p.syllable->samples, p.placedAt, 1.0f);
+        } else {
+            addAt(mix, cutAt(p.syllable->samples, song.truthS[i + 1] - p.placedAt), p.placedAt, 1.0f);
         }
     }
     addBacking(mix, plan, work);
@@ -188,14 +211,16 @@ std::optional<BenchSong> madeBefore(const SongPlan& plan, const fs::path& folder
 
 }  // namespace
 
-std::vector<BenchSong> makeSongSet(const std::string& folder) {
+const char* voicingName(Voicing voicing) { return voicing == Voicing::Monophonic ? "mono" : "overlap"; }
+
+std::vector<BenchSong> makeSongSet(const std::string& folder, Voicing voicing) {
     fs::create_directories(folder);
     std::vector<BenchSong> songs;
     for (std::size_t i = 0; i < kPlans.size(); ++i) {
         if (auto song = madeBefore(kPlans[i], folder)) {
             songs.push_back(std::move(*song));
         } else {
-            songs.push_back(makeSong(kPlans[i], i, folder));
+            songs.push_back(makeSong(kPlans[i], i, folder, voicing));
         }
     }
     return songs;

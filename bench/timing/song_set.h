@@ -2,6 +2,10 @@
 // A set of benchmark songs made from scratch: syllables spoken by espeak-ng at chosen times over
 // a quiet sox backing, some with a beat between the syllables, written as WAV and MP3. The truth
 // is where each syllable's sound starts.
+//
+// A singer has one voice: in the monophonic set each syllable is cut, with a short fade, where
+// the next one's sound starts. The overlapping set lets each syllable ring on under the next,
+// which hides the next one's start and makes a harder test of the onset search.
 
 #include <string>
 #include <vector>
@@ -20,7 +24,12 @@ struct BenchSong {
     std::vector<std::string> texts;
 };
 
+enum class Voicing { Monophonic, Overlapping };
+
+// "mono" or "overlap", the set's name on the command line and its folder's name.
+const char* voicingName(Voicing voicing);
+
 // Makes the songs in folder, or reuses those a previous run made there.
-std::vector<BenchSong> makeSongSet(const std::string& folder);
+std::vector<BenchSong> makeSongSet(const std::string& folder, Voicing voicing);
 
 }  // namespace syllabeat::bench

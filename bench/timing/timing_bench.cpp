@@ -5,12 +5,14 @@
 //   timing_bench SCRATCH_FOLDER [--method hfc] [--threshold 0.5|default] [--whitening on|off]
 //                [--compression LAMBDA] [--min-gap-ms 50] [--hop SAMPLES] [--buffer SAMPLES]
 //                [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120] [--rate 22050]
-//                [--summary] [--trace]
+//                [--set mono|overlap|both] [--summary] [--trace]
 //
-// Without an option the library's defaults hold.
+// Without an option the library's defaults hold, and both sets are measured: "mono", where each
+// syllable stops where the next starts, as one voice sings, and "overlap", the harder set where
+// each syllable rings on under the next.
 //
-// The songs stay in SCRATCH_FOLDER and are reused by the next run; --summary prints one line a
-// format (for comparing settings), --trace each syllable's text and its nearest onset's error.
+// The songs stay in SCRATCH_FOLDER/mono and SCRATCH_FOLDER/overlap and are reused by the next run; --summary prints one
+// line a format (for comparing settings), --trace each syllable's text and its nearest onset's error.
 #include <malloc.h>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,7 @@ struct Settings {
     bool summary = false;
     bool trace = false;  // each syllable's nearest onset on stderr
     int rate = 22050;    // what the songs are decoded to for the onset search
+    std::vector<bench::Voicing> sets{bench::Voicing::Monophonic, bench::Voicing::Overlapping};
 };
 
 // "default" leaves the value to aubio's default for the method.
@@ -98,7 +101,17 @@ Settings parse(int argc, char** argv) {
             s.trace = true;
         else if (flag == "--rate")
             s.rate = std::stoi(next());
-        else {
+        else if (flag == "--set") {
+            const std::string set = next();
+            if (set == "mono")
+                s.sets = {bench::Voicing::Monophonic};
+            else if (set == "overlap")
+                s.sets = {bench::Voicing::Overlapping};
+            else if (set != "both") {
+                std::fprintf(stderr, "timing_bench: --set takes mono, overlap or both\n");
+                std::exit(2);
+            }
+        } else {
             std::fprintf(stderr, "timing_bench: unknown option %s\n", flag.c_str());
             std::exit(2);
         }
@@ -156,20 +169,26 @@ void printRow(const char* label, const std::vector<double>& times, const std::ve
                 100.0 * e.withinShare);
 }
 
-int runBench(const Settings& s) {
-    const std::vector<bench::BenchSong> songs = bench::makeSongSet(s.folder);
+// One set's table; returns its songs' WAV files.
+std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
+    const char* setName = bench::voicingName(voicing);
+    const std::vector<bench::BenchSong> songs = bench::makeSongSet(s.folder + "/" + setName, voicing);
+    std::vector<std::string> wavPaths;
+    for (const auto& song : songs) wavPaths.push_back(song.wavPath);
     std::vector<Pass> passes;
     for (std::size_t i = 0; i < songs.size(); ++i) passes.push_back(simulatePass(songs[i].truthS, 2000 + unsigned(i)));
 
     const char* formats[] = {"WAV", "MP3"};
     Pooled pooled[2];
     if (!s.summary) {
+        std::printf("## %s set: %s\n\n", setName,
+                    voicing == bench::Voicing::Monophonic ? "one voice, each syllable stops where the next starts"
+                                                          : "each syllable rings on under the next (harder)");
         std::printf(
             "| song | beat | length s | syllables | lag ms | onsets WAV/MP3 | CPU ms WAV | peak MB | p90 snapped "
             "WAV/MP3 ms |\n");
         std::printf("|---|---|---|---|---|---|---|---|---|\n");
     }
-    std::vector<float> longSong;
     for (std::size_t i = 0; i < songs.size(); ++i) {
         const bench::BenchSong& song = songs[i];
         const Pass& pass = passes[i];
@@ -177,7 +196,6 @@ int runBench(const Settings& s) {
         double p90[2]{}, cpuMs = 0.0, peakMb = 0.0;
         for (int f = 0; f < 2; ++f) {
             const std::vector<float> samples = bench::decodeMono(f == 0 ? song.wavPath : song.mp3Path, s.rate);
-            if (f == 0) longSong.insert(longSong.end(), samples.begin(), samples.end());
             double songCpu = 0.0, songPeak = 0.0;
             const auto found = detect(samples, s.rate, s, songCpu, songPeak);
             if (f == 0) {
@@ -224,13 +242,13 @@ int runBench(const Settings& s) {
         for (int f = 0; f < 2; ++f) {
             const auto e = bench::errorStats(pooled[f].snapped, pooled[f].truth);
             std::printf(
-                "%s %s thr %.2f gap %.0f hop %d band %s: snapped p50 %.1f p90 %.1f max %.1f ms, within %.1f %%, "
+                "%-7s %s %s thr %.2f gap %.0f hop %d band %s: snapped p50 %.1f p90 %.1f max %.1f ms, within %.1f %%, "
                 "good->wrong %d/%d\n",
-                formats[f], o.method.c_str(), o.threshold.value_or(-1.0), o.minGapMs, analysis::hopSizeFor(o, s.rate),
-                o.voiceBandOnly ? "voice" : "whole", e.p50Ms, e.p90Ms, e.maxMs, 100.0 * e.withinShare,
-                pooled[f].goodSnappedWrong, pooled[f].goodBefore);
+                setName, formats[f], o.method.c_str(), o.threshold.value_or(-1.0), o.minGapMs,
+                analysis::hopSizeFor(o, s.rate), o.voiceBandOnly ? "voice" : "whole", e.p50Ms, e.p90Ms, e.maxMs,
+                100.0 * e.withinShare, pooled[f].goodSnappedWrong, pooled[f].goodBefore);
         }
-        return 0;
+        return wavPaths;
     }
 
     std::printf(
@@ -266,17 +284,24 @@ int runBench(const Settings& s) {
         std::printf("%s: analysis CPU %.1f ms per minute of song, peak memory rise %.1f MB at most\n", formats[f],
                     p.cpuMs / (p.songS / 60.0), p.peakMb);
     }
+    std::printf("\n");
+    return wavPaths;
+}
 
-    // A five-minute song: the set's songs end to end.
+int runBench(const Settings& s) {
+    std::vector<std::string> wavPaths;
+    for (const bench::Voicing voicing : s.sets) {
+        const auto paths = runSet(s, voicing);
+        if (wavPaths.empty()) wavPaths = paths;
+    }
+    if (s.summary) return 0;
+
+    // A five-minute song: the first set's songs end to end.
     for (const int rate : {s.rate, 44100}) {
         std::vector<float> samples;
-        if (rate == s.rate) {
-            samples = longSong;
-        } else {
-            for (const auto& song : songs) {
-                const auto more = bench::decodeMono(song.wavPath, rate);
-                samples.insert(samples.end(), more.begin(), more.end());
-            }
+        for (const auto& path : wavPaths) {
+            const auto more = bench::decodeMono(path, rate);
+            samples.insert(samples.end(), more.begin(), more.end());
         }
         const std::vector<float> once = samples;
         while (samples.size() < std::size_t(300 * rate)) samples.insert(samples.end(), once.begin(), once.end());
