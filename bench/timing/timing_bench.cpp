@@ -5,8 +5,10 @@
 //   timing_bench SCRATCH_FOLDER [--method hfc] [--threshold 0.5|default] [--whitening on|off]
 //                [--compression LAMBDA] [--min-gap-ms 50] [--hop SAMPLES] [--buffer SAMPLES]
 //                [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120] [--rate 22050]
-//                [--set mono|overlap|both] [--summary] [--trace]
+//                [--confirm complex|none] [--confirm-threshold 1.0] [--confirm-within-ms 10]
+//                [--nearest] [--set mono|overlap|both] [--summary] [--trace]
 //
+// --nearest snaps to the nearest onset, confirmed or not.
 // Without an option the library's defaults hold, and both sets are measured: "mono", where each
 // syllable stops where the next starts, as one voice sings, and "overlap", the harder set where
 // each syllable rings on under the next.
@@ -45,6 +47,7 @@ struct Settings {
     std::string folder;
     analysis::OnsetOptions onsets;
     double windowS = analysis::kSnapWindowS;
+    bool nearest = false;  // snap to the nearest onset, not the nearest confirmed one first
     bool summary = false;
     bool trace = false;  // each syllable's nearest onset on stderr
     int rate = 22050;    // what the songs are decoded to for the onset search
@@ -95,6 +98,15 @@ Settings parse(int argc, char** argv) {
             s.onsets.voiceBand.highHz = std::stod(next());
         else if (flag == "--window-ms")
             s.windowS = std::stod(next()) / 1e3;
+        else if (flag == "--confirm") {
+            const std::string method = next();
+            s.onsets.confirmMethod = method == "none" ? std::string() : method;
+        } else if (flag == "--confirm-threshold")
+            s.onsets.confirmThreshold = std::stod(next());
+        else if (flag == "--confirm-within-ms")
+            s.onsets.confirmWithinMs = std::stod(next());
+        else if (flag == "--nearest")
+            s.nearest = true;
         else if (flag == "--summary")
             s.summary = true;
         else if (flag == "--trace")
@@ -202,7 +214,9 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
                 cpuMs = songCpu;
                 peakMb = songPeak;
             }
-            const std::vector<double> snapped = analysis::snapTimes(found.timesS, pass.calibratedS, s.windowS);
+            const std::vector<double> snapped =
+                s.nearest ? analysis::snapTimes(found.timesS, pass.calibratedS, s.windowS)
+                          : analysis::snapTimesToDetection(found, pass.calibratedS, s.windowS);
             Pooled& p = pooled[f];
             add(p.truth, song.truthS);
             add(p.presses, pass.pressesS);
@@ -242,11 +256,14 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
         for (int f = 0; f < 2; ++f) {
             const auto e = bench::errorStats(pooled[f].snapped, pooled[f].truth);
             std::printf(
-                "%-7s %s %s thr %.2f gap %.0f hop %d band %s: snapped p50 %.1f p90 %.1f max %.1f ms, within %.1f %%, "
+                "%-7s %s %s thr %.2f white %s confirm %s gap %.0f hop %d band %s: snapped p50 %.1f p90 %.1f max %.1f "
+                "ms, within %.1f %%, "
                 "good->wrong %d/%d\n",
-                setName, formats[f], o.method.c_str(), o.threshold.value_or(-1.0), o.minGapMs,
-                analysis::hopSizeFor(o, s.rate), o.voiceBandOnly ? "voice" : "whole", e.p50Ms, e.p90Ms, e.maxMs,
-                100.0 * e.withinShare, pooled[f].goodSnappedWrong, pooled[f].goodBefore);
+                setName, formats[f], o.method.c_str(), o.threshold.value_or(-1.0),
+                o.adaptiveWhitening ? (*o.adaptiveWhitening ? "on" : "off") : "default",
+                o.confirmMethod.empty() ? "none" : o.confirmMethod.c_str(), o.minGapMs, analysis::hopSizeFor(o, s.rate),
+                o.voiceBandOnly ? "voice" : "whole", e.p50Ms, e.p90Ms, e.maxMs, 100.0 * e.withinShare,
+                pooled[f].goodSnappedWrong, pooled[f].goodBefore);
         }
         return wavPaths;
     }

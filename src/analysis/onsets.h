@@ -12,19 +12,27 @@
 
 namespace syllabeat::analysis {
 
-// Measured on spoken syllables over a quiet backing, some with a beat between them: the voice
-// band, hfc at 0.5, at least 50 ms between onsets and a hop of about 6 ms came closest to where
-// the syllables start (see bench/timing).
+// Measured on sung-like syllables over a quiet backing, some with a beat between them: the
+// voice band, hfc at 0.5 with adaptive whitening, at least 50 ms between onsets and a hop of
+// about 6 ms came closest to where the syllables start, and a second search with the complex
+// method tells the onsets both find (most syllable starts) from those only one finds (see
+// bench/timing).
 struct OnsetOptions {
-    std::string method = "hfc";             // any of aubio's onset methods: hfc, energy, complex, specflux, ...
-    std::optional<double> threshold = 0.5;  // nothing: the method's own default
-    std::optional<bool> adaptiveWhitening;  // nothing: as the method has it
-    std::optional<double> compression;      // log compression of the spectrum; nothing: as the method has it
-    double minGapMs = 50.0;                 // onsets closer than this to the previous one are dropped
+    std::string method = "hfc";                    // any of aubio's onset methods: hfc, energy, complex, specflux, ...
+    std::optional<double> threshold = 0.5;         // nothing: the method's own default
+    std::optional<bool> adaptiveWhitening = true;  // nothing: as the method has it
+    std::optional<double> compression;             // log compression of the spectrum; nothing: as the method has it
+    double minGapMs = 50.0;                        // onsets closer than this to the previous one are dropped
     int hopSize = 0;            // samples; 0: the power of two nearest 5.8 ms (128 at 22050 Hz, 256 at 44100 Hz)
     int bufferSize = 0;         // samples; 0: twice the hop
     bool voiceBandOnly = true;  // band-pass the samples before detecting
     VoiceBand voiceBand;
+    // A second search over the same samples. An onset of the first within confirmWithinMs of
+    // one of the second is confirmed; the second's onsets near none of the first's are added,
+    // unconfirmed. Empty: one search, every onset confirmed.
+    std::string confirmMethod = "complex";
+    double confirmThreshold = 1.0;
+    double confirmWithinMs = 10.0;
 };
 
 // The hop and buffer options resolves to at this rate.
@@ -32,7 +40,8 @@ int hopSizeFor(const OnsetOptions& options, int sampleRate);
 int bufferSizeFor(const OnsetOptions& options, int sampleRate);
 
 struct OnsetDetection {
-    std::vector<double> timesS;  // sorted, each once
+    std::vector<double> timesS;   // sorted, each once
+    std::vector<bool> confirmed;  // one for each time: both searches found it
     bool cancelled = false;
     std::string error;  // a plain sentence when the detector could not be set up
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/onsets.h"
+
 namespace syllabeat::analysis {
 
 inline constexpr double kSnapWindowS = 0.120;
@@ -20,5 +22,14 @@ double snapTime(std::span<const double> onsetsS, double timeS, double lowerS = -
 // and by the next time as it was, so times in order stay in order.
 std::vector<double> snapTimes(std::span<const double> onsetsS, std::span<const double> timesS,
                               double windowS = kSnapWindowS);
+
+// As snapTime and snapTimes, preferring confirmed onsets (those both searches found): the nearest
+// allowed confirmed onset within the window wins; only when there is none, the nearest allowed
+// onset of all. Most syllable starts are confirmed, most stray onsets are not.
+double snapTimeToDetection(const OnsetDetection& onsets, double timeS,
+                           double lowerS = -std::numeric_limits<double>::infinity(),
+                           double upperS = std::numeric_limits<double>::infinity(), double windowS = kSnapWindowS);
+std::vector<double> snapTimesToDetection(const OnsetDetection& onsets, std::span<const double> timesS,
+                                         double windowS = kSnapWindowS);
 
 }  // namespace syllabeat::analysis

@@ -29,6 +29,24 @@ std::vector<float> burstSignal(int sampleRate, double lengthS, const std::vector
     return samples;
 }
 
+std::vector<float> heldNote(int sampleRate, double lengthS, double startS, double endS,
+                            const std::vector<PitchStep>& steps, double amplitude) {
+    std::vector<float> samples(static_cast<std::size_t>(lengthS * sampleRate), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        if (t < startS || t >= endS) continue;
+        double frequencyHz = steps.empty() ? 440.0 : steps.front().frequencyHz;
+        for (const PitchStep& step : steps) {
+            if (step.atS <= t) frequencyHz = step.frequencyHz;
+        }
+        phase += 2.0 * std::numbers::pi * frequencyHz / sampleRate;
+        const double envelope = std::min(1.0, (t - startS) / 0.002) * std::min(1.0, (endS - t) / 0.010);
+        samples[i] = static_cast<float>(amplitude * envelope * std::sin(phase));
+    }
+    return samples;
+}
+
 std::vector<float> sine(int sampleRate, double lengthS, double frequencyHz, double amplitude) {
     std::vector<float> samples(static_cast<std::size_t>(lengthS * sampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
