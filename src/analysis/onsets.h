@@ -13,16 +13,16 @@
 namespace syllabeat::analysis {
 
 // Measured on sung-like syllables over a quiet backing, some with a beat between them: the
-// voice band, hfc at 0.5 with adaptive whitening, at least 50 ms between onsets and a hop of
+// voice band, hfc at 0.7 with adaptive whitening, at least 20 ms between onsets and a hop of
 // about 6 ms came closest to where the syllables start, and a second search with the complex
 // method tells the onsets both find (most syllable starts) from those only one finds (see
 // bench/timing).
 struct OnsetOptions {
     std::string method = "hfc";                    // any of aubio's onset methods: hfc, energy, complex, specflux, ...
-    std::optional<double> threshold = 0.5;         // nothing: the method's own default
+    std::optional<double> threshold = 0.7;         // nothing: the method's own default
     std::optional<bool> adaptiveWhitening = true;  // nothing: as the method has it
     std::optional<double> compression;             // log compression of the spectrum; nothing: as the method has it
-    double minGapMs = 50.0;                        // onsets closer than this to the previous one are dropped
+    double minGapMs = 20.0;                        // onsets closer than this to the previous one are dropped
     int hopSize = 0;            // samples; 0: the power of two nearest 5.8 ms (128 at 22050 Hz, 256 at 44100 Hz)
     int bufferSize = 0;         // samples; 0: twice the hop
     bool voiceBandOnly = true;  // band-pass the samples before detecting
