@@ -7,9 +7,9 @@
 #include <QString>
 
 #include <memory>
-#include <span>
 #include <vector>
 
+#include "analysis/onsets.h"
 #include "editor_state.h"
 #include "press_clock.h"
 #include "press_history.h"
@@ -169,7 +169,7 @@ private:
     // where the pass started.
     double pressFloorMs(int slot) const;
     // The onsets presses snap to: none unless the user wants it and they are found.
-    std::shared_ptr<const std::vector<double>> snapOnsets() const;
+    std::shared_ptr<const analysis::OnsetDetection> snapOnsets() const;
     // Slot's time in the table and its entry.
     void showSlotTime(int slot, double timeMs);
     bool mayPressNext(QObject* receiver, const QEvent& event) const;

@@ -268,12 +268,12 @@ void frmEditSyll::load() {
 }
 
 void frmEditSyll::showOnsets() {
-    waveform->setOnsets(m_editor.m_analysis->onsets());
+    waveform->setOnsets(m_editor.m_analysis->confirmedOnsets());
     cmdSnap->setEnabled(m_editor.m_analysis->onsets() != nullptr);
 }
 
 void frmEditSyll::snapToOnset() {
-    const std::shared_ptr<const std::vector<double>> onsets = m_editor.m_analysis->onsets();
+    const std::shared_ptr<const analysis::OnsetDetection> onsets = m_editor.m_analysis->onsets();
     if (!onsets) return;
     const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
     // An untimed neighbour (0) bounds nothing.

@@ -8,12 +8,12 @@
 
 namespace syllabeat::editor {
 
-std::optional<double> snappedTimeMs(std::span<const double> onsetsS, double timeMs, std::optional<double> beforeMs,
-                                    std::optional<double> afterMs) {
+std::optional<double> snappedTimeMs(const analysis::OnsetDetection& onsets, double timeMs,
+                                    std::optional<double> beforeMs, std::optional<double> afterMs) {
     constexpr double kNone = std::numeric_limits<double>::infinity();
     const double lowerS = beforeMs ? *beforeMs / 1000.0 : -kNone;
     const double upperS = afterMs ? *afterMs / 1000.0 : kNone;
-    const double snappedS = analysis::snapTime(onsetsS, timeMs / 1000.0, lowerS, upperS);
+    const double snappedS = analysis::snapTimeToDetection(onsets, timeMs / 1000.0, lowerS, upperS);
     const double snapped = recordedTimeMs(snappedS);
     // Whole milliseconds may land on a neighbour that the onset itself lay just after.
     if (beforeMs && snapped <= *beforeMs) return std::nullopt;
@@ -22,14 +22,14 @@ std::optional<double> snappedTimeMs(std::span<const double> onsetsS, double time
     return snapped;
 }
 
-std::optional<double> snappedSlotMs(std::span<const double> onsetsS, const lyrics::Sylls& table, int slot,
+std::optional<double> snappedSlotMs(const analysis::OnsetDetection& onsets, const lyrics::Sylls& table, int slot,
                                     int records) {
     if (slot < 1 || slot > records) return std::nullopt;
     const std::optional<double> now = timedMs(*table.TimeAt(slot));
     if (!now) return std::nullopt;
     const std::optional<double> before = slot > 1 ? timedMs(*table.TimeAt(slot - 1)) : std::nullopt;
     const std::optional<double> after = slot < records ? timedMs(*table.TimeAt(slot + 1)) : std::nullopt;
-    return snappedTimeMs(onsetsS, *now, before, after);
+    return snappedTimeMs(onsets, *now, before, after);
 }
 
 }  // namespace syllabeat::editor

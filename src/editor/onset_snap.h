@@ -4,21 +4,22 @@
 // whole milliseconds, as the list shows them.
 
 #include <optional>
-#include <span>
 
+#include "analysis/onsets.h"
 #include "lyrics/syllable_table.h"
 
 namespace syllabeat::editor {
 
 // The onset nearest to timeMs within 120 ms that lies strictly after beforeMs and strictly
-// before afterMs (where they are given), as a syllable's time; nothing when no onset is in
-// reach or the time would not change. The onset's time is
-// rounded down, as a press's is.
-std::optional<double> snappedTimeMs(std::span<const double> onsetsS, double timeMs, std::optional<double> beforeMs,
-                                    std::optional<double> afterMs);
+// before afterMs (where they are given), as a syllable's time: a confirmed onset when one is
+// in reach, else any. Nothing when no onset is in reach or the time would not change. The
+// onset's time is rounded down, as a press's is.
+std::optional<double> snappedTimeMs(const analysis::OnsetDetection& onsets, double timeMs,
+                                    std::optional<double> beforeMs, std::optional<double> afterMs);
 
 // The same for slot `slot` of slots 1..records, between the neighbours that have a time;
 // nothing for a syllable without a time.
-std::optional<double> snappedSlotMs(std::span<const double> onsetsS, const lyrics::Sylls& table, int slot, int records);
+std::optional<double> snappedSlotMs(const analysis::OnsetDetection& onsets, const lyrics::Sylls& table, int slot,
+                                    int records);
 
 }  // namespace syllabeat::editor

@@ -4,8 +4,8 @@
 // nearest onset. Times in whole milliseconds, as the list shows them.
 
 #include <optional>
-#include <span>
 
+#include "analysis/onsets.h"
 #include "press_history.h"
 
 namespace syllabeat::editor {
@@ -18,7 +18,7 @@ struct DatedPress {
 
 // positionSeconds: the song's position when the press reached the window. floorMs: the
 // previous syllable's time, or where the pass started; the press is never dated before it.
-// onsetsS: the song's onsets when presses snap to them, empty otherwise.
-DatedPress datePress(double positionSeconds, double lagMs, double floorMs, std::span<const double> onsetsS);
+// onsets: the song's onsets when presses snap to them, null otherwise.
+DatedPress datePress(double positionSeconds, double lagMs, double floorMs, const analysis::OnsetDetection* onsets);
 
 }  // namespace syllabeat::editor

@@ -34,7 +34,7 @@ lyrics::Result<std::string> songAudio(const SnapArguments& args, const lyrics::R
 }
 
 // Where sounds start in the song, or the engine's message on err.
-std::optional<std::vector<double>> songOnsets(const std::string& audio, std::ostream& err) {
+std::optional<analysis::OnsetDetection> songOnsets(const std::string& audio, std::ostream& err) {
     const media::MonoAudio song = media::decodeMono(QString::fromStdString(audio), media::MonoDecodeOptions{});
     if (!song.ok()) {
         err << "syllabeat-lyrics: " << song.error.toStdString() << ". Nothing was written.\n";
@@ -45,7 +45,7 @@ std::optional<std::vector<double>> songOnsets(const std::string& audio, std::ost
         err << "syllabeat-lyrics: " << audio << ": " << found.error << " Nothing was written.\n";
         return std::nullopt;
     }
-    return std::move(found.timesS);
+    return found;
 }
 
 void printChanges(const SnapOutcome& outcome, const SnapArguments& args, const lyrics::Sylls& table,
@@ -89,7 +89,7 @@ int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::o
         err << "syllabeat-lyrics: " << audio.error() << ".\n";
         return kExitUnreadable;
     }
-    const std::optional<std::vector<double>> onsets = songOnsets(*audio, err);
+    const std::optional<analysis::OnsetDetection> onsets = songOnsets(*audio, err);
     if (!onsets) {
         return kExitFindings;
     }

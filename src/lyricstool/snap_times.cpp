@@ -13,7 +13,7 @@ constexpr double kEarliestMs = 1;  // 0 would read as "not timed yet"
 
 }  // namespace
 
-SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, std::span<const double> onsetsS, double lagMs,
+SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, const analysis::OnsetDetection& onsets, double lagMs,
                               double windowMs) {
     std::vector<int> slots;
     std::vector<double> oldMs;
@@ -33,7 +33,7 @@ SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, std::span<const
         floorMs = lagged;
     }
 
-    const std::vector<double> snappedS = analysis::snapTimes(onsetsS, laggedS, windowMs / 1000.0);
+    const std::vector<double> snappedS = analysis::snapTimesToDetection(onsets, laggedS, windowMs / 1000.0);
     SnapOutcome outcome;
     outcome.timed = static_cast<int>(slots.size());
     double previousMs = -1;

@@ -27,6 +27,7 @@ void SongAnalysis::analyse(const QString& path) {
     m_audio.reset();
     m_envelope.reset();
     m_onsets.reset();
+    m_confirmedOnsets.reset();
     if (path.isEmpty()) {
         m_state = State::NoSong;
         emit stateChanged();
@@ -65,9 +66,17 @@ void SongAnalysis::readSong(const QString& path, quint64 generation, const MonoD
     const MonoAudio& audio = *result.audio;
     analysis::OnsetDetection found = analysis::detectOnsets(audio.samples, audio.rate, {}, &cancel);
     if (!found.ok()) return;  // stopped, or no detector: the song just has no onsets to snap to
-    auto onsets = std::make_shared<const std::vector<double>>(std::move(found.timesS));
+    auto confirmed = std::make_shared<std::vector<double>>();
+    for (std::size_t i = 0; i < found.timesS.size(); ++i) {
+        if (i >= found.confirmed.size() || found.confirmed[i]) confirmed->push_back(found.timesS[i]);
+    }
+    auto onsets = std::make_shared<const analysis::OnsetDetection>(std::move(found));
     QMetaObject::invokeMethod(
-        this, [this, generation, onsets] { takeOnsets(generation, onsets); }, Qt::QueuedConnection);
+        this,
+        [this, generation, onsets, confirmed = std::shared_ptr<const std::vector<double>>(std::move(confirmed))] {
+            takeOnsets(generation, onsets, confirmed);
+        },
+        Qt::QueuedConnection);
 }
 
 void SongAnalysis::take(quint64 generation, const Result& result) {
@@ -80,9 +89,11 @@ void SongAnalysis::take(quint64 generation, const Result& result) {
     emit stateChanged();
 }
 
-void SongAnalysis::takeOnsets(quint64 generation, const std::shared_ptr<const std::vector<double>>& onsets) {
+void SongAnalysis::takeOnsets(quint64 generation, const std::shared_ptr<const analysis::OnsetDetection>& onsets,
+                              const std::shared_ptr<const std::vector<double>>& confirmed) {
     if (generation != m_generation) return;
     m_onsets = onsets;
+    m_confirmedOnsets = confirmed;
     reapFinished();
     emit onsetsFound();
 }

@@ -21,11 +21,11 @@ inline bool writeOnsetSong(const QString& path) {
     return media::testing::writeWav(path, media::testing::toneBursts(kToneStartsS, 4.0));
 }
 
-// The onsets the window's reading found, once it has; null when it has not within a deadline
-// far beyond what a four-second song needs.
+// The confirmed onsets the window's reading found (one at each tone's start), once it has;
+// null when it has not within a deadline far beyond what a four-second song needs.
 inline std::shared_ptr<const std::vector<double>> foundOnsets(const editor::frmCreate& window) {
     if (!QTest::qWaitFor([&] { return window.songAnalysis().onsets() != nullptr; }, 30000)) return nullptr;
-    return window.songAnalysis().onsets();
+    return window.songAnalysis().confirmedOnsets();
 }
 
 }  // namespace syllabeat::testing

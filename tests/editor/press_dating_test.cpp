@@ -35,7 +35,10 @@ const DatingRow kRows[] = {
 TEST(PressDating, TakesOffTheLagAboveTheFloorAndSnapsInReach) {
     for (const DatingRow& row : kRows) {
         SCOPED_TRACE(row.name);
-        const DatedPress dated = datePress(row.positionS, row.lagMs, row.floorMs, row.onsetsS);
+        analysis::OnsetDetection onsets;
+        onsets.timesS = row.onsetsS;
+        onsets.confirmed.assign(row.onsetsS.size(), true);
+        const DatedPress dated = datePress(row.positionS, row.lagMs, row.floorMs, &onsets);
         EXPECT_EQ(dated.timeMs, row.timeMs);
         EXPECT_EQ(dated.snapped, row.snapped);
     }

@@ -68,15 +68,17 @@ inline bool writeWav(const QString& path, const std::vector<Stretch>& stretches,
 inline std::vector<Stretch> toneBursts(const std::vector<double>& startsS, double lengthS, double burstS = 0.12) {
     std::vector<Stretch> stretches;
     double at = 0.0;
-    constexpr int kFadeSteps = 4;
+    // A step for each sample at the rate writeWav writes by default: a fade with no edge of its own.
+    constexpr int kFadeSteps = 2646;
+    constexpr double kStepS = 1.0 / 44100;
     for (const double start : startsS) {
         stretches.push_back({start - at, 0.0, 0.0, 0});
         stretches.push_back({burstS, 0.5, 0.5, 660});
         for (int step = kFadeSteps - 1; step > 0; --step) {
             const double level = 0.5 * step / kFadeSteps;
-            stretches.push_back({0.01, level, level, 660});
+            stretches.push_back({kStepS, level, level, 660});
         }
-        at = start + burstS + 0.01 * (kFadeSteps - 1);
+        at = start + burstS + kStepS * (kFadeSteps - 1);
     }
     stretches.push_back({std::max(lengthS - at, 0.0), 0.0, 0.0, 0});
     return stretches;

@@ -67,10 +67,13 @@ TEST_F(Analysis, FindsTheOnsetsAfterTheEnvelope) {
     ASSERT_EQ(analysis.state(), State::Ready) << analysis.error().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.onsets() != nullptr; }, kDeadlineMs));
     EXPECT_EQ(found.count(), 1);
-    const std::vector<double>& onsets = *analysis.onsets();
-    ASSERT_EQ(onsets.size(), starts.size()) << ::testing::PrintToString(onsets);
-    // An onset is dated to the start of its hop, up to one hop (5.8 ms) early.
-    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i], starts[i], 0.009) << "burst " << i;
+    // Each burst's start is found by both searches; what else one search finds in a burst is
+    // kept, unconfirmed, for a snap with nothing better in reach.
+    const std::vector<double>& onsets = *analysis.confirmedOnsets();
+    ASSERT_EQ(onsets.size(), starts.size()) << ::testing::PrintToString(analysis.onsets()->timesS);
+    EXPECT_GE(analysis.onsets()->timesS.size(), onsets.size());
+    // An onset is dated to the start of a hop, up to two hops (11.6 ms) early.
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i], starts[i], 0.012) << "burst " << i;
     // Another song forgets them until its own are found.
     analysis.analyse(wav("other.wav", 2.0));
     EXPECT_FALSE(analysis.onsets());
