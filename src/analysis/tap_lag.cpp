@@ -31,7 +31,8 @@ std::optional<TapLag> estimateTapLag(std::span<const double> clicksS, std::span<
 
     std::vector<Candidate> candidates;
     for (const double press : pressesS) {
-        const auto after = std::upper_bound(clicks.begin(), clicks.end(), press);
+        // The last click no later than kEarliestTapS after the press.
+        const auto after = std::upper_bound(clicks.begin(), clicks.end(), press + kEarliestTapS);
         if (after == clicks.begin()) continue;
         const auto click = static_cast<std::size_t>(std::prev(after) - clicks.begin());
         const double lag = press - clicks[click];

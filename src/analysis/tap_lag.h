@@ -9,6 +9,9 @@ namespace syllabeat::analysis {
 
 // A press more than this after the last click heard belongs to no click.
 inline constexpr double kMaxTapLagS = 0.400;
+// A press this much before a click belongs to it: on a steady beat people press with the
+// beat, often a little ahead of it, rather than after hearing it.
+inline constexpr double kEarliestTapS = 0.150;
 
 struct TapLag {
     double medianS = 0.0;
@@ -16,8 +19,10 @@ struct TapLag {
     int pairs = 0;         // clicks that had a press
 };
 
-// Pairs each press with the last click at or before it, ignoring presses more than maxLagS
-// after it. A click pressed twice counts its first press only; a missed click counts none.
+// Pairs each press with the click it most likely answers: one at most kEarliestTapS after the
+// press, else the last one before it, ignoring presses more than maxLagS after it. A lag may
+// so be negative. A click pressed twice counts its first press only; a missed click counts
+// none.
 // Nothing when no press pairs. Click and press times on one clock, in any order.
 std::optional<TapLag> estimateTapLag(std::span<const double> clicksS, std::span<const double> pressesS,
                                      double maxLagS = kMaxTapLagS);

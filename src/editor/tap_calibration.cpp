@@ -1,5 +1,6 @@
 #include "tap_calibration.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/tap_lag.h"
@@ -18,6 +19,10 @@ double calibrationTrackSeconds() { return calibrationClickTimes().back() + kCali
 
 QString calibrationSummary(const TapCalibration& calibration) {
     const long lagMs = std::lround(calibration.lagMs);
+    if (lagMs <= 0 && calibration.spreadMs > 0) {
+        return QStringLiteral("Your presses come with the sound (spread %1 ms): nothing is taken off them.")
+            .arg(std::lround(calibration.spreadMs));
+    }
     if (lagMs <= 0) return QStringLiteral("Not calibrated: presses are taken as they come.");
     return QStringLiteral("Your presses come %1 ms after the sound (spread %2 ms).")
         .arg(lagMs)
@@ -31,7 +36,8 @@ CalibrationVerdict judgeCalibration(std::span<const double> clicksS, std::span<c
         return {std::nullopt,
                 QStringLiteral("Only %1 of the %2 clicks had a press; try again.").arg(pairs).arg(clicksS.size())};
     }
-    const TapCalibration calibration{lag->medianS * 1000.0, lag->spreadS * 1000.0};
+    // Presses ahead of the beat on average: nothing to take off, never something to add.
+    const TapCalibration calibration{std::max(lag->medianS * 1000.0, 0.0), lag->spreadS * 1000.0};
     return {calibration, calibrationSummary(calibration)};
 }
 

@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the first click, 450 ms after one, and 390 ms after one already pressed.
         LagCase{"ImplausiblePressesIgnored", {}, {0.5, clickAt(5) + 0.450, clickAt(9) + 0.390}, 0.150, 0.150, 16},
         // Its click missed, a press 450 ms late stands for it: it counts for nothing.
-        LagCase{"ALatePressInPlaceOfAMissedOne", {3}, {clickAt(3) + 0.450}, 0.145, 0.150, 15}),
+        LagCase{"ALatePressInPlaceOfAMissedOne", {3}, {clickAt(3) + 0.450}, 0.145, 0.150, 15},
+        // Its click missed, a press 100 ms ahead of the next click belongs to that one, not
+        // to the click 700 ms before it; that click's own press comes later and counts not.
+        LagCase{"APressAheadOfItsClick", {3}, {clickAt(4) - 0.100}, 0.150, 0.150, 15}),
     [](const ::testing::TestParamInfo<LagCase>& p) { return p.param.name; });
 
 TEST(TapLag, SpreadIsTheMedianAbsoluteDeviation) {
@@ -85,6 +88,16 @@ TEST(TapLag, PressesAndClicksInAnyOrder) {
     const auto lag = estimateTapLag(c, p);
     ASSERT_TRUE(lag.has_value());
     EXPECT_NEAR(lag->medianS, 0.150, 1e-9);
+}
+
+TEST(TapLag, PressesWithTheBeatGiveANegativeLag) {
+    // Pressed ahead of every click by 40 ms, as people do who follow a steady beat.
+    std::vector<double> ahead;
+    for (const double click : clicks()) ahead.push_back(click - 0.040);
+    const auto lag = estimateTapLag(clicks(), ahead);
+    ASSERT_TRUE(lag.has_value());
+    EXPECT_NEAR(lag->medianS, -0.040, 1e-9);
+    EXPECT_EQ(lag->pairs, 16);
 }
 
 TEST(TapLag, NothingWhenNoPressBelongsToAClick) {

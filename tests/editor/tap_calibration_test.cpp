@@ -69,7 +69,7 @@ TEST(TapCalibration, TheStoredLagInWords) {
         {{172.4, 31.0}, "Your presses come 172 ms after the sound (spread 31 ms)."},
         {{99.6, 0.4}, "Your presses come 100 ms after the sound (spread 0 ms)."},
         {{0.0, 0.0}, "Not calibrated: presses are taken as they come."},
-        {{0.3, 12.0}, "Not calibrated: presses are taken as they come."},
+        {{0.3, 12.0}, "Your presses come with the sound (spread 12 ms): nothing is taken off them."},
     };
     for (const SummaryRow& row : rows) {
         SCOPED_TRACE(row.text);
@@ -109,8 +109,14 @@ TEST(TapCalibration, JudgesTheRun) {
          0,
          "Only 7 of the 16 clicks had a press; try again."},
         {"no press at all", {}, false, 0, 0, "Only 0 of the 16 clicks had a press; try again."},
-        {"presses too late for any click count none",
-         {450, 450, 450, 450, 450, 450, 450, 450, 450, 450},
+        {"presses ahead of the clicks: nothing taken off",
+         {-40, -30, -50, -40, -40, -30, -50, -40, -40, -30, -50, -40, -40, -30, -50, -40},
+         true,
+         0,
+         5,
+         "Your presses come with the sound (spread 5 ms): nothing is taken off them."},
+        {"presses too late for one click and too early for the next count none",
+         {430, 430, 430, 430, 430, 430, 430, 430, 430, 430},
          false,
          0,
          0,
