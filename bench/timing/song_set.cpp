@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "command.h"
@@ -49,11 +50,14 @@ const std::vector<SongPlan> kPlans{
 struct Syllable {
     std::vector<float> samples;  // at kSongRate
     double leadS = 0.0;          // silence before the sound starts
+    double peakLeadS = 0.0;      // until the sound first rises above 2 % of its peak
     double soundS = 0.0;         // from the start of the sound to its end
 };
 
-// The sound starts at the first sample above 2 % of the syllable's peak (and above -50 dBFS),
-// measured on espeak-ng's own samples.
+// espeak-ng writes true silence (zero samples) before a syllable, so its sound starts at the
+// first sample above -60 dBFS. A quiet consonant can take several milliseconds to rise above 2 %
+// of the syllable's peak, which is kept for comparison. Both are measured on espeak-ng's own
+// samples; the end of the sound is where it last falls below 2 % of the peak.
 Syllable speak(const SongPlan& plan, const std::string& text, const fs::path& folder) {
     const fs::path wav = folder / (plan.name + "-" + text + ".wav");
     run("espeak-ng -v " + quoted(plan.voice) + " -s " + std::to_string(plan.wordsPerMinute) + " -p " +
@@ -61,12 +65,16 @@ Syllable speak(const SongPlan& plan, const std::string& text, const fs::path& fo
     const std::vector<float> native = decodeMono(wav.string(), 22050);
     float peak = 0.0f;
     for (const float s : native) peak = std::max(peak, std::fabs(s));
+    constexpr float kSilence = 0.001f;  // -60 dBFS
     const float threshold = std::max(0.02f * peak, 0.00316f);
+    const auto firstSound =
+        std::find_if(native.begin(), native.end(), [&](float s) { return std::fabs(s) > kSilence; });
     const auto first = std::find_if(native.begin(), native.end(), [&](float s) { return std::fabs(s) > threshold; });
     const auto last = std::find_if(native.rbegin(), native.rend(), [&](float s) { return std::fabs(s) > threshold; });
     Syllable syllable;
     syllable.samples = decodeMono(wav.string(), kSongRate);
-    syllable.leadS = double(first - native.begin()) / 22050.0;
+    syllable.leadS = double(firstSound - native.begin()) / 22050.0;
+    syllable.peakLeadS = double(first - native.begin()) / 22050.0;
     syllable.soundS = double(native.rend() - last) / 22050.0 - syllable.leadS;
     return syllable;
 }
@@ -145,6 +153,7 @@ BenchSong makeSong(const SongPlan& plan, std::size_t index, const fs::path& fold
                    plan.beat,
                    plan.lengthS,
                    {},
+                   {},
                    {}};
     struct Placed {
         const Syllable* syllable;
@@ -159,6 +168,7 @@ BenchSong makeSong(const SongPlan& plan, std::size_t index, const fs::path& fold
         const double placedAt = std::round((soundAt - syllable.leadS) * kSongRate) / kSongRate;
         placed.push_back({&syllable, placedAt});
         song.truthS.push_back(placedAt + syllable.leadS);
+        song.peakTruthS.push_back(placedAt + syllable.peakLeadS);
         song.texts.push_back(text);
         soundAt = song.truthS.back() + std::max(0.8 * syllable.soundS, 0.22) + extra(random);
         if (--untilRest == 0) {
@@ -186,7 +196,9 @@ BenchSong makeSong(const SongPlan& plan, std::size_t index, const fs::path& fold
     encodeMono(mix, kSongRate, song.mp3Path);
     std::ofstream truth(folder / (plan.name + ".truth"));
     truth.precision(10);
-    for (std::size_t i = 0; i < song.truthS.size(); ++i) truth << song.truthS[i] << ' ' << song.texts[i] << '\n';
+    for (std::size_t i = 0; i < song.truthS.size(); ++i) {
+        truth << song.truthS[i] << ' ' << song.peakTruthS[i] << ' ' << song.texts[i] << '\n';
+    }
     return song;
 }
 
@@ -197,12 +209,19 @@ std::optional<BenchSong> madeBefore(const SongPlan& plan, const fs::path& folder
                    plan.beat,
                    plan.lengthS,
                    {},
+                   {},
                    {}};
     std::ifstream truth(folder / (plan.name + ".truth"));
     if (!truth || !fs::exists(song.wavPath) || !fs::exists(song.mp3Path)) return std::nullopt;
-    double t = 0.0;
-    for (std::string text; truth >> t >> text;) {
+    // A line holds both starts and the text; a folder from before the second start was kept
+    // fails here and is made again.
+    for (std::string line; std::getline(truth, line);) {
+        std::istringstream fields(line);
+        double t = 0.0, peakT = 0.0;
+        std::string text;
+        if (!(fields >> t >> peakT >> text)) return std::nullopt;
         song.truthS.push_back(t);
+        song.peakTruthS.push_back(peakT);
         song.texts.push_back(text);
     }
     if (song.truthS.empty()) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // A set of benchmark songs made from scratch: syllables spoken by espeak-ng at chosen times over
 // a quiet sox backing, some with a beat between the syllables, written as WAV and MP3. The truth
-// is where each syllable's sound starts.
+// is where each syllable's sound starts: the end of the silence espeak-ng writes before it.
 //
 // A singer has one voice: in the monophonic set each syllable is cut, with a short fade, where
 // the next one's sound starts. The overlapping set lets each syllable ring on under the next,
@@ -20,7 +20,8 @@ struct BenchSong {
     std::string mp3Path;
     bool beat = false;
     double lengthS = 0.0;
-    std::vector<double> truthS;  // where each syllable's sound starts, in order
+    std::vector<double> truthS;      // where each syllable's sound starts, in order
+    std::vector<double> peakTruthS;  // where it first rises above 2 % of its peak, for comparison
     std::vector<std::string> texts;
 };
 

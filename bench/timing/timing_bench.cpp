@@ -6,9 +6,11 @@
 //                [--compression LAMBDA] [--min-gap-ms 50] [--hop SAMPLES] [--buffer SAMPLES]
 //                [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120] [--rate 22050]
 //                [--confirm complex|none] [--confirm-threshold 1.0] [--confirm-within-ms 10]
-//                [--nearest] [--set mono|overlap|both] [--summary] [--trace]
+//                [--nearest] [--set mono|overlap|both] [--truth sound|two-percent] [--summary] [--trace]
 //
-// --nearest snaps to the nearest onset, confirmed or not.
+// --nearest snaps to the nearest onset, confirmed or not. --truth two-percent scores against where
+// each syllable first rises above 2 % of its peak instead of where its sound starts (the presses
+// stay the same).
 // Without an option the library's defaults hold, and both sets are measured: "mono", where each
 // syllable stops where the next starts, as one voice sings, and "overlap", the harder set where
 // each syllable rings on under the next.
@@ -47,7 +49,8 @@ struct Settings {
     std::string folder;
     analysis::OnsetOptions onsets;
     double windowS = analysis::kSnapWindowS;
-    bool nearest = false;  // snap to the nearest onset, not the nearest confirmed one first
+    bool nearest = false;          // snap to the nearest onset, not the nearest confirmed one first
+    bool twoPercentTruth = false;  // score against the rise above 2 % of the peak
     bool summary = false;
     bool trace = false;  // each syllable's nearest onset on stderr
     int rate = 22050;    // what the songs are decoded to for the onset search
@@ -107,7 +110,14 @@ Settings parse(int argc, char** argv) {
             s.onsets.confirmWithinMs = std::stod(next());
         else if (flag == "--nearest")
             s.nearest = true;
-        else if (flag == "--summary")
+        else if (flag == "--truth") {
+            const std::string truth = next();
+            if (truth != "sound" && truth != "two-percent") {
+                std::fprintf(stderr, "timing_bench: --truth takes sound or two-percent\n");
+                std::exit(2);
+            }
+            s.twoPercentTruth = truth == "two-percent";
+        } else if (flag == "--summary")
             s.summary = true;
         else if (flag == "--trace")
             s.trace = true;
@@ -175,6 +185,19 @@ analysis::OnsetDetection detect(const std::vector<float>& samples, int rate, con
     return found;
 }
 
+// The median signed difference, of the times within withinMs of their truth.
+double medianOffsetMs(const std::vector<double>& timesS, const std::vector<double>& truthS, double withinMs) {
+    std::vector<double> offsetsMs;
+    for (std::size_t i = 0; i < timesS.size() && i < truthS.size(); ++i) {
+        const double offsetMs = (timesS[i] - truthS[i]) * 1e3;
+        if (std::fabs(offsetMs) <= withinMs) offsetsMs.push_back(offsetMs);
+    }
+    if (offsetsMs.empty()) return 0.0;
+    const auto middle = offsetsMs.begin() + static_cast<std::ptrdiff_t>(offsetsMs.size() / 2);
+    std::nth_element(offsetsMs.begin(), middle, offsetsMs.end());
+    return *middle;
+}
+
 void printRow(const char* label, const std::vector<double>& times, const std::vector<double>& truth) {
     const bench::ErrorStats e = bench::errorStats(times, truth);
     std::printf("| %-34s | %6.1f | %6.1f | %6.1f | %5.1f %% |\n", label, e.p50Ms, e.p90Ms, e.maxMs,
@@ -184,11 +207,14 @@ void printRow(const char* label, const std::vector<double>& times, const std::ve
 // One set's table; returns its songs' WAV files.
 std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
     const char* setName = bench::voicingName(voicing);
-    const std::vector<bench::BenchSong> songs = bench::makeSongSet(s.folder + "/" + setName, voicing);
+    std::vector<bench::BenchSong> songs = bench::makeSongSet(s.folder + "/" + setName, voicing);
     std::vector<std::string> wavPaths;
     for (const auto& song : songs) wavPaths.push_back(song.wavPath);
     std::vector<Pass> passes;
     for (std::size_t i = 0; i < songs.size(); ++i) passes.push_back(simulatePass(songs[i].truthS, 2000 + unsigned(i)));
+    if (s.twoPercentTruth) {
+        for (auto& song : songs) song.truthS = song.peakTruthS;
+    }
 
     const char* formats[] = {"WAV", "MP3"};
     Pooled pooled[2];
@@ -291,6 +317,10 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
         printRow(label.c_str(), pooled[f].nearestOnset, pooled[f].truth);
     }
     std::printf("\n");
+    for (int f = 0; f < 2; ++f) {
+        std::printf("%s: onsets within 30 ms of a start lie %.1f ms from it at the median (negative: early)\n",
+                    formats[f], medianOffsetMs(pooled[f].nearestOnset, pooled[f].truth, 30.0));
+    }
     for (int f = 0; f < 2; ++f) {
         const Pooled& p = pooled[f];
         std::printf(
