@@ -3,7 +3,7 @@
 // search costs per song and for a five-minute song.
 //
 //   timing_bench SCRATCH_FOLDER [--method hfc] [--threshold 0.5|default] [--whitening on|off]
-//                [--compression LAMBDA] [--min-gap-ms 50] [--hop SAMPLES] [--buffer SAMPLES]
+//                [--compression LAMBDA] [--min-gap-ms 50] [--hop SAMPLES] [--buffer SAMPLES] [--delay-hops 4.3]
 //                [--whole-band] [--low-hz 150] [--high-hz 3000] [--window-ms 120] [--rate 22050]
 //                [--confirm complex|none] [--confirm-threshold 1.0] [--confirm-within-ms 10]
 //                [--nearest] [--set mono|overlap|both] [--truth sound|two-percent] [--summary] [--trace]
@@ -91,6 +91,8 @@ Settings parse(int argc, char** argv) {
             s.onsets.minGapMs = std::stod(next());
         else if (flag == "--hop")
             s.onsets.hopSize = std::stoi(next());
+        else if (flag == "--delay-hops")
+            s.onsets.delayHops = std::stod(next());
         else if (flag == "--buffer")
             s.onsets.bufferSize = std::stoi(next());
         else if (flag == "--whole-band")

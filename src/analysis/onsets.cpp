@@ -3,6 +3,7 @@
 #include <aubio/aubio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -70,6 +71,9 @@ OnsetDetection search(std::span<const float> samples, int sampleRate, const Sear
     if (how.adaptiveWhitening) aubio_onset_set_awhitening(detector.get(), *how.adaptiveWhitening ? 1 : 0);
     if (options.compression) aubio_onset_set_compression(detector.get(), static_cast<smpl_t>(*options.compression));
     aubio_onset_set_minioi_ms(detector.get(), static_cast<smpl_t>(options.minGapMs));
+    if (options.delayHops) {
+        aubio_onset_set_delay(detector.get(), static_cast<uint_t>(std::lround(*options.delayHops * hopSize)));
+    }
 
     const auto hop = static_cast<std::size_t>(hopSize);
     const std::unique_ptr<fvec_t, VectorDeleter> input(new_fvec(static_cast<uint_t>(hop)));

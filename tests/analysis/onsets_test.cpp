@@ -51,6 +51,63 @@ INSTANTIATE_TEST_SUITE_P(Signals, OnsetsOfBursts,
                                            BurstCase{"NoiseWholeBand44k", 44100, BurstSound::Noise, false, 0.009}),
                          [](const ::testing::TestParamInfo<BurstCase>& c) { return c.param.name; });
 
+// The signed offsets of the onsets nearest each start, in milliseconds.
+std::vector<double> offsetsMs(const std::vector<double>& foundS, const std::vector<double>& startsS) {
+    std::vector<double> offsets;
+    for (const double start : startsS) {
+        double best = 1e9;
+        for (const double t : foundS) {
+            if (std::fabs(t - start) < std::fabs(best)) best = t - start;
+        }
+        offsets.push_back(best * 1e3);
+    }
+    return offsets;
+}
+
+std::vector<double> burstStarts() {
+    std::vector<double> starts;
+    for (int i = 0; i < 12; ++i) starts.push_back(0.5 + 0.37 * i + 0.0013 * i * i);
+    return starts;
+}
+
+TEST(Onsets, DatesBurstsCloseToTheirStartsOnAverage) {
+    // Tones are found a little later into their rise than noise, so aubio's dating puts them
+    // earlier: the mean of both comes within 4.5 ms of the starts, and none is late.
+    double sumMs = 0.0;
+    int count = 0;
+    for (const int rate : {22050, 44100}) {
+        for (const BurstSound sound : {BurstSound::Tone, BurstSound::Noise}) {
+            std::vector<Burst> bursts;
+            for (const double s : burstStarts()) bursts.push_back(Burst{s, 0.15, sound, 660.0, 0.5});
+            const OnsetDetection found = detectOnsets(testing::burstSignal(rate, 5.5, bursts), rate);
+            ASSERT_TRUE(found.ok()) << found.error;
+            for (const double offsetMs : offsetsMs(found.timesS, burstStarts())) {
+                EXPECT_LT(offsetMs, 2.0) << rate;
+                sumMs += offsetMs;
+                ++count;
+            }
+        }
+    }
+    EXPECT_NEAR(sumMs / count, 0.0, 4.5);
+}
+
+TEST(Onsets, AShorterDelayDatesEachOnsetLaterByTheDifference) {
+    std::vector<Burst> bursts;
+    for (const double s : burstStarts()) bursts.push_back(Burst{s, 0.15, BurstSound::Noise});
+    const std::vector<float> signal = testing::burstSignal(22050, 5.5, bursts);
+    OnsetOptions aubios;
+    aubios.delayHops = 4.3;
+    OnsetOptions shorter;
+    shorter.delayHops = 3.3;
+    const OnsetDetection early = detectOnsets(signal, 22050, aubios);
+    const OnsetDetection late = detectOnsets(signal, 22050, shorter);
+    ASSERT_TRUE(early.ok() && late.ok());
+    ASSERT_EQ(early.timesS.size(), late.timesS.size());
+    for (std::size_t i = 0; i < early.timesS.size(); ++i) {
+        EXPECT_NEAR(late.timesS[i] - early.timesS[i], 128.0 / 22050.0, 1e-6) << i;
+    }
+}
+
 TEST(Onsets, SilenceHasNone) {
     const std::vector<float> silence(22050 * 3, 0.0f);
     const OnsetDetection found = detectOnsets(silence, 22050);
