@@ -16,7 +16,8 @@
 // each syllable rings on under the next.
 //
 // The songs stay in SCRATCH_FOLDER/mono and SCRATCH_FOLDER/overlap and are reused by the next run; --summary prints one
-// line a format (for comparing settings), --trace each syllable's text and its nearest onset's error.
+// line a format (for comparing settings), --trace each syllable's text, its nearest onset's and
+// nearest confirmed onset's error, and its error calibrated and snapped (WAV).
 #include <malloc.h>
 #include <algorithm>
 #include <cmath>
@@ -172,6 +173,9 @@ Pass simulatePass(const std::vector<double>& truthS, unsigned seed) {
 struct Pooled {
     std::vector<double> truth, presses, calibrated, snapped, nearestOnset;
     int goodBefore = 0, goodSnappedWrong = 0, badBefore = 0, badSnappedRight = 0;
+    // Why snapped times miss by more than 15 ms: no onset that close to the start, the one there
+    // not confirmed while another in the window is, or another confirmed one nearer the press.
+    int missNoOnset = 0, missUnconfirmed = 0, missOther = 0;
     double cpuMs = 0.0, songS = 0.0, peakMb = 0.0;
 };
 
@@ -185,6 +189,14 @@ analysis::OnsetDetection detect(const std::vector<float>& samples, int rate, con
     peakMb = use.peakRiseMb();
     if (!found.ok()) throw std::runtime_error(found.error);
     return found;
+}
+
+std::vector<double> confirmedOnsets(const analysis::OnsetDetection& found) {
+    std::vector<double> times;
+    for (std::size_t i = 0; i < found.timesS.size(); ++i) {
+        if (found.confirmed[i]) times.push_back(found.timesS[i]);
+    }
+    return times;
 }
 
 // The median signed difference, of the times within withinMs of their truth.
@@ -253,9 +265,19 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
             for (std::size_t k = 0; k < song.truthS.size(); ++k) {
                 const double t = song.truthS[k];
                 p.nearestOnset.push_back(analysis::snapTime(found.timesS, t, -1e9, 1e9, 1e9));
+                const double nearestConfirmed = analysis::snapTime(confirmedOnsets(found), t, -1e9, 1e9, 1e9);
+                if (std::fabs(snapped[k] - t) * 1e3 > bench::kGoodMs) {
+                    if (std::fabs(p.nearestOnset.back() - t) * 1e3 > bench::kGoodMs)
+                        ++p.missNoOnset;
+                    else if (std::fabs(nearestConfirmed - t) * 1e3 > bench::kGoodMs)
+                        ++p.missUnconfirmed;
+                    else
+                        ++p.missOther;
+                }
                 if (s.trace && f == 0) {
-                    std::fprintf(stderr, "%s %s %.1f\n", song.name.c_str(), song.texts[k].c_str(),
-                                 (p.nearestOnset.back() - t) * 1e3);
+                    std::fprintf(stderr, "%s %s nearest %.1f confirmed %.1f calibrated %.1f snapped %.1f\n",
+                                 song.name.c_str(), song.texts[k].c_str(), (p.nearestOnset.back() - t) * 1e3,
+                                 (nearestConfirmed - t) * 1e3, (pass.calibratedS[k] - t) * 1e3, (snapped[k] - t) * 1e3);
                 }
             }
             for (std::size_t k = 0; k < snapped.size(); ++k) {
@@ -330,6 +352,10 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
             "%d of %d\n",
             formats[f], p.goodSnappedWrong, p.goodBefore, 100.0 * p.goodSnappedWrong / std::max(1, p.goodBefore),
             p.badSnappedRight, p.badBefore);
+        std::printf(
+            "%s: missed by more than 15 ms: %d with no onset within 15 ms of the start, %d where that onset is "
+            "unconfirmed, %d otherwise\n",
+            formats[f], p.missNoOnset, p.missUnconfirmed, p.missOther);
         std::printf("%s: analysis CPU %.1f ms per minute of song, peak memory rise %.1f MB at most\n", formats[f],
                     p.cpuMs / (p.songS / 60.0), p.peakMb);
     }
