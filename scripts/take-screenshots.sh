@@ -89,7 +89,11 @@ eval "$(xdotool getwindowgeometry --shell "$editor")"
 xdotool mousemove $(( X + 60 )) $(( Y + 264 + 3 * 15 + 7 )) click 3
 sleep 0.5
 shot_area editor-menu "$editor" 0 240 420 200
-xdotool key Escape
+xdotool key c                           # Calibrate taps...
+calibrate=$(window_of "Calibrate taps")
+sleep 0.5
+shot calibrate-taps "$calibrate"
+press "$calibrate" Escape
 sleep 0.3
 press "$editor" Escape
 sleep 0.3
