@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "command_words.h"
+
 namespace syllabeat::lyricstool {
 
 namespace {
@@ -14,35 +16,11 @@ using lyrics::Error;
 bool canWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
 
 lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words) {
+    static constexpr std::string_view kValued[] = {"--from", "--to", "--audio"};
+    const lyrics::Result<CommandWords> split = splitCommandWords("convert", words, kValued);
+    if (!split) return Error{split.error()};
     ConvertArguments parsed;
-    std::vector<std::string> files;
-    bool options = true;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (options && word == "--") {
-            options = false;  // file names that start with "--" follow
-            continue;
-        }
-        if (!options || !word.starts_with("--")) {
-            files.push_back(word);
-            continue;
-        }
-        const std::size_t equals = word.find('=');
-        const std::string option = word.substr(0, equals);
-        if (option != "--from" && option != "--to" && option != "--audio") {
-            return Error{"convert: unknown option \"" + word + "\""};
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = word.substr(equals + 1);
-        } else if (i + 1 < words.size()) {
-            value = words[++i];
-        } else {
-            return Error{"convert: " + option + " needs a value"};
-        }
-        if (value.empty()) {
-            return Error{"convert: " + option + " needs a value"};
-        }
+    for (const auto& [option, value] : split.value().options) {
         if (option == "--audio") {
             parsed.audio = value;
             continue;
@@ -60,6 +38,7 @@ lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::st
             parsed.to = format;
         }
     }
+    const std::vector<std::string>& files = split.value().files;
     if (files.size() != 2) {
         return Error{"convert takes an input and an output file name (IN OUT)"};
     }

@@ -1,6 +1,9 @@
 #include "snap_arguments.h"
 
 #include <charconv>
+#include <string_view>
+
+#include "command_words.h"
 
 namespace syllabeat::lyricstool {
 
@@ -23,37 +26,13 @@ std::optional<int> milliseconds(const std::string& text, int lowest) {
 }  // namespace
 
 lyrics::Result<SnapArguments> parseSnapArguments(const std::vector<std::string>& words) {
+    static constexpr std::string_view kValued[] = {"--audio", "--window", "--lag"};
+    static constexpr std::string_view kFlags[] = {"--dry-run"};
+    const lyrics::Result<CommandWords> split = splitCommandWords("snap", words, kValued, kFlags);
+    if (!split) return Error{split.error()};
     SnapArguments parsed;
-    std::vector<std::string> files;
-    bool options = true;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (options && word == "--") {
-            options = false;  // file names that start with "--" follow
-            continue;
-        }
-        if (!options || !word.starts_with("--")) {
-            files.push_back(word);
-            continue;
-        }
-        if (word == "--dry-run") {
-            parsed.dryRun = true;
-            continue;
-        }
-        const std::size_t equals = word.find('=');
-        const std::string option = word.substr(0, equals);
-        if (option != "--audio" && option != "--window" && option != "--lag") {
-            return Error{"snap: unknown option \"" + word + "\""};
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = word.substr(equals + 1);
-        } else if (i + 1 < words.size()) {
-            value = words[++i];
-        }
-        if (value.empty()) {
-            return Error{"snap: " + option + " needs a value"};
-        }
+    parsed.dryRun = !split.value().flags.empty();
+    for (const auto& [option, value] : split.value().options) {
         if (option == "--audio") {
             parsed.audio = value;
             continue;
@@ -67,10 +46,10 @@ lyrics::Result<SnapArguments> parseSnapArguments(const std::vector<std::string>&
         }
         (window ? parsed.windowMs : parsed.lagMs) = *ms;
     }
-    if (files.size() != 1) {
+    if (split.value().files.size() != 1) {
         return Error{"snap takes exactly one lyrics file name"};
     }
-    parsed.lyricsFile = files[0];
+    parsed.lyricsFile = split.value().files[0];
     return parsed;
 }
 
