@@ -259,7 +259,7 @@ void frmEditSyll::load() {
     m_beforeMs = wholeNumberOf(before.time);
     m_afterMs = wholeNumberOf(after.time);
     const std::optional<int> editedMs = wholeNumberOf(txtSyllTime->text());
-    const SecondsRange span = waveformSpan(m_beforeMs, editedMs, m_afterMs, SyllablePreview::kOpenEndSeconds);
+    const SongStretch span = waveformSpan(m_beforeMs, editedMs, m_afterMs, SyllablePreview::kOpenEndSeconds);
     waveform->setSpan(span.fromSeconds, span.toSeconds);
     const auto seconds = [](std::optional<int> ms) { return ms ? std::optional<double>(*ms / 1000.0) : std::nullopt; };
     waveform->setNeighbours(seconds(m_beforeMs), seconds(m_afterMs));
@@ -318,7 +318,8 @@ void frmEditSyll::playSyllable() {
     const QString song = m_editor.songPath();
     if (song.isEmpty()) return;
     const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
-    const SecondsRange range = syllablePlayRange(editedMs, m_afterMs, SyllablePreview::kOpenEndSeconds);
+    const std::optional<double> afterMs = m_afterMs ? std::optional<double>(*m_afterMs) : std::nullopt;
+    const SongStretch range = stretchToNext(editedMs, afterMs, SyllablePreview::kOpenEndSeconds);
     if (const media::Outcome played = m_editor.preview().play(song, range.fromSeconds, range.toSeconds); !played.ok()) {
         m_editor.messageBoxes().ask(this, messages::previewError(played.error));
     }

@@ -15,21 +15,22 @@ double passStartSeconds(const lyrics::Sylls& table, int firstEntry) {
     return 0.0;
 }
 
+SongStretch stretchToNext(double fromMs, std::optional<double> nextMs, double openEndSeconds) {
+    const double from = std::max(0.0, fromMs / 1000.0);
+    if (nextMs && *nextMs / 1000.0 > from) return {from, *nextMs / 1000.0};
+    return {from, from + openEndSeconds};
+}
+
 std::optional<SongStretch> syllableStretch(const lyrics::Sylls& table, int slot, int records, double openEndSeconds) {
     if (slot < 1 || slot > std::min(records, lyrics::kLastSlot)) return std::nullopt;
     const std::optional<double> fromMs = timedMs(*table.TimeAt(slot));
     if (!fromMs) return std::nullopt;
-    const double from = *fromMs / 1000.0;
-    if (slot < records) {
-        // An untimed syllable after it is sung in the same stretch; the first later time ends it.
-        for (int next = slot + 1; next <= std::min(records, lyrics::kLastSlot); ++next) {
-            const std::optional<double> nextMs = timedMs(*table.TimeAt(next));
-            if (!nextMs) continue;
-            if (*nextMs > *fromMs) return SongStretch{from, *nextMs / 1000.0};
-            break;
-        }
+    // An untimed syllable after it is sung in the same stretch; the first later time ends it.
+    std::optional<double> nextMs;
+    for (int next = slot + 1; next <= std::min(records, lyrics::kLastSlot) && !nextMs; ++next) {
+        nextMs = timedMs(*table.TimeAt(next));
     }
-    return SongStretch{from, from + openEndSeconds};
+    return stretchToNext(*fromMs, nextMs, openEndSeconds);
 }
 
 }  // namespace syllabeat::editor

@@ -18,7 +18,12 @@ double passStartSeconds(const lyrics::Sylls& table, int firstEntry);
 struct SongStretch {
     double fromSeconds = 0.0;
     double toSeconds = 0.0;
+    bool operator==(const SongStretch&) const = default;
 };
+
+// From fromMs (never before the song's start) to nextMs when that is later, else
+// openEndSeconds long: the rest of the song would be far more than the syllable.
+SongStretch stretchToNext(double fromMs, std::optional<double> nextMs, double openEndSeconds);
 
 // Slot `slot` of slots 1..records from its time to the next syllable's, or openEndSeconds
 // long when no later syllable has a later time; nothing for a syllable without a time.

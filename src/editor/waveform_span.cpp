@@ -10,8 +10,8 @@ double seconds(int ms) { return ms / 1000.0; }
 
 }  // namespace
 
-SecondsRange waveformSpan(std::optional<int> beforeMs, std::optional<int> editedMs, std::optional<int> afterMs,
-                          double openEndSeconds) {
+SongStretch waveformSpan(std::optional<int> beforeMs, std::optional<int> editedMs, std::optional<int> afterMs,
+                         double openEndSeconds) {
     double low = 0.0;
     double high = 0.0;
     bool any = false;
@@ -24,12 +24,6 @@ SecondsRange waveformSpan(std::optional<int> beforeMs, std::optional<int> edited
     // Nothing timed after the edited syllable: show what Space would play.
     if (!afterMs) high = std::max(high, (editedMs ? seconds(*editedMs) : high) + openEndSeconds);
     return {std::max(0.0, low - kWaveformMarginSeconds), high + kWaveformMarginSeconds};
-}
-
-SecondsRange syllablePlayRange(int editedMs, std::optional<int> afterMs, double openEndSeconds) {
-    const double from = std::max(0.0, seconds(editedMs));
-    if (afterMs && seconds(*afterMs) > from) return {from, seconds(*afterMs)};
-    return {from, from + openEndSeconds};
 }
 
 }  // namespace syllabeat::editor

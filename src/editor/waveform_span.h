@@ -4,25 +4,17 @@
 
 #include <optional>
 
+#include "syllable_range.h"
+
 namespace syllabeat::editor {
 
 // Room shown before the first and after the last of the times.
 inline constexpr double kWaveformMarginSeconds = 0.5;
 
-struct SecondsRange {
-    double fromSeconds = 0.0;
-    double toSeconds = 0.0;
-    bool operator==(const SecondsRange&) const = default;
-};
-
 // From shortly before the earliest of the times to shortly after the latest, never before
 // the song's start; with nothing timed after, openEndSeconds after the edited time are
 // shown, as Space plays them.
-SecondsRange waveformSpan(std::optional<int> beforeMs, std::optional<int> editedMs, std::optional<int> afterMs,
-                          double openEndSeconds);
-
-// From the edited time to the next syllable's, or openEndSeconds when it has no later one:
-// the rest of the song would be far more than the syllable.
-SecondsRange syllablePlayRange(int editedMs, std::optional<int> afterMs, double openEndSeconds);
+SongStretch waveformSpan(std::optional<int> beforeMs, std::optional<int> editedMs, std::optional<int> afterMs,
+                         double openEndSeconds);
 
 }  // namespace syllabeat::editor

@@ -11,7 +11,7 @@ TEST(WaveformSpan, ShowsTheNeighboursWithRoomOnEitherSide) {
     const struct {
         const char* name;
         std::optional<int> before, edited, after;
-        SecondsRange span;
+        SongStretch span;
     } cases[] = {
         {"between its neighbours", 1000, 1500, 2000, {0.5, 2.5}},
         {"the first: from the edited time", std::nullopt, 1500, 2000, {1.0, 2.5}},
@@ -23,7 +23,7 @@ TEST(WaveformSpan, ShowsTheNeighboursWithRoomOnEitherSide) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SecondsRange span = waveformSpan(c.before, c.edited, c.after, 3.0);
+        const SongStretch span = waveformSpan(c.before, c.edited, c.after, 3.0);
         EXPECT_DOUBLE_EQ(span.fromSeconds, c.span.fromSeconds);
         EXPECT_DOUBLE_EQ(span.toSeconds, c.span.toSeconds);
     }
@@ -33,8 +33,8 @@ TEST(WaveformSpan, SpacePlaysToTheNextSyllableOrAFewSeconds) {
     const struct {
         const char* name;
         int edited;
-        std::optional<int> after;
-        SecondsRange range;
+        std::optional<double> after;
+        SongStretch range;
     } cases[] = {
         {"to the next syllable", 1500, 2000, {1.5, 2.0}},
         {"the last syllable: three seconds", 1500, std::nullopt, {1.5, 4.5}},
@@ -44,7 +44,7 @@ TEST(WaveformSpan, SpacePlaysToTheNextSyllableOrAFewSeconds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(syllablePlayRange(c.edited, c.after, 3.0), c.range);
+        EXPECT_EQ(stretchToNext(c.edited, c.after, 3.0), c.range);
     }
 }
 
