@@ -49,6 +49,14 @@ public:
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
+    // A fresh window and song for the next row of a table, as if the editor had been closed.
+    void reopen(const std::vector<std::string>& times) {
+        editor.close();
+        QFile::remove(editor.path(QStringLiteral("song.wma")));
+        engine->stop();
+        editor.state = {};
+        open(times);
+    }
     editor::frmCreate& window() { return editor.window(); }
     void selectInList(int entry) {
         window().lstSylls->setFocus();
@@ -91,11 +99,7 @@ const FromHereRow kFromHere[] = {
 TEST_F(ListPlayKeys, CtrlEnterTimesFromTheSelectedSyllableAndKeepsTheTimesBeforeIt) {
     for (const FromHereRow& row : kFromHere) {
         SCOPED_TRACE(row.name);
-        editor.close();
-        QFile::remove(editor.path(QStringLiteral("song.wma")));
-        engine->stop();
-        editor.state = {};
-        open(row.times);
+        reopen(row.times);
         const std::vector<SlotValue> before = times(5);
         selectInList(row.entry);
         QTest::keyClick(window().lstSylls, Qt::Key_Return, Qt::ControlModifier);
@@ -182,11 +186,7 @@ const HearRow kHear[] = {
 TEST_F(ListPlayKeys, CtrlSpacePlaysTheSelectedSyllableUpToTheNext) {
     for (const HearRow& row : kHear) {
         SCOPED_TRACE(row.name);
-        editor.close();
-        QFile::remove(editor.path(QStringLiteral("song.wma")));
-        engine->stop();
-        editor.state = {};
-        open(row.times);
+        reopen(row.times);
         const std::vector<SlotValue> before = times(static_cast<int>(row.times.size()));
         selectInList(row.entry);
         QTest::keyClick(window().lstSylls, Qt::Key_Space, Qt::ControlModifier);
