@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The one list of Debian packages Syllabeat needs, and the one place that installs them.
 #
-#   scripts/deps.sh [GROUP...]    groups: build (default), test, assets
+#   scripts/deps.sh [GROUP...]    groups: build (default), test, assets, model
 #
 #   build   compile and run the program
 #   test    everything the test suite, the smoke test, the fuzzer and the benchmarks use
 #   assets  tools that regenerate the committed audio fixtures and the demo song
+#   model   what scripts/train-start-model.py trains the snap's model with
 #
 # Installs only what is missing, says nothing when nothing is, and fails with a clear
 # message when it cannot install (not root and no sudo, no network, unknown package).
@@ -28,6 +29,10 @@ test_pkgs=(
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils shared-mime-info man-db
   pulseaudio pulseaudio-utils
+  espeak-ng sox
+)
+model_pkgs=(
+  python3 python3-numpy python3-sklearn
 )
 assets_pkgs=(
   sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin fluidsynth timgm6mb-soundfont
@@ -42,7 +47,8 @@ for g in "${groups[@]}"; do
     build)  wanted+=("${build_pkgs[@]}") ;;
     test)   wanted+=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
     assets) wanted+=("${assets_pkgs[@]}") ;;
-    *) echo "deps.sh: unknown group '$g' (use build, test or assets)" >&2; exit 2 ;;
+    model)  wanted+=("${model_pkgs[@]}") ;;
+    *) echo "deps.sh: unknown group '$g' (use build, test, assets or model)" >&2; exit 2 ;;
   esac
 done
 

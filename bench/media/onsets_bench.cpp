@@ -1,12 +1,13 @@
-// The editor's onset stage: the onsets of a five-minute MP3 found in the mono audio the
-// waveform was read from (decoded once, outside the measurement), on one core as the
-// background reader runs it. The goal is under 2 s.
+// The editor's onset stage: where the syllables of a five-minute MP3 may start (the onsets and
+// the loudness the snap weighs them by), found in the mono audio the waveform was read from
+// (decoded once, outside the measurement), on one core as the background reader runs it. The
+// goal is under 2 s.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/onsets.h"
+#include "analysis/start_evidence.h"
 #include "five_minute_song.h"
 #include "media/mono_decode.h"
 
@@ -30,13 +31,13 @@ void onsetsOfFiveMinuteMp3(benchmark::State& state) {
     const media::MonoAudio& audio = fiveMinutesMono();
     std::size_t onsets = 0;
     for (auto _ : state) {
-        const analysis::OnsetDetection found = analysis::detectOnsets(audio.samples, audio.rate);
+        const analysis::StartEvidence found = analysis::findStartEvidence(audio.samples, audio.rate);
         if (!found.ok()) {
             state.SkipWithError(found.error.c_str());
             return;
         }
-        onsets = found.timesS.size();
-        benchmark::DoNotOptimize(found.timesS.data());
+        onsets = found.candidates.size();
+        benchmark::DoNotOptimize(found.candidates.data());
     }
     state.counters["onsets"] = static_cast<double>(onsets);
     state.counters["song_s"] = audio.seconds();

@@ -47,6 +47,30 @@ const std::vector<SongPlan> kPlans{
     {"en-us-klatt", "en-us+klatt", {"hey", "oh", "ba", "by", "don't", "go", "now"}, 155, 50, 30, Backing::Pad, true},
 };
 
+// Songs the snap's model learns from: other languages, voices and words than the scored songs,
+// so that the scores show how it does on songs it has not heard.
+const std::vector<SongPlan> kTrainingPlans{
+    {"cs-f2", "cs+f2", {"do", "bre", "ho", "vor", "ka", "mi", "lost"}, 150, 60, 44, Backing::Pad, true},
+    {"hu-m5", "hu+m5", {"sze", "ret", "lek", "ho", "va", "mon", "dal"}, 170, 40, 50, Backing::Pluck, false},
+    {"ro-f4", "ro+f4", {"mi", "ne", "dor", "ca", "sa", "lu", "na"}, 135, 75, 38, Backing::Pluck, true},
+    {"tr-m2", "tr+m2", {"sev", "gi", "li", "ka", "ra", "de", "niz"}, 185, 30, 56, Backing::Pad, false},
+    {"id-f1", "id+f1", {"cin", "ta", "ha", "ti", "ku", "ma", "lam"}, 160, 55, 34, Backing::Pad, true},
+    {"da-m3", "da+m3", {"jeg", "el", "sker", "dig", "sang", "for", "mig"}, 140, 45, 47, Backing::Pluck, true},
+    {"nb-f5", "nb+f5", {"hjer", "te", "lys", "natt", "vin", "ter", "sol"}, 125, 85, 59, Backing::Pad, false},
+    {"sk-m1", "sk+m1", {"la", "ska", "ne", "bo", "spev", "ru", "ka"}, 200, 50, 41, Backing::Pluck, true},
+    {"hr-f3", "hr+f3", {"pje", "sma", "lju", "bav", "mo", "re", "sun"}, 145, 65, 53, Backing::Pad, true},
+    {"ca-m4", "ca+m4", {"can", "tar", "a", "mor", "nit", "cel", "mar"}, 175, 35, 36, Backing::Pluck, false},
+    {"sw-m7", "sw+m7", {"na", "ku", "pen", "da", "sa", "mo", "yo"}, 130, 55, 45, Backing::Pad, true},
+    {"en-gb-f4",
+     "en-gb+f4",
+     {"shine", "star", "fly", "high", "dream", "ray", "moon"},
+     165,
+     70,
+     40,
+     Backing::Pluck,
+     false},
+};
+
 struct Syllable {
     std::vector<float> samples;  // at kSongRate
     double leadS = 0.0;          // silence before the sound starts
@@ -232,14 +256,17 @@ std::optional<BenchSong> madeBefore(const SongPlan& plan, const fs::path& folder
 
 const char* voicingName(Voicing voicing) { return voicing == Voicing::Monophonic ? "mono" : "overlap"; }
 
-std::vector<BenchSong> makeSongSet(const std::string& folder, Voicing voicing) {
+std::vector<BenchSong> makeSongSet(const std::string& folder, Voicing voicing, SongGroup group) {
     fs::create_directories(folder);
+    const std::vector<SongPlan>& plans = group == SongGroup::Scored ? kPlans : kTrainingPlans;
+    // The training songs draw their times from other seeds too.
+    const std::size_t seedBase = group == SongGroup::Scored ? 0 : 1000;
     std::vector<BenchSong> songs;
-    for (std::size_t i = 0; i < kPlans.size(); ++i) {
-        if (auto song = madeBefore(kPlans[i], folder)) {
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (auto song = madeBefore(plans[i], folder)) {
             songs.push_back(std::move(*song));
         } else {
-            songs.push_back(makeSong(kPlans[i], i, folder, voicing));
+            songs.push_back(makeSong(plans[i], seedBase + i, folder, voicing));
         }
     }
     return songs;

@@ -30,7 +30,10 @@ enum class Voicing { Monophonic, Overlapping };
 // "mono" or "overlap", the set's name on the command line and its folder's name.
 const char* voicingName(Voicing voicing);
 
+// The songs the benchmark scores, or the songs the snap's model is trained on.
+enum class SongGroup { Scored, Training };
+
 // Makes the songs in folder, or reuses those a previous run made there.
-std::vector<BenchSong> makeSongSet(const std::string& folder, Voicing voicing);
+std::vector<BenchSong> makeSongSet(const std::string& folder, Voicing voicing, SongGroup group = SongGroup::Scored);
 
 }  // namespace syllabeat::bench

@@ -32,6 +32,8 @@
 
 #include "analysis/onsets.h"
 #include "analysis/snap.h"
+#include "analysis/start_evidence.h"
+#include "analysis/start_snap.h"
 #include "analysis/tap_lag.h"
 #include "command.h"
 #include "error_stats.h"
@@ -171,7 +173,9 @@ Pass simulatePass(const std::vector<double>& truthS, unsigned seed) {
 }
 
 struct Pooled {
-    std::vector<double> truth, presses, calibrated, snapped, nearestOnset;
+    std::vector<double> truth, presses, calibrated, snapped, nearestOnset, startSnapped;
+    int startGoodSnappedWrong = 0;
+    double startCpuMs = 0.0, startPeakMb = 0.0;
     int goodBefore = 0, goodSnappedWrong = 0, badBefore = 0, badSnappedRight = 0;
     // Why snapped times miss by more than 15 ms: no onset that close to the start, the one there
     // not confirmed while another in the window is, or another confirmed one nearer the press.
@@ -189,6 +193,24 @@ analysis::OnsetDetection detect(const std::vector<float>& samples, int rate, con
     peakMb = use.peakRiseMb();
     if (!found.ok()) throw std::runtime_error(found.error);
     return found;
+}
+
+analysis::StartEvidence startEvidence(const std::vector<float>& samples, int rate, double& cpuMs, double& peakMb) {
+    const bench::ResourceUse use;
+    analysis::StartEvidence evidence = analysis::findStartEvidence(samples, rate);
+    cpuMs = use.cpuMs();
+    peakMb = use.peakRiseMb();
+    if (!evidence.ok()) throw std::runtime_error(evidence.error);
+    return evidence;
+}
+
+std::vector<analysis::FirstSound> firstSounds(const std::vector<std::string>& texts) {
+    std::vector<analysis::FirstSound> sounds;
+    for (const auto& text : texts) {
+        const std::vector<char32_t> wide(text.begin(), text.end());
+        sounds.push_back(analysis::firstSoundOf(wide));
+    }
+    return sounds;
 }
 
 std::vector<double> confirmedOnsets(const analysis::OnsetDetection& found) {
@@ -258,6 +280,20 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
                 s.nearest ? analysis::snapTimes(found.timesS, pass.calibratedS, s.windowS)
                           : analysis::snapTimesToDetection(found, pass.calibratedS, s.windowS);
             Pooled& p = pooled[f];
+            {
+                double startCpu = 0.0, startPeak = 0.0;
+                const auto evidence = startEvidence(samples, s.rate, startCpu, startPeak);
+                const auto byModel =
+                    analysis::snapTimesToStarts(evidence, pass.calibratedS, firstSounds(song.texts), s.windowS);
+                add(p.startSnapped, byModel);
+                for (std::size_t k = 0; k < byModel.size(); ++k) {
+                    const bool goodBefore = std::fabs(pass.calibratedS[k] - song.truthS[k]) * 1e3 <= bench::kGoodMs;
+                    p.startGoodSnappedWrong +=
+                        goodBefore && std::fabs(byModel[k] - song.truthS[k]) * 1e3 > bench::kGoodMs;
+                }
+                p.startCpuMs += startCpu;
+                p.startPeakMb = std::max(p.startPeakMb, startPeak);
+            }
             add(p.truth, song.truthS);
             add(p.presses, pass.pressesS);
             add(p.calibrated, pass.calibratedS);
@@ -314,6 +350,11 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
                 o.confirmMethod.empty() ? "none" : o.confirmMethod.c_str(), o.minGapMs, analysis::hopSizeFor(o, s.rate),
                 o.voiceBandOnly ? "voice" : "whole", e.p50Ms, e.p90Ms, e.maxMs, 100.0 * e.withinShare,
                 pooled[f].goodSnappedWrong, pooled[f].goodBefore);
+            const auto m = bench::errorStats(pooled[f].startSnapped, pooled[f].truth);
+            std::printf(
+                "%-7s %s start model: snapped p50 %.1f p90 %.1f max %.1f ms, within %.1f %%, good->wrong %d/%d\n",
+                setName, formats[f], m.p50Ms, m.p90Ms, m.maxMs, 100.0 * m.withinShare, pooled[f].startGoodSnappedWrong,
+                pooled[f].goodBefore);
         }
         return wavPaths;
     }
@@ -337,6 +378,10 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
         printRow(label.c_str(), pooled[f].snapped, pooled[f].truth);
     }
     for (int f = 0; f < 2; ++f) {
+        const std::string label = std::string("calibration + start model, ") + formats[f];
+        printRow(label.c_str(), pooled[f].startSnapped, pooled[f].truth);
+    }
+    for (int f = 0; f < 2; ++f) {
         const std::string label = std::string("the onset nearest the start, ") + formats[f];
         printRow(label.c_str(), pooled[f].nearestOnset, pooled[f].truth);
     }
@@ -358,6 +403,12 @@ std::vector<std::string> runSet(const Settings& s, bench::Voicing voicing) {
             formats[f], p.missNoOnset, p.missUnconfirmed, p.missOther);
         std::printf("%s: analysis CPU %.1f ms per minute of song, peak memory rise %.1f MB at most\n", formats[f],
                     p.cpuMs / (p.songS / 60.0), p.peakMb);
+        std::printf(
+            "%s: start model: good times snapped wrong %d of %d (%.1f %%); its evidence CPU %.1f ms per minute of "
+            "song, peak memory rise %.1f MB at most\n",
+            formats[f], p.startGoodSnappedWrong, p.goodBefore,
+            100.0 * p.startGoodSnappedWrong / std::max(1, p.goodBefore), p.startCpuMs / (p.songS / 60.0),
+            p.startPeakMb);
     }
     std::printf("\n");
     return wavPaths;
@@ -385,6 +436,9 @@ int runBench(const Settings& s) {
         const auto found = detect(samples, rate, s, cpuMs, peakMb);
         std::printf("5-minute song at %d Hz: %zu onsets, CPU %.0f ms, peak memory rise %.1f MB (samples %.1f MB)\n",
                     rate, found.timesS.size(), cpuMs, peakMb, double(samples.size() * sizeof(float)) / 1048576.0);
+        const auto evidence = startEvidence(samples, rate, cpuMs, peakMb);
+        std::printf("5-minute song at %d Hz: %zu candidate starts, CPU %.0f ms, peak memory rise %.1f MB\n", rate,
+                    evidence.candidates.size(), cpuMs, peakMb);
     }
     return 0;
 }

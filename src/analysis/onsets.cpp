@@ -88,7 +88,10 @@ OnsetDetection search(std::span<const float> samples, int sampleRate, const Sear
         if (found->data[0] == 0.0f) continue;
         // aubio dates the onset itself, its detection delay already taken off.
         const double timeS = aubio_onset_get_last_s(detector.get());
-        if (result.timesS.empty() || timeS > result.timesS.back()) result.timesS.push_back(timeS);
+        if (result.timesS.empty() || timeS > result.timesS.back()) {
+            result.timesS.push_back(timeS);
+            result.strengths.push_back(aubio_onset_get_thresholded_descriptor(detector.get()));
+        }
     }
     return result;
 }
@@ -107,7 +110,7 @@ OnsetDetection merged(const OnsetDetection& first, const OnsetDetection& second,
         if (!hasNear(first.timesS, t, withinS)) all.emplace_back(t, false);
     }
     std::sort(all.begin(), all.end());
-    OnsetDetection result;
+    OnsetDetection result;  // strengths of two searches do not compare, so none are kept
     for (const auto& [t, confirmed] : all) {
         result.timesS.push_back(t);
         result.confirmed.push_back(confirmed);
@@ -148,6 +151,18 @@ OnsetDetection detectOnsets(std::span<const float> samples, int sampleRate, cons
         search(samples, sampleRate, {options.confirmMethod, options.confirmThreshold, false}, options, cancel);
     if (!second.ok()) return second;
     return merged(first, second, options.confirmWithinMs / 1e3);
+}
+
+OnsetDetection searchOnsets(std::span<const float> samples, int sampleRate, const OnsetOptions& options,
+                            const std::atomic<bool>* cancel) {
+    const int hopSize = hopSizeFor(options, sampleRate);
+    if (sampleRate < 8000 || sampleRate > 384000 || hopSize <= 0 || bufferSizeFor(options, sampleRate) < hopSize) {
+        return failed("The onset search cannot run at " + std::to_string(sampleRate) + " Hz with these settings.");
+    }
+    OnsetDetection found =
+        search(samples, sampleRate, {options.method, options.threshold, options.adaptiveWhitening}, options, cancel);
+    found.confirmed.assign(found.timesS.size(), true);
+    return found;
 }
 
 }  // namespace syllabeat::analysis

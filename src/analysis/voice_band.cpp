@@ -30,17 +30,28 @@ Filter butterworth(double cutoffHz, int sampleRate, bool highPass) {
     return Filter(new_aubio_filter_biquad(b0 / a0, b1 / a0, b0 / a0, -2.0 * cosW / a0, (1.0 - alpha) / a0));
 }
 
+// lowPass may be null.
 bool runForward(std::vector<float>& samples, aubio_filter_t* highPass, aubio_filter_t* lowPass,
                 const std::atomic<bool>* cancel) {
     aubio_filter_do_reset(highPass);
-    aubio_filter_do_reset(lowPass);
+    if (lowPass) aubio_filter_do_reset(lowPass);
     for (std::size_t at = 0; at < samples.size(); at += kBlock) {
         if (cancel && cancel->load(std::memory_order_relaxed)) return false;
         fvec_t view{static_cast<uint_t>(std::min(kBlock, samples.size() - at)), samples.data() + at};
         aubio_filter_do(highPass, &view);
-        aubio_filter_do(lowPass, &view);
+        if (lowPass) aubio_filter_do(lowPass, &view);
     }
     return true;
+}
+
+// Forward, then backward, so that the filters' delays cancel.
+bool runBothWays(std::vector<float>& samples, aubio_filter_t* highPass, aubio_filter_t* lowPass,
+                 const std::atomic<bool>* cancel) {
+    if (!runForward(samples, highPass, lowPass, cancel)) return false;
+    std::reverse(samples.begin(), samples.end());
+    const bool done = runForward(samples, highPass, lowPass, cancel);
+    std::reverse(samples.begin(), samples.end());
+    return done;
 }
 
 }  // namespace
@@ -51,11 +62,13 @@ bool keepVoiceBand(std::vector<float>& samples, int sampleRate, const VoiceBand&
     const double highHz = std::min(band.highHz, 0.45 * sampleRate);
     const Filter highPass = butterworth(band.lowHz, sampleRate, true);
     const Filter lowPass = butterworth(highHz, sampleRate, false);
-    if (!runForward(samples, highPass.get(), lowPass.get(), cancel)) return false;
-    std::reverse(samples.begin(), samples.end());
-    const bool done = runForward(samples, highPass.get(), lowPass.get(), cancel);
-    std::reverse(samples.begin(), samples.end());
-    return done;
+    return runBothWays(samples, highPass.get(), lowPass.get(), cancel);
+}
+
+bool keepAbove(std::vector<float>& samples, int sampleRate, double cutoffHz, const std::atomic<bool>* cancel) {
+    if (sampleRate <= 0 || samples.empty()) return true;
+    const Filter highPass = butterworth(std::min(cutoffHz, 0.45 * sampleRate), sampleRate, true);
+    return runBothWays(samples, highPass.get(), nullptr, cancel);
 }
 
 }  // namespace syllabeat::analysis

@@ -17,4 +17,8 @@ struct VoiceBand {
 bool keepVoiceBand(std::vector<float>& samples, int sampleRate, const VoiceBand& band,
                    const std::atomic<bool>* cancel = nullptr);
 
+// Keeps what lies above cutoffHz (where a hissed consonant is loud and a sung vowel quiet), in
+// the same way and with the same cancelling.
+bool keepAbove(std::vector<float>& samples, int sampleRate, double cutoffHz, const std::atomic<bool>* cancel = nullptr);
+
 }  // namespace syllabeat::analysis

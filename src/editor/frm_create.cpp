@@ -465,8 +465,9 @@ void frmCreate::nextClicked() {
     m_state.songpos = position;
     // Held here, so the onsets stay alive while the press is dated even if the song's analysis
     // moves on.
-    const std::shared_ptr<const analysis::OnsetDetection> onsets = snapOnsets();
-    const DatedPress dated = datePress(position, storedTapCalibration().lagMs, pressFloorMs(step.slot), onsets.get());
+    const std::shared_ptr<const analysis::StartEvidence> onsets = snapOnsets();
+    const DatedPress dated = datePress(position, storedTapCalibration().lagMs, pressFloorMs(step.slot), onsets.get(),
+                                       firstSoundOfSlot(m_state.Sylls, step.slot));
     m_presses.record(step.slot, *m_state.Sylls.TimeAt(step.slot), dated.snapped);
     m_state.Sylls.SetTime(step.slot, lyrics::SlotValue::fromNumber(dated.timeMs));
     setEntry(*lstSylls->item(step.select), fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(step.slot))),
@@ -479,7 +480,7 @@ double frmCreate::pressFloorMs(int slot) const {
     return std::max(previous.value_or(0.0), passStartMs);
 }
 
-std::shared_ptr<const analysis::OnsetDetection> frmCreate::snapOnsets() const {
+std::shared_ptr<const analysis::StartEvidence> frmCreate::snapOnsets() const {
     if (!snapPressesToOnsets()) return nullptr;
     return m_analysis->onsets();
 }
@@ -515,7 +516,7 @@ void frmCreate::showSlotTime(int slot, double timeMs) {
 
 void frmCreate::snapSelected() {
     const int k = selectedEntry();
-    const std::shared_ptr<const analysis::OnsetDetection> onsets = m_analysis->onsets();
+    const std::shared_ptr<const analysis::StartEvidence> onsets = m_analysis->onsets();
     if (k < 0 || !onsets) return;
     const int slot = k + 1;
     const std::optional<double> snapped = snappedSlotMs(*onsets, m_state.Sylls, slot, lstSylls->count());

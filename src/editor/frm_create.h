@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/onsets.h"
+#include "analysis/start_evidence.h"
 #include "editor_state.h"
 #include "press_clock.h"
 #include "press_history.h"
@@ -101,7 +101,7 @@ public:
     // Ctrl+Enter with no pass running: a pass that times from the selected entry on, the
     // song playing from a little before the syllable timed before it.
     void timeFromHere();
-    // Ctrl+S in the list: the selected syllable's time onto the song's nearest onset, within
+    // Ctrl+S in the list: the selected syllable's time onto where it starts in the song, within
     // 120 ms and between its neighbours; nothing when there is none or the onsets are not
     // found yet.
     void snapSelected();
@@ -169,7 +169,7 @@ private:
     // where the pass started.
     double pressFloorMs(int slot) const;
     // The onsets presses snap to: none unless the user wants it and they are found.
-    std::shared_ptr<const analysis::OnsetDetection> snapOnsets() const;
+    std::shared_ptr<const analysis::StartEvidence> snapOnsets() const;
     // Slot's time in the table and its entry.
     void showSlotTime(int slot, double timeMs);
     bool mayPressNext(QObject* receiver, const QEvent& event) const;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/start_snap.h"
 #include "editor_messages.h"
 #include "entry_items.h"
 #include "fit_text.h"
@@ -268,17 +269,24 @@ void frmEditSyll::load() {
 }
 
 void frmEditSyll::showOnsets() {
-    waveform->setOnsets(m_editor.m_analysis->confirmedOnsets());
-    cmdSnap->setEnabled(m_editor.m_analysis->onsets() != nullptr);
+    const std::shared_ptr<const analysis::StartEvidence> onsets = m_editor.m_analysis->onsets();
+    cmdSnap->setEnabled(onsets != nullptr);
+    if (!onsets) {
+        waveform->setOnsets(nullptr);
+        return;
+    }
+    waveform->setOnsets(std::make_shared<const std::vector<double>>(analysis::likelyStarts(
+        *onsets, waveform->spanStart(), waveform->spanEnd(), firstSoundOf(txtSyllText->text()))));
 }
 
 void frmEditSyll::snapToOnset() {
-    const std::shared_ptr<const analysis::OnsetDetection> onsets = m_editor.m_analysis->onsets();
+    const std::shared_ptr<const analysis::StartEvidence> onsets = m_editor.m_analysis->onsets();
     if (!onsets) return;
     const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
     // An untimed neighbour (0) bounds nothing.
     const auto bound = [](std::optional<int> ms) { return ms && *ms > 0 ? std::optional<double>(*ms) : std::nullopt; };
-    const std::optional<double> snapped = snappedTimeMs(*onsets, editedMs, bound(m_beforeMs), bound(m_afterMs));
+    const std::optional<double> snapped =
+        snappedTimeMs(*onsets, editedMs, firstSoundOf(txtSyllText->text()), bound(m_beforeMs), bound(m_afterMs));
     if (!snapped) return;
     // The slider's change fills the time box, the labels and the waveform's line.
     slider->setValue(static_cast<int>(*snapped));

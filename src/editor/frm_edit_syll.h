@@ -37,8 +37,8 @@ public:
     QSlider* slider = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-    // S outside the text boxes: the time onto the song's nearest onset; enabled once the
-    // onsets are found.
+    // S outside the text boxes: the time onto where the syllable starts in the song; enabled
+    // once the song's onsets are found.
     QPushButton* cmdSnap = nullptr;
     QLabel* lblSyllPos = nullptr;
     QLabel* lblSyllBefore = nullptr;
@@ -56,8 +56,8 @@ public:
     // Space: plays from the edited time to the next syllable's.
     void playSyllable();
     bool isPlaying() const;
-    // The edited time onto the nearest onset within 120 ms, strictly between the neighbours'
-    // times, as a move of the slider; nothing when none is in reach.
+    // The edited time onto where the syllable starts, within 120 ms and strictly between the
+    // neighbours' times, as a move of the slider; nothing when no onset is in reach.
     void snapToOnset();
     void ok();
     void reject() override;  // Cancel and Escape

@@ -2,7 +2,7 @@
 #include <QString>
 #include <ostream>
 
-#include "analysis/onsets.h"
+#include "analysis/start_evidence.h"
 #include "commands.h"
 #include "lyrics/atomic_file.h"
 #include "lyrics/file_names.h"
@@ -34,13 +34,13 @@ lyrics::Result<std::string> songAudio(const SnapArguments& args, const lyrics::R
 }
 
 // Where sounds start in the song, or the engine's message on err.
-std::optional<analysis::OnsetDetection> songOnsets(const std::string& audio, std::ostream& err) {
+std::optional<analysis::StartEvidence> songOnsets(const std::string& audio, std::ostream& err) {
     const media::MonoAudio song = media::decodeMono(QString::fromStdString(audio), media::MonoDecodeOptions{});
     if (!song.ok()) {
         err << "syllabeat-lyrics: " << song.error.toStdString() << ". Nothing was written.\n";
         return std::nullopt;
     }
-    analysis::OnsetDetection found = analysis::detectOnsets(song.samples, song.rate);
+    analysis::StartEvidence found = analysis::findStartEvidence(song.samples, song.rate);
     if (!found.ok()) {
         err << "syllabeat-lyrics: " << audio << ": " << found.error << " Nothing was written.\n";
         return std::nullopt;
@@ -89,7 +89,7 @@ int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::o
         err << "syllabeat-lyrics: " << audio.error() << ".\n";
         return kExitUnreadable;
     }
-    const std::optional<analysis::OnsetDetection> onsets = songOnsets(*audio, err);
+    const std::optional<analysis::StartEvidence> onsets = songOnsets(*audio, err);
     if (!onsets) {
         return kExitFindings;
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/snap.h"
+#include "analysis/start_snap.h"
+#include "lyrics/code_page.h"
+#include "lyrics/slot_value.h"
 
 namespace syllabeat::lyricstool {
 
@@ -11,14 +13,23 @@ namespace {
 
 constexpr double kEarliestMs = 1;  // 0 would read as "not timed yet"
 
+analysis::FirstSound firstSoundOfSlot(const lyrics::Sylls& table, int slot) {
+    std::vector<char32_t> wide;
+    for (const char byte : lyrics::AsText(*table.TextAt(slot))) {
+        wide.push_back(lyrics::unicodeOf(static_cast<unsigned char>(byte)));
+    }
+    return analysis::firstSoundOf(wide);
+}
+
 }  // namespace
 
-SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, const analysis::OnsetDetection& onsets, double lagMs,
+SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, const analysis::StartEvidence& onsets, double lagMs,
                               double windowMs) {
     std::vector<int> slots;
     std::vector<double> oldMs;
     std::vector<double> laggedMs;
     std::vector<double> laggedS;
+    std::vector<analysis::FirstSound> firstSounds;
     double floorMs = kEarliestMs;
     for (int slot = 1; slot <= std::min(records, lyrics::kLastSlot); ++slot) {
         const lyrics::SlotValue& time = *table.TimeAt(slot);
@@ -30,10 +41,11 @@ SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, const analysis:
         oldMs.push_back(ms);
         laggedMs.push_back(lagged);
         laggedS.push_back(lagged / 1000.0);
+        firstSounds.push_back(firstSoundOfSlot(table, slot));
         floorMs = lagged;
     }
 
-    const std::vector<double> snappedS = analysis::snapTimesToDetection(onsets, laggedS, windowMs / 1000.0);
+    const std::vector<double> snappedS = analysis::snapTimesToStarts(onsets, laggedS, firstSounds, windowMs / 1000.0);
     SnapOutcome outcome;
     outcome.timed = static_cast<int>(slots.size());
     double previousMs = -1;

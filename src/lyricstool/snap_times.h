@@ -1,10 +1,11 @@
 #pragma once
 // Moving a lyrics file's times onto the song's onsets: the presses' lag taken off first, then
-// each time moved to the nearest onset close enough, the syllables kept in order.
+// each time moved to the start the snap picks among the onsets close enough, the syllables
+// kept in order.
 
 #include <vector>
 
-#include "analysis/onsets.h"
+#include "analysis/start_evidence.h"
 #include "lyrics/syllable_table.h"
 
 namespace syllabeat::lyricstool {
@@ -26,7 +27,7 @@ struct SnapOutcome {
 // a number above 0 (0 stands for "not timed yet"); the others stay as they are. The lag
 // makes every time lagMs earlier, never before the previous syllable's time as now lagged,
 // nor below 1 ms. A time snapped to an onset is a whole millisecond, as a press is stored.
-SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, const analysis::OnsetDetection& onsets, double lagMs,
+SnapOutcome snapSyllableTimes(lyrics::Sylls& table, int records, const analysis::StartEvidence& onsets, double lagMs,
                               double windowMs);
 
 }  // namespace syllabeat::lyricstool

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <stop_token>
 
-#include "analysis/onsets.h"
+#include "analysis/start_evidence.h"
 
 namespace syllabeat::media {
 
@@ -27,7 +27,6 @@ void SongAnalysis::analyse(const QString& path) {
     m_audio.reset();
     m_envelope.reset();
     m_onsets.reset();
-    m_confirmedOnsets.reset();
     if (path.isEmpty()) {
         m_state = State::NoSong;
         emit stateChanged();
@@ -64,19 +63,11 @@ void SongAnalysis::readSong(const QString& path, quint64 generation, const MonoD
     std::atomic<bool> cancel = false;
     const std::stop_callback onStop(stop, [&cancel] { cancel.store(true); });
     const MonoAudio& audio = *result.audio;
-    analysis::OnsetDetection found = analysis::detectOnsets(audio.samples, audio.rate, {}, &cancel);
+    analysis::StartEvidence found = analysis::findStartEvidence(audio.samples, audio.rate, &cancel);
     if (!found.ok()) return;  // stopped, or no detector: the song just has no onsets to snap to
-    auto confirmed = std::make_shared<std::vector<double>>();
-    for (std::size_t i = 0; i < found.timesS.size(); ++i) {
-        if (i >= found.confirmed.size() || found.confirmed[i]) confirmed->push_back(found.timesS[i]);
-    }
-    auto onsets = std::make_shared<const analysis::OnsetDetection>(std::move(found));
+    auto onsets = std::make_shared<const analysis::StartEvidence>(std::move(found));
     QMetaObject::invokeMethod(
-        this,
-        [this, generation, onsets, confirmed = std::shared_ptr<const std::vector<double>>(std::move(confirmed))] {
-            takeOnsets(generation, onsets, confirmed);
-        },
-        Qt::QueuedConnection);
+        this, [this, generation, onsets] { takeOnsets(generation, onsets); }, Qt::QueuedConnection);
 }
 
 void SongAnalysis::take(quint64 generation, const Result& result) {
@@ -89,11 +80,9 @@ void SongAnalysis::take(quint64 generation, const Result& result) {
     emit stateChanged();
 }
 
-void SongAnalysis::takeOnsets(quint64 generation, const std::shared_ptr<const analysis::OnsetDetection>& onsets,
-                              const std::shared_ptr<const std::vector<double>>& confirmed) {
+void SongAnalysis::takeOnsets(quint64 generation, const std::shared_ptr<const analysis::StartEvidence>& onsets) {
     if (generation != m_generation) return;
     m_onsets = onsets;
-    m_confirmedOnsets = confirmed;
     reapFinished();
     emit onsetsFound();
 }

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/onsets.h"
+#include "analysis/start_evidence.h"
 #include "media/envelope.h"
 #include "media/mono_decode.h"
 
@@ -40,12 +40,10 @@ public:
     // With Ready; null otherwise.
     std::shared_ptr<const MonoAudio> audio() const { return m_audio; }
     std::shared_ptr<const Envelope> envelope() const { return m_envelope; }
-    // The song's onsets, those both searches found marked confirmed; found after the
-    // envelope, so null until then (and for a song whose onsets could not be found).
-    std::shared_ptr<const analysis::OnsetDetection> onsets() const { return m_onsets; }
-    // The confirmed onsets' times in seconds, sorted: the ones the waveform marks. Null as
-    // onsets() is.
-    std::shared_ptr<const std::vector<double>> confirmedOnsets() const { return m_confirmedOnsets; }
+    // Where the song's syllables may start (its onsets, with what snapping weighs them by);
+    // found after the envelope, so null until then (and for a song whose onsets could not be
+    // found).
+    std::shared_ptr<const analysis::StartEvidence> onsets() const { return m_onsets; }
 
 signals:
     // The state changed: reading began, the song is ready or failed, or there is none.
@@ -63,8 +61,7 @@ private:
     void readSong(const QString& path, quint64 generation, const MonoDecodeOptions& options,
                   const std::stop_token& stop);
     void take(quint64 generation, const Result& result);
-    void takeOnsets(quint64 generation, const std::shared_ptr<const analysis::OnsetDetection>& onsets,
-                    const std::shared_ptr<const std::vector<double>>& confirmed);
+    void takeOnsets(quint64 generation, const std::shared_ptr<const analysis::StartEvidence>& onsets);
     // Joins the stopped readers that have ended; the destructor joins the rest.
     void reapFinished();
 
@@ -74,8 +71,7 @@ private:
     QString m_error;
     std::shared_ptr<const MonoAudio> m_audio;
     std::shared_ptr<const Envelope> m_envelope;
-    std::shared_ptr<const analysis::OnsetDetection> m_onsets;
-    std::shared_ptr<const std::vector<double>> m_confirmedOnsets;
+    std::shared_ptr<const analysis::StartEvidence> m_onsets;
     quint64 m_generation = 0;
 
     struct Reader {

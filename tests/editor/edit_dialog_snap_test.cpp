@@ -1,6 +1,6 @@
 // Snapping in the edit dialog, on the real dialog over a song with tones at known times: the
-// waveform's ticks stand at the onsets the reading found, and S or the Snap button move the
-// time to the nearest one in reach, between the neighbours, as the slider would.
+// waveform's ticks stand at the likely starts the reading found, and S or the Snap button move
+// the time to one in reach, between the neighbours, as the slider would.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -86,14 +86,14 @@ struct SnapRow {
 };
 
 const SnapRow kSnaps[] = {
-    {"the nearer of two onsets in reach", "1000", "1400", "2000", 2},
-    {"the nearer lies after the syllable after: the other", "1000", "1400", "1450", 1},
-    {"the nearer lies before the syllable before: the other", "1320", "1370", "2000", 2},
+    {"the onset in reach", "1000", "1230", "2000", 1},
+    {"of two in reach, the one before the syllable after", "1000", "1400", "1450", 1},
+    {"of two in reach, the one after the syllable before", "1320", "1370", "2000", 2},
     {"none within 120 ms", "1000", "1800", "2100", std::nullopt},
     {"an onset later than the time", "1000", "2150", "2900", 3},
 };
 
-TEST_F(EditDialogSnap, SAndTheButtonMoveTheTimeToTheNearestOnsetInReach) {
+TEST_F(EditDialogSnap, SAndTheButtonMoveTheTimeToTheOnsetInReach) {
     for (const SnapRow& row : kSnaps) {
         for (const bool byButton : {false, true}) {
             SCOPED_TRACE(std::string(row.name) + (byButton ? ", the button" : ", S"));
@@ -124,7 +124,7 @@ TEST_F(EditDialogSnap, SAndTheButtonMoveTheTimeToTheNearestOnsetInReach) {
 }
 
 TEST_F(EditDialogSnap, SInATextBoxIsTypedAndTheAccessKeySnaps) {
-    openSong("1000", "1400", "2000");
+    openSong("1000", "1540", "2000");
     const std::unique_ptr<frmEditSyll> dialog = openOnMiddle();
     const std::shared_ptr<const std::vector<double>> onsets = foundOnsets(editor.window());
     ASSERT_TRUE(onsets);
@@ -133,7 +133,7 @@ TEST_F(EditDialogSnap, SInATextBoxIsTypedAndTheAccessKeySnaps) {
     QTest::keyClick(dialog->txtSyllText, Qt::Key_End);
     QTest::keyClick(dialog->txtSyllText, Qt::Key_S);
     EXPECT_EQ(dialog->txtSyllText->text(), QStringLiteral("twos"));
-    EXPECT_EQ(dialog->slider->value(), 1400);
+    EXPECT_EQ(dialog->slider->value(), 1540);
     EXPECT_EQ(dialog->cmdSnap->text(), QStringLiteral("&Snap"));
     QTest::keyClick(dialog->txtSyllText, Qt::Key_S, Qt::AltModifier);
     const int expected = static_cast<int>(std::floor((*onsets)[2] * 1000.0));

@@ -1,5 +1,5 @@
 // Ctrl+S and Ctrl+Shift+S in the syllable list, on the real window over a song with tones at
-// known times: the selected syllable's time onto the nearest onset in reach and back.
+// known times: the selected syllable's time onto the onset in reach and back.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -56,14 +56,14 @@ struct ListSnapRow {
 };
 
 const ListSnapRow kRows[] = {
-    {"the nearer of two onsets in reach", {"1000", "1400", "2000"}, 1, 2},
+    {"the onset in reach", {"1000", "1230", "2000"}, 1, 1},
     {"not at or after the next syllable's time", {"1000", "1400", "1450"}, 1, 1},
     {"the last syllable: bounded before only", {"1000", "1400", "2150"}, 2, 3},
     {"no onset within 120 ms", {"1000", "1800", "2100"}, 1, std::nullopt},
     {"an untimed syllable", {"1000", " 0 ", "2100"}, 1, std::nullopt},
 };
 
-TEST_F(ListSnap, CtrlSMovesTheSelectedTimeToTheNearestOnsetAndCtrlShiftSPutsItBack) {
+TEST_F(ListSnap, CtrlSMovesTheSelectedTimeToTheOnsetInReachAndCtrlShiftSPutsItBack) {
     for (const ListSnapRow& row : kRows) {
         SCOPED_TRACE(row.name);
         const std::shared_ptr<const std::vector<double>> onsets = openSong(row.times);
@@ -95,7 +95,7 @@ TEST_F(ListSnap, CtrlSMovesTheSelectedTimeToTheNearestOnsetAndCtrlShiftSPutsItBa
 }
 
 TEST_F(ListSnap, ASnapIsAChangeAndATimeMovedSinceIsNotPutBack) {
-    const std::shared_ptr<const std::vector<double>> onsets = openSong({"1000", "1400", "2000"});
+    const std::shared_ptr<const std::vector<double>> onsets = openSong({"1000", "1540", "2000"});
     ASSERT_TRUE(onsets);
     press(1, Qt::ControlModifier);
     const double snapped = std::floor((*onsets)[2] * 1000.0);

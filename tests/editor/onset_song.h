@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../media/generated_wav.h"
+#include "analysis/start_snap.h"
 #include "editor/frm_create.h"
 #include "media/song_analysis.h"
 
@@ -21,11 +22,12 @@ inline bool writeOnsetSong(const QString& path) {
     return media::testing::writeWav(path, media::testing::toneBursts(kToneStartsS, 4.0));
 }
 
-// The confirmed onsets the window's reading found (one at each tone's start), once it has;
-// null when it has not within a deadline far beyond what a four-second song needs.
+// The likely starts the window's reading found (one at each tone's start), once it has; null
+// when it has not within a deadline far beyond what a four-second song needs.
 inline std::shared_ptr<const std::vector<double>> foundOnsets(const editor::frmCreate& window) {
     if (!QTest::qWaitFor([&] { return window.songAnalysis().onsets() != nullptr; }, 30000)) return nullptr;
-    return window.songAnalysis().confirmedOnsets();
+    return std::make_shared<const std::vector<double>>(
+        analysis::likelyStarts(*window.songAnalysis().onsets(), 0.0, 1e9, analysis::FirstSound::Other));
 }
 
 }  // namespace syllabeat::testing

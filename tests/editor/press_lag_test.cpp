@@ -1,6 +1,6 @@
 // NEXT SYLLABLE presses on the real engine (null output) over a song with tones at known
 // times: each press is dated back by the stored lag, never before the previous syllable or
-// the pass's start, and with "Snap presses to onsets" on it lands on the nearest onset, which
+// the pass's start, and with "Snap presses to onsets" on it lands on the onset in reach, which
 // Backspace and Ctrl+Shift+S undo.
 #include <gtest/gtest.h>
 

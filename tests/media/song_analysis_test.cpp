@@ -3,10 +3,13 @@
 // why, and the owner may go while the reading runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "analysis/start_snap.h"
 #include "generated_wav.h"
 #include "media/song_analysis.h"
 #include "media_fixtures.h"
@@ -67,13 +70,19 @@ TEST_F(Analysis, FindsTheOnsetsAfterTheEnvelope) {
     ASSERT_EQ(analysis.state(), State::Ready) << analysis.error().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.onsets() != nullptr; }, kDeadlineMs));
     EXPECT_EQ(found.count(), 1);
-    // Each burst's start is found by both searches; what else one search finds in a burst is
-    // kept, unconfirmed, for a snap with nothing better in reach.
-    const std::vector<double>& onsets = *analysis.confirmedOnsets();
-    ASSERT_EQ(onsets.size(), starts.size()) << ::testing::PrintToString(analysis.onsets()->timesS);
-    EXPECT_GE(analysis.onsets()->timesS.size(), onsets.size());
-    // An onset is dated to the start of a hop, up to two hops (11.6 ms) early.
-    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i], starts[i], 0.012) << "burst " << i;
+    // Each burst's start is among the candidates, and a time 60 ms late snaps back onto it.
+    const analysis::StartEvidence& evidence = *analysis.onsets();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const auto nearest =
+            std::min_element(evidence.candidates.begin(), evidence.candidates.end(), [&](const auto& a, const auto& b) {
+                return std::abs(a.timeS - starts[i]) < std::abs(b.timeS - starts[i]);
+            });
+        ASSERT_NE(nearest, evidence.candidates.end());
+        // An onset is dated to the start of a hop, up to two hops (11.6 ms) early.
+        EXPECT_NEAR(nearest->timeS, starts[i], 0.012) << "burst " << i;
+        EXPECT_NEAR(analysis::snapToStart(evidence, starts[i] + 0.060, analysis::FirstSound::Vowel), starts[i], 0.012)
+            << "burst " << i;
+    }
     // Another song forgets them until its own are found.
     analysis.analyse(wav("other.wav", 2.0));
     EXPECT_FALSE(analysis.onsets());

@@ -1,0 +1,77 @@
+#include "analysis/start_evidence.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/onsets.h"
+#include "analysis/voice_band.h"
+
+namespace syllabeat::analysis {
+namespace {
+
+constexpr double kSameOnsetS = 0.010;  // two searches' onsets this close are one sound
+constexpr double kHissAboveHz = 3000.0;
+
+// Both searches at a threshold low enough that they miss hardly any syllable start; the snap,
+// not the threshold, tells the starts from the strays.
+OnsetOptions sensitive(const char* method, bool whitening) {
+    OnsetOptions options;
+    options.method = method;
+    options.threshold = 0.05;
+    options.adaptiveWhitening = whitening;
+    options.minGapMs = 15.0;
+    options.confirmMethod.clear();
+    return options;
+}
+
+float strengthNear(const OnsetDetection& found, double timeS) {
+    const auto first = std::lower_bound(found.timesS.begin(), found.timesS.end(), timeS - kSameOnsetS);
+    float best = -1.0f;
+    for (auto it = first; it != found.timesS.end() && *it <= timeS + kSameOnsetS; ++it) {
+        best = std::max(best, found.strengths[static_cast<std::size_t>(it - found.timesS.begin())]);
+    }
+    return best;
+}
+
+StartEvidence failedWith(std::string error) {
+    StartEvidence evidence;
+    evidence.error = std::move(error);
+    return evidence;
+}
+
+StartEvidence cancelledEvidence() {
+    StartEvidence evidence;
+    evidence.cancelled = true;
+    return evidence;
+}
+
+}  // namespace
+
+StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, const std::atomic<bool>* cancel) {
+    std::vector<float> voice(samples.begin(), samples.end());
+    if (!keepVoiceBand(voice, sampleRate, VoiceBand{}, cancel)) return cancelledEvidence();
+    const OnsetDetection hfc = searchOnsets(voice, sampleRate, sensitive("hfc", true), cancel);
+    if (!hfc.error.empty()) return failedWith(hfc.error);
+    if (hfc.cancelled) return cancelledEvidence();
+    const OnsetDetection flux = searchOnsets(voice, sampleRate, sensitive("specflux", false), cancel);
+    if (!flux.error.empty()) return failedWith(flux.error);
+    if (flux.cancelled) return cancelledEvidence();
+
+    StartEvidence evidence;
+    evidence.voice = levelTrack(voice, sampleRate);
+    voice.assign(samples.begin(), samples.end());
+    if (!keepAbove(voice, sampleRate, kHissAboveHz, cancel)) return cancelledEvidence();
+    evidence.hiss = levelTrack(voice, sampleRate);
+
+    std::vector<double> times(hfc.timesS);
+    times.insert(times.end(), flux.timesS.begin(), flux.timesS.end());
+    std::sort(times.begin(), times.end());
+    for (const double t : times) {
+        // Onsets of the two searches within a millisecond are one candidate.
+        if (!evidence.candidates.empty() && t - evidence.candidates.back().timeS < 0.001) continue;
+        evidence.candidates.push_back({t, strengthNear(hfc, t), strengthNear(flux, t)});
+    }
+    return evidence;
+}
+
+}  // namespace syllabeat::analysis
