@@ -7,11 +7,12 @@
 
 #include "import_support.h"
 #include "interchange/song.h"
+#include "text_encoding.h"
 
 namespace syllabeat::interchange::detail {
 
 Song importLrc(std::string_view text, Warnings& warnings);
-Song importUltraStar(std::string_view text, Warnings& warnings);
+Song importUltraStar(const FileText& file, Warnings& warnings);
 Song importMidi(std::string_view bytes, Warnings& warnings);
 Song importJson(std::string_view text, Warnings& warnings);
 Song importSbt(std::string_view bytes, Warnings& warnings);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "code_page_fold.h"
 #include "lyrics/code_page.h"
 #include "lyrics/syllable_table.h"
 #include "lyrics/utf8.h"
@@ -52,10 +53,6 @@ bool hasNonAscii(std::string_view text) {
     return false;
 }
 
-std::string_view withoutUtf8Bom(std::string_view text) {
-    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
-}
-
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -84,15 +81,27 @@ std::string_view trimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string TextDecoder::bytes(std::string_view text, const std::string& where) const {
+std::string TextDecoder::bytes(std::string_view text, const std::string& where) {
     if (!m_utf8) {
         return std::string(text);
     }
-    lyrics::Result<std::string> converted = lyrics::fromUtf8(text);
-    if (!converted) {
-        throw ImportFailure{where + ": " + converted.error() + " Nothing was imported."};
+    if (m_warnings == nullptr) {
+        lyrics::Result<std::string> converted = lyrics::fromUtf8(text);
+        if (!converted) {
+            throw ImportFailure{where + ": " + converted.error() + " Nothing was imported."};
+        }
+        return std::move(converted).value();
     }
-    return std::move(converted).value();
+    lyrics::Result<FoldedText> folded = foldToCodePage(text);
+    if (!folded) {
+        throw ImportFailure{where + ": " + folded.error() + " Nothing was imported."};
+    }
+    for (const Replacement& r : folded->replaced) {
+        if (m_reported.emplace(where, r.from).second) {
+            m_warnings->add(where + ": " + describeReplaced(r.from) + " was replaced by \"" + r.to + "\".");
+        }
+    }
+    return std::move(folded->bytes);
 }
 
 std::string lineName(int lineNumber) { return "Line " + std::to_string(lineNumber); }

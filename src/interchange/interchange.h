@@ -1,10 +1,12 @@
 #pragma once
 // Importing songs from other karaoke tools' files and exporting them to those files.
 //
-// Imports turn UTF-8 text into the lyrics file's Windows-1252 bytes and stop, returning
-// nothing, at the first character the code page cannot hold (the message names it and
-// where it stood). Garbled parts that can be left out are left out and reported in
-// Song::warnings. Exports are UTF-8 text.
+// Imports read UTF-8 (with or without a byte-order mark), UTF-16 with a byte-order mark,
+// the encoding an UltraStar file names, or Windows-1252 bytes, and turn the text into the
+// lyrics file's Windows-1252 bytes. A character the code page cannot hold is replaced by its
+// compatibility equivalent (a full-width "！" by "!") with a warning, or, when it has none,
+// stops the import, returning nothing (the message names it and where it stood). Garbled
+// parts that can be left out are left out and reported in Song::warnings. Exports are UTF-8.
 
 #include <string>
 #include <string_view>

@@ -89,7 +89,7 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
     for (const TextEvent& e : midi.texts) {
         all += e.bytes;
     }
-    const TextDecoder decoder(hasNonAscii(all) && isValidUtf8(all));
+    TextDecoder decoder(hasNonAscii(all) && isValidUtf8(all), &warnings);
 
     Song song;
     int titles = 0;

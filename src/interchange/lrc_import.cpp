@@ -50,7 +50,8 @@ std::optional<long long> parseOffset(std::string_view text) {
 
 class LrcReader {
 public:
-    LrcReader(std::string_view text, Warnings& warnings) : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings) {
+    LrcReader(std::string_view text, Warnings& warnings)
+        : m_decoder(TextDecoder::forFile(text, warnings)), m_warnings(warnings) {
         if (!m_decoder.utf8()) {
             m_warnings.add("The file is not UTF-8; it was read as Windows-1252.");
         }
@@ -231,6 +232,6 @@ private:
 
 }  // namespace
 
-Song importLrc(std::string_view text, Warnings& warnings) { return LrcReader(withoutUtf8Bom(text), warnings).song(); }
+Song importLrc(std::string_view text, Warnings& warnings) { return LrcReader(text, warnings).song(); }
 
 }  // namespace syllabeat::interchange::detail

@@ -61,11 +61,15 @@ bool isNoteType(char c) { return c == ':' || c == '*' || c == 'F' || c == 'R' ||
 
 class UltraStarReader {
 public:
-    UltraStarReader(std::string_view text, Warnings& warnings)
-        : m_decoder(TextDecoder::forFile(text)), m_warnings(warnings), m_lines(splitLines(text)), m_builder(warnings) {}
+    // `utf8`: how the text is to be read; `declared`: the file said so itself.
+    UltraStarReader(std::string_view text, bool utf8, bool declared, Warnings& warnings)
+        : m_decoder(utf8, &warnings),
+          m_warnings(warnings),
+          m_lines(splitLines(text)),
+          m_builder(warnings),
+          m_declared(declared) {}
 
     Song song() {
-        bool declaredLegacy = false;
         std::size_t i = 0;
         for (; i < m_lines.size(); ++i) {
             const std::string_view line = trimSpaces(m_lines[i]);
@@ -83,17 +87,9 @@ public:
             }
             const std::string key = lyrics::upperCase(trimSpaces(line.substr(1, colon - 1)));
             const std::string_view value = trimSpaces(line.substr(colon + 1));
-            if (key == "ENCODING") {
-                const std::string encoding = lyrics::upperCase(value);
-                if (encoding == "CP1252" || encoding == "ISO-8859-1" || encoding == "ISO8859-1" ||
-                    encoding == "LATIN1") {
-                    m_decoder.setUtf8(false);
-                    declaredLegacy = true;
-                }
-            }
             m_header.emplace_back(key, value, int(i + 1));
         }
-        if (!m_decoder.utf8() && !declaredLegacy) {
+        if (!m_decoder.utf8() && !m_declared) {
             m_warnings.add("The file is not UTF-8; it was read as Windows-1252.");
         }
         readHeader();
@@ -255,14 +251,72 @@ private:
     double m_gapMs = 0;
     double m_msPerBeat = 0;
     double m_previousMs = -1e300;
+    bool m_declared;
     bool m_relative = false;
     long long m_lineOffsetBeats = 0;
 };
 
+struct TextToRead {
+    std::string text;
+    bool utf8 = false;
+    bool declared = false;  // a byte-order mark or #ENCODING said how to read it
+};
+
+// The #ENCODING value and its line among the header lines, when there is one.
+std::optional<std::pair<std::string_view, int>> declaredEncoding(std::string_view text) {
+    const std::vector<std::string_view> lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = trimSpaces(lines[i]);
+        if (line.empty()) continue;
+        if (line[0] != '#') break;
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && lyrics::upperCase(trimSpaces(line.substr(1, colon - 1))) == "ENCODING") {
+            return std::pair{trimSpaces(line.substr(colon + 1)), int(i + 1)};
+        }
+    }
+    return std::nullopt;
+}
+
+// A byte-order mark decides first; then the encoding the file names. Windows-1252 and
+// ISO-8859-1 are read as the code page's own bytes (files that say ISO-8859-1 are mostly
+// Windows-1252, as web browsers also take them); any other encoding iconv knows is
+// converted to UTF-8.
+TextToRead textToRead(const FileText& file, Warnings& warnings) {
+    if (file.mark != ByteOrderMark::None) {
+        const bool utf8 = isValidUtf8(file.text);
+        return {file.text, utf8, utf8};
+    }
+    const bool valid = isValidUtf8(file.text);
+    const std::optional<std::pair<std::string_view, int>> declared = declaredEncoding(file.text);
+    if (!declared) {
+        return {file.text, valid, false};
+    }
+    const auto [value, lineNumber] = *declared;
+    const std::string shown = isValidUtf8(value) ? std::string(value) : lyrics::toUtf8(value);
+    const std::optional<std::string> name = iconvEncodingName(value);
+    if (!name) {
+        warnings.add(lineName(lineNumber) + ": the encoding \"" + shown +
+                     "\" is not one this program knows; the file was read as " + (valid ? "UTF-8." : "Windows-1252."));
+        return {file.text, valid, true};
+    }
+    if (*name == "UTF-8") {
+        if (!valid) {
+            warnings.add(lineName(lineNumber) +
+                         ": the file says it is UTF-8, but it is not; it was read as Windows-1252.");
+        }
+        return {file.text, valid, true};
+    }
+    if (*name == "CP1252" || *name == "ISO-8859-1" || *name == "LATIN1") {
+        return {file.text, false, true};
+    }
+    return {convertToUtf8(file.text, *name, shown), true, true};
+}
+
 }  // namespace
 
-Song importUltraStar(std::string_view text, Warnings& warnings) {
-    return UltraStarReader(withoutUtf8Bom(text), warnings).song();
+Song importUltraStar(const FileText& file, Warnings& warnings) {
+    const TextToRead read = textToRead(file, warnings);
+    return UltraStarReader(read.text, read.utf8, read.declared, warnings).song();
 }
 
 }  // namespace syllabeat::interchange::detail

@@ -33,6 +33,15 @@ const RefusedCase kRefused[] = {
      Format::Lrc,
      {"Line 3: ", "character \"\xE6\x97\xA5\" (U+65E5) cannot be stored", "Nothing was imported."}},
     {"lrc_no_timed_lines.lrc", Format::Lrc, {"no timed lyrics lines"}},
+    {"ultrastar_japanese_after_full_width.txt",
+     Format::UltraStar,
+     {"Line 5: ", "character \"\xE6\x97\xA5\" (U+65E5) cannot be stored", "Nothing was imported."}},
+    // A Central European letter the code page lacks is named as itself, not as the Western one
+    // its byte would be.
+    {"ultrastar_encoding_cp1250.txt", Format::UltraStar, {"Line 1: ", "\"\xC5\xA5\" (U+0165)"}},
+    {"ultrastar_encoding_undefined_byte.txt", Format::UltraStar, {"Line 6: the byte 0x81 is no character of"}},
+    {"lrc_utf16le_cut_off.lrc", Format::Lrc, {"Line 2: ", "UTF-16", "damaged"}},
+
     {"ultrastar_no_bpm.txt", Format::UltraStar, {"no #BPM line"}},
     {"midi_no_text.mid", Format::Midi, {"has no lyrics"}},
     {"midi_data_byte_without_status.mid", Format::Midi, {"has no lyrics"}},
