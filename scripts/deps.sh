@@ -29,7 +29,7 @@ test_pkgs=(
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils shared-mime-info man-db
   pulseaudio pulseaudio-utils
-  espeak-ng sox
+  espeak-ng sox ffmpeg
 )
 model_pkgs=(
   python3 python3-numpy python3-sklearn

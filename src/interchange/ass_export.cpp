@@ -72,7 +72,7 @@ Result<std::string> exportAss(const Song& song) {
         "[Events]\n"
         "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
 
-    const std::vector<Line> lines = splitIntoLines(song, times.value());
+    const std::vector<Line> lines = splitIntoLines(song, times.value(), HeldNotes::JoinSyllable);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::vector<Piece>& pieces = lines[l].pieces;
         const long long start = centiseconds(pieces.front().timeMs);

@@ -46,25 +46,38 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
     return times;
 }
 
-std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& times) {
+std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& times, HeldNotes held) {
     std::vector<Line> lines;
     Line current;
+    bool onlyHeldNotes = false;  // the line so far held only notes whose "~" was left out
     auto endLine = [&] {
         if (!current.pieces.empty()) {
             lines.push_back(std::move(current));
             current = Line{};
-        } else if (!lines.empty()) {
+        } else if (!lines.empty() && !onlyHeldNotes) {
             ++lines.back().blankLinesAfter;
         }
+        onlyHeldNotes = false;
     };
     for (std::size_t i = 0; i < song.syllables.size(); ++i) {
         const std::string& text = song.syllables[i].text;
         std::size_t start = 0;
         std::size_t at = 0;
         auto addPiece = [&](std::size_t end) {
-            if (end > start) {
-                current.pieces.push_back(Piece{text.substr(start, end - start), times[i], static_cast<int>(i + 1)});
+            if (end <= start) return;
+            std::string piece = text.substr(start, end - start);
+            if (held == HeldNotes::JoinSyllable && piece.front() == '~') {
+                piece.erase(0, 1);
+                if (!current.pieces.empty()) {
+                    current.pieces.back().text += piece;
+                    return;
+                }
+                if (piece.empty()) {  // a held note that starts its line holds nothing to show
+                    onlyHeldNotes = true;
+                    return;
+                }
             }
+            current.pieces.push_back(Piece{std::move(piece), times[i], static_cast<int>(i + 1)});
         };
         while (at < text.size()) {
             if (text[at] == '\r' || text[at] == '\n') {

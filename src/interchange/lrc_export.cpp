@@ -25,7 +25,7 @@ Result<std::string> exportLrc(const Song& song, bool enhanced) {
     idTag(out, "ti", song.header.Songname);
     idTag(out, "ar", song.header.Author);
     idTag(out, "by", song.header.Writer);
-    for (const Line& line : splitIntoLines(song, times.value())) {
+    for (const Line& line : splitIntoLines(song, times.value(), HeldNotes::JoinSyllable)) {
         out += "[" + describeTime(line.pieces.front().timeMs) + "]";
         for (const Piece& piece : line.pieces) {
             if (enhanced) {

@@ -1,6 +1,7 @@
-// UltraStar TXT out. The BPM is the coarsest of a few whose beat grid holds every time to
-// within 1 ms, counted from a #GAP at the first syllable; pitches are 0 (we know none); a
-// note lasts until the next one begins.
+// UltraStar TXT out, version 1.0.0 in UTF-8. The BPM is the coarsest of a few whose beat grid
+// holds every time to within 1 ms, counted from a #GAP at the first syllable; pitches are 0
+// (we know none); a note lasts until the next one begins.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -43,6 +44,10 @@ void headerLine(std::string& out, const char* key, const std::string& utf8) {
     }
 }
 
+bool isYear(std::string_view text) {
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -55,7 +60,7 @@ Result<std::string> exportUltraStar(const Song& song) {
     if (!times) {
         return Error{times.error()};
     }
-    const std::vector<Line> lines = splitIntoLines(song, times.value());
+    const std::vector<Line> lines = splitIntoLines(song, times.value(), HeldNotes::Keep);
     std::vector<double> pieceTimes;
     for (const Line& line : lines) {
         for (const Piece& piece : line.pieces) {
@@ -67,10 +72,13 @@ Result<std::string> exportUltraStar(const Song& song) {
     const double beatMs = msPerBeat(bpm);
     auto beatOf = [&](double t) { return std::llround((t - gapMs) / beatMs); };
 
-    std::string out;
+    // Readers that find neither a version nor an encoding take the file for Windows-1252.
+    std::string out = "#VERSION:1.0.0\n#ENCODING:UTF8\n";
     headerLine(out, "TITLE", oneLine(song.header.Songname));
     headerLine(out, "ARTIST", oneLine(song.header.Author));
-    headerLine(out, "YEAR", oneLine(song.header.CYear));
+    // #YEAR holds a year only; the copyright a lyrics file may hold there goes in a comment.
+    const std::string copyrightOrYear = std::string(trimSpaces(oneLine(song.header.CYear)));
+    headerLine(out, isYear(copyrightOrYear) ? "YEAR" : "COMMENT", copyrightOrYear);
     headerLine(out, "CREATOR", oneLine(song.header.Writer));
     headerLine(out, "MP3", baseName(song.audio));  // UltraStar looks beside the .txt
     out += "#BPM:" + std::to_string(bpm) + "\n";

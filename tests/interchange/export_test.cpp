@@ -24,7 +24,8 @@ TEST(Export, WritesEachFormatOfTheExampleSong) {
         {Format::Lrc, "[ti:Sun]\n[ar:Band]\n[by:Me]\n[00:00.80]Hello\n"},
         {Format::EnhancedLrc, "[ti:Sun]\n[ar:Band]\n[by:Me]\n[00:00.80]<00:00.80>Hel<00:00.95>lo\n"},
         {Format::UltraStar,
-         "#TITLE:Sun\n#ARTIST:Band\n#YEAR:2005\n#CREATOR:Me\n#MP3:demo.mp3\n#BPM:300\n#GAP:800\n"
+         "#VERSION:1.0.0\n#ENCODING:UTF8\n#TITLE:Sun\n#ARTIST:Band\n#YEAR:2005\n#CREATOR:Me\n#MP3:demo.mp3\n"
+         "#BPM:300\n#GAP:800\n"
          ": 0 3 0 Hel\n: 3 20 0 lo\nE\n"},
         {Format::Json,
          R"({"audio":"/songs/demo.mp3","author":"Band","cyear":"2005","endedBeforeSongname":false,)"
@@ -73,6 +74,51 @@ TEST(Export, LrcWritesEmptyLinesForParagraphsAndSplitsInnerLineEnds) {
     EXPECT_EQ(lrc.value(),
               "[00:01.00]<00:01.00>One\n\n[00:02.00]<00:02.00>Two\n"
               "[00:02.00]<00:02.00>Three<00:03.00> four\n");
+}
+
+// The header field holds "copyright or year"; UltraStar's #YEAR holds a year only.
+TEST(Export, UltraStarWritesOnlyAYearAsYearAndACopyrightAsAComment) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2005", "#YEAR:2005\n"},
+        {" 1999 ", "#YEAR:1999\n"},
+        {"(c) 2005 Sun Records", "#COMMENT:(c) 2005 Sun Records\n"},
+        {"19999", "#COMMENT:19999\n"},
+        {"\xa9 2005", "#COMMENT:\xC2\xA9 2005\n"},
+        {"", ""},
+    };
+    for (const auto& [cyear, line] : cases) {
+        SCOPED_TRACE(cyear);
+        Song song = exampleSong();
+        song.header.CYear = cyear;
+        const Result<std::string> text = exportText(song, Format::UltraStar);
+        ASSERT_TRUE(text.ok()) << text.error();
+        EXPECT_NE(text->find("\n#ARTIST:Band\n" + std::string(line) + "#CREATOR:Me\n"), std::string::npos) << *text;
+    }
+}
+
+// UltraStar's "~" holds the vowel of the note before; the formats without notes show the
+// syllable once, lasting until the next one.
+TEST(Export, HeldNotesJoinTheirSyllableExceptInUltraStar) {
+    Song song;
+    song.syllables = {timedSyllable("Lo", 0),       timedSyllable("~", 300),        timedSyllable("ve", 600),
+                      timedSyllable("~ ", 900),     timedSyllable("you\r\n", 1200), timedSyllable("~\r\n", 1500),
+                      timedSyllable("Tilde~", 2000)};
+    struct Case {
+        Format format;
+        std::string part;
+    };
+    const Case cases[] = {
+        {Format::Lrc, "[00:00.00]Love you\n[00:02.00]Tilde~\n"},
+        {Format::EnhancedLrc, "[00:00.00]<00:00.00>Lo<00:00.60>ve <00:01.20>you\n[00:02.00]<00:02.00>Tilde~\n"},
+        {Format::Ass, ",,{\\k60}Lo{\\k60}ve {\\k80}you\n"},
+        {Format::UltraStar, "\n: 0 6 0 Lo\n: 6 6 0 ~\n: 12 6 0 ve\n: 18 6 0 ~ \n: 24 6 0 you\n- 30\n: 30 10 0 ~\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(formatName(c.format)));
+        const Result<std::string> text = exportText(song, c.format);
+        ASSERT_TRUE(text.ok()) << text.error();
+        EXPECT_NE(text->find(c.part), std::string::npos) << *text;
+    }
 }
 
 TEST(Export, TimedFormatsRefuseSongsTheyCannotTime) {
