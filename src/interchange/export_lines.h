@@ -27,8 +27,8 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
 
 // What to do with UltraStar's "~", a note that holds the vowel of the syllable before it.
 enum class HeldNotes {
-    Keep,           // as a piece of its own, "~" and all (UltraStar writes them so)
-    JoinSyllable,   // its text, without the "~", added to the piece before it in its line
+    Keep,          // as a piece of its own, "~" and all (UltraStar writes them so)
+    JoinSyllable,  // its text, without the "~", added to the piece before it in its line
 };
 
 // The lyrics text cut into lines at its line ends (CR LF, and a lone CR or LF); a syllable

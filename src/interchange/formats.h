@@ -2,6 +2,7 @@
 // Internal: one importer and one exporter per format. Importers throw ImportFailure to stop
 // and add to the warnings what they mend or leave out.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@
 namespace syllabeat::interchange::detail {
 
 Song importLrc(std::string_view text, Warnings& warnings);
-Song importUltraStar(const FileText& file, Warnings& warnings);
+// part: a duet's part, kAllParts for all of them merged; unset: the first, with a warning.
+Song importUltraStar(const FileText& file, std::optional<int> part, Warnings& warnings);
 Song importMidi(std::string_view bytes, Warnings& warnings);
 Song importJson(std::string_view text, Warnings& warnings);
 Song importSbt(std::string_view bytes, Warnings& warnings);

@@ -39,7 +39,7 @@ Result<std::string> readWholeFile(const std::string& path) {
 
 }  // namespace
 
-Result<Song> importText(std::string_view bytes, Format format) {
+Result<Song> importText(std::string_view bytes, Format format, const ImportOptions& options) {
     detail::Warnings warnings;
     Song song;
     try {
@@ -47,7 +47,9 @@ Result<Song> importText(std::string_view bytes, Format format) {
         case Format::Sbt: song = detail::importSbt(bytes, warnings); break;
         case Format::Lrc:
         case Format::EnhancedLrc: song = detail::importLrc(detail::decodeFileText(bytes).text, warnings); break;
-        case Format::UltraStar: song = detail::importUltraStar(detail::decodeFileText(bytes), warnings); break;
+        case Format::UltraStar:
+            song = detail::importUltraStar(detail::decodeFileText(bytes), options.part, warnings);
+            break;
         case Format::Midi: song = detail::importMidi(bytes, warnings); break;
         case Format::Json: song = detail::importJson(detail::decodeFileText(bytes).text, warnings); break;
         case Format::Ass: return Error{"ASS files can be exported but not imported."};
@@ -57,6 +59,9 @@ Result<Song> importText(std::string_view bytes, Format format) {
     } catch (const detail::ImportFailure& failure) {
         return Error{failure.message};
     }
+    if (format != Format::UltraStar && options.part && *options.part != 1 && *options.part != kAllParts) {
+        return Error{"The file is not a duet; it has no part " + std::to_string(*options.part) + "."};
+    }
     if (song.syllables.size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
         warnings.add(detail::keptFirstSyllables(song.syllables.size()));
         song.syllables.resize(static_cast<std::size_t>(lyrics::kMaxRecords));
@@ -65,7 +70,7 @@ Result<Song> importText(std::string_view bytes, Format format) {
     return song;
 }
 
-Result<Song> importFile(const std::string& path, Format format) {
+Result<Song> importFile(const std::string& path, Format format, const ImportOptions& options) {
     const std::string name = lyrics::resolveExistingName(path);
     if (format == Format::Unknown) {
         format = formatFromExtension(name);
@@ -74,7 +79,7 @@ Result<Song> importFile(const std::string& path, Format format) {
     if (!bytes) {
         return Error{bytes.error()};
     }
-    Result<Song> song = importText(bytes.value(), format);
+    Result<Song> song = importText(bytes.value(), format, options);
     if (!song) {
         return song;
     }

@@ -8,6 +8,7 @@
 // stops the import, returning nothing (the message names it and where it stood). Garbled
 // parts that can be left out are left out and reported in Song::warnings. Exports are UTF-8.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,15 +20,25 @@ namespace syllabeat::interchange {
 // At most this many bytes are read from a file to import.
 constexpr std::size_t kMaxImportBytes = 64u << 20;
 
+// A duet's parts merged, in time order.
+constexpr int kAllParts = 0;
+
+struct ImportOptions {
+    // Which singer's part of a duet (UltraStar's P1, P2) to import: 1, 2... or kAllParts.
+    // Unset: the first part, with a warning that the others were left out. A part the file
+    // does not have refuses the import; a song for one singer has part 1 only.
+    std::optional<int> part;
+};
+
 // A song from the bytes of a file in the given format. More than 10000 syllables: the first
 // 10000 are kept and a warning says so. The audio reference is kept as the file writes it.
-Result<Song> importText(std::string_view bytes, Format format);
+Result<Song> importText(std::string_view bytes, Format format, const ImportOptions& options = {});
 
 // Reads the file (with the case matching of the lyrics core) and imports it; Unknown takes
 // the format from the extension. A relative audio reference (UltraStar's #MP3) is taken
 // relative to the file's folder; a MIDI file is its own audio file; a lyrics file names its
 // audio file by its tag (the existing file of that name without regard to case).
-Result<Song> importFile(const std::string& path, Format format = Format::Unknown);
+Result<Song> importFile(const std::string& path, Format format = Format::Unknown, const ImportOptions& options = {});
 
 // The song as a file of the given format (UTF-8). The timed formats need every syllable
 // timed, at 0 ms or later, and times that never go backwards; the message names the first

@@ -29,6 +29,7 @@ struct Song {
     std::string audio;                  // the audio file it belongs to (UTF-8 path), may be empty
     std::vector<Syllable> syllables;    // in sung order
     std::vector<std::string> warnings;  // UTF-8 sentences: what an import mended or left out
+    std::vector<int> parts;             // a duet's parts in its file (1, 2...); empty for one singer
 };
 
 Syllable timedSyllable(std::string text, double timeMs);

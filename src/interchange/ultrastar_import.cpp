@@ -1,11 +1,14 @@
 // UltraStar TXT: #KEY:VALUE header lines, then notes ": start length pitch text" (also "*"
 // golden, "F" freestyle, "R" and "G" rap), "- beat" line breaks and "E" at the end. A beat
 // lasts 60000 / (BPM * 4) ms, counted from #GAP.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "formats.h"
+#include "interchange/interchange.h"
 #include "lyrics/code_page.h"
 #include "syllable_builder.h"
 
@@ -62,12 +65,14 @@ bool isNoteType(char c) { return c == ':' || c == '*' || c == 'F' || c == 'R' ||
 class UltraStarReader {
 public:
     // `utf8`: how the text is to be read; `declared`: the file said so itself.
-    UltraStarReader(std::string_view text, bool utf8, bool declared, Warnings& warnings)
+    // `part`: which singer of a duet (kAllParts: every one), unset: the first, with a warning.
+    UltraStarReader(std::string_view text, bool utf8, bool declared, std::optional<int> part, Warnings& warnings)
         : m_decoder(utf8, &warnings),
           m_warnings(warnings),
           m_lines(splitLines(text)),
           m_builder(warnings),
-          m_declared(declared) {}
+          m_declared(declared),
+          m_choice(part) {}
 
     Song song() {
         std::size_t i = 0;
@@ -94,6 +99,7 @@ public:
         }
         readHeader();
         readBody(i);
+        buildSyllables(chosenEvents());
         if (m_builder.empty()) {
             throw ImportFailure{"The UltraStar file has no notes."};
         }
@@ -151,9 +157,17 @@ private:
         m_song.header.Tag = tagForAudio(m_song.audio);
     }
 
+    // A note as the file times it, or a line break (no text, no time).
+    struct Event {
+        bool lineBreak = false;
+        double ms = 0;
+        long long beat = 0;
+        std::string text;
+        int lineNumber = 0;
+    };
+    using Events = std::vector<Event>;
+
     void readBody(std::size_t from) {
-        bool secondSinger = false;
-        bool warnedSecondSinger = false;
         for (std::size_t i = from; i < m_lines.size(); ++i) {
             const int lineNumber = int(i + 1);
             const std::string_view line = m_lines[i];
@@ -165,16 +179,7 @@ private:
             if (type == 'E') {
                 return;
             }
-            if (type == 'P') {
-                const std::string_view singer = trimSpaces(trimmed.substr(1));
-                secondSinger = singer != "1";
-                continue;
-            }
-            if (secondSinger) {
-                if (!warnedSecondSinger) {
-                    m_warnings.add(lineName(lineNumber) + ": the duet's second part was left out.");
-                    warnedSecondSinger = true;
-                }
+            if (type == 'P' && readPart(trimmed, lineNumber)) {
                 continue;
             }
             if (type == '-') {
@@ -189,6 +194,23 @@ private:
         m_warnings.add("The file has no \"E\" line at its end; it may be cut off.");
     }
 
+    // "P1", "P 2": the notes that follow are that singer's part of a duet.
+    bool readPart(std::string_view line, int lineNumber) {
+        std::size_t at = 1;
+        const std::optional<long long> part = readInteger(line, at);
+        if (!part || at != line.size()) {
+            return false;
+        }
+        if (*part < 1 || *part > 9) {
+            m_warnings.add(lineName(lineNumber) + ": a duet has parts 1 to 9, not " + std::to_string(*part) +
+                           "; the notes that follow were taken as part " + std::to_string(m_part) + "'s.");
+            return true;
+        }
+        m_part = int(*part);
+        m_hasParts = true;
+        return true;
+    }
+
     void readLineBreak(std::string_view line, int lineNumber) {
         std::size_t at = 1;
         const std::optional<long long> first = readInteger(line, at);
@@ -198,9 +220,9 @@ private:
         if (m_relative && first) {
             std::size_t second = at;
             const std::optional<long long> shift = readInteger(line, second);
-            m_lineOffsetBeats += shift.value_or(*first);
+            m_lineOffsetBeats[m_part] += shift.value_or(*first);
         }
-        m_builder.lineBreak();
+        m_parts[m_part].push_back(Event{true, 0, 0, {}, lineNumber});
     }
 
     void readNote(std::string_view line, int lineNumber) {
@@ -220,26 +242,108 @@ private:
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
             text.pop_back();
         }
-        const long long beat = *start + (m_relative ? m_lineOffsetBeats : 0);
-        double ms = std::round(m_gapMs + double(beat) * m_msPerBeat);
+        const long long beat = *start + (m_relative ? m_lineOffsetBeats[m_part] : 0);
+        const double ms = std::round(m_gapMs + double(beat) * m_msPerBeat);
         if (!std::isfinite(ms) || std::fabs(ms) > kLatestMs) {
             m_warnings.add(lineName(lineNumber) + ": the note at beat " + std::to_string(beat) +
                            " lies beyond any song's length; it was left out.");
             return;
         }
-        if (ms < m_previousMs) {
-            m_warnings.add(lineName(lineNumber) + ": the note at beat " + std::to_string(beat) +
-                           " comes before the one ahead of it; its time was moved to " + describeTime(m_previousMs) +
-                           ".");
-            ms = m_previousMs;
+        m_parts[m_part].push_back(Event{false, ms, beat, std::move(text), lineNumber});
+    }
+
+    std::string partNames() const {
+        std::string names;
+        std::size_t k = 0;
+        for (const auto& [part, events] : m_parts) {
+            names += (k == 0 ? "" : k + 1 == m_parts.size() ? " and " : ", ") + std::to_string(part);
+            ++k;
         }
-        if (ms < 0) {
-            m_warnings.add(lineName(lineNumber) +
-                           ": the note comes before the start of the song; it was moved to 00:00.00.");
-            ms = 0;
+        return names;
+    }
+
+    // The events of the part chosen, or of every part merged in time order.
+    Events chosenEvents() {
+        if (!m_hasParts) {
+            if (m_choice && *m_choice != kAllParts && *m_choice != 1) {
+                throw ImportFailure{"The file is not a duet; it has no part " + std::to_string(*m_choice) + "."};
+            }
+            return std::move(m_parts[1]);
         }
-        m_previousMs = ms;
-        m_builder.add(std::move(text), ms);
+        for (const auto& [part, events] : m_parts) {
+            m_song.parts.push_back(part);
+        }
+        if (m_choice && *m_choice == kAllParts) {
+            return mergedParts();
+        }
+        const int part = m_choice.value_or(m_parts.begin()->first);
+        const auto found = m_parts.find(part);
+        if (found == m_parts.end()) {
+            throw ImportFailure{"The duet has no part " + std::to_string(part) + "; its parts are " + partNames() +
+                                "."};
+        }
+        if (!m_choice) {
+            m_warnings.add("The file is a duet (parts " + partNames() + "); only part " + std::to_string(part) +
+                           " was imported.");
+        }
+        return std::move(found->second);
+    }
+
+    // Every part's lines, ordered by their first note's time (the lower part first on a tie).
+    // A line both singers sing alike, the same notes at the same beats, is taken once.
+    Events mergedParts() {
+        std::vector<Events> lines;
+        for (auto& [part, events] : m_parts) {
+            Events line;
+            for (Event& e : events) {
+                if (e.lineBreak) {
+                    if (!line.empty()) lines.push_back(std::move(line));
+                    line.clear();
+                } else {
+                    line.push_back(std::move(e));
+                }
+            }
+            if (!line.empty()) lines.push_back(std::move(line));
+        }
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const Events& a, const Events& b) { return a.front().ms < b.front().ms; });
+        auto sameNotes = [](const Events& a, const Events& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](const Event& x, const Event& y) { return x.beat == y.beat && x.text == y.text; });
+        };
+        Events merged;
+        const Events* previous = nullptr;
+        for (const Events& line : lines) {
+            if (previous != nullptr && sameNotes(*previous, line)) continue;
+            if (previous != nullptr) merged.push_back(Event{true, 0, 0, {}, line.front().lineNumber});
+            merged.insert(merged.end(), line.begin(), line.end());
+            previous = &line;
+        }
+        return merged;
+    }
+
+    // The events as syllables; no time comes before the one ahead of it or before the start.
+    void buildSyllables(Events events) {
+        for (Event& e : events) {
+            if (e.lineBreak) {
+                m_builder.lineBreak();
+                continue;
+            }
+            double ms = e.ms;
+            if (ms < m_previousMs) {
+                m_warnings.add(lineName(e.lineNumber) + ": the note at beat " + std::to_string(e.beat) +
+                               " comes before the one ahead of it; its time was moved to " +
+                               describeTime(m_previousMs) + ".");
+                ms = m_previousMs;
+            }
+            if (ms < 0) {
+                m_warnings.add(lineName(e.lineNumber) +
+                               ": the note comes before the start of the song; it was moved to 00:00.00.");
+                ms = 0;
+            }
+            m_previousMs = ms;
+            m_builder.add(std::move(e.text), ms);
+        }
     }
 
     TextDecoder m_decoder;
@@ -252,8 +356,12 @@ private:
     double m_msPerBeat = 0;
     double m_previousMs = -1e300;
     bool m_declared;
+    std::optional<int> m_choice;
     bool m_relative = false;
-    long long m_lineOffsetBeats = 0;
+    std::map<int, long long> m_lineOffsetBeats;  // by part: relative files count each part's lines
+    std::map<int, Events> m_parts;               // by part; a song for one singer is part 1
+    int m_part = 1;
+    bool m_hasParts = false;
 };
 
 struct TextToRead {
@@ -314,9 +422,9 @@ TextToRead textToRead(const FileText& file, Warnings& warnings) {
 
 }  // namespace
 
-Song importUltraStar(const FileText& file, Warnings& warnings) {
+Song importUltraStar(const FileText& file, std::optional<int> part, Warnings& warnings) {
     const TextToRead read = textToRead(file, warnings);
-    return UltraStarReader(read.text, read.utf8, read.declared, warnings).song();
+    return UltraStarReader(read.text, read.utf8, read.declared, part, warnings).song();
 }
 
 }  // namespace syllabeat::interchange::detail

@@ -16,13 +16,25 @@ using lyrics::Error;
 bool canWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
 
 lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words) {
-    static constexpr std::string_view kValued[] = {"--from", "--to", "--audio"};
+    static constexpr std::string_view kValued[] = {"--from", "--to", "--audio", "--part"};
     const lyrics::Result<CommandWords> split = splitCommandWords("convert", words, kValued);
     if (!split) return Error{split.error()};
     ConvertArguments parsed;
     for (const auto& [option, value] : split.value().options) {
         if (option == "--audio") {
             parsed.audio = value;
+            continue;
+        }
+        if (option == "--part") {
+            if (value == "all") {
+                parsed.import.part = interchange::kAllParts;
+            } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '9') {
+                parsed.import.part = value[0] - '0';
+            } else {
+                return Error{"convert: --part " + value +
+                             ": name a duet's part by its number (1 for the first singer, 2 for the second) or "
+                             "give \"all\" for every part in time order"};
+            }
             continue;
         }
         const Format format = interchange::formatFromName(value);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interchange/format.h"
+#include "interchange/interchange.h"
 #include "lyrics/result.h"
 
 namespace syllabeat::lyricstool {
@@ -16,6 +17,7 @@ struct ConvertArguments {
     interchange::Format from = interchange::Format::Unknown;  // Unknown: by IN's extension
     interchange::Format to = interchange::Format::Unknown;    // Unknown: by OUT's extension
     std::optional<std::string> audio;                         // --audio AUDIO
+    interchange::ImportOptions import;                        // --part N or all: a duet's singer
 };
 
 // Whether convert can make OUT in this format. The lyrics file is written by the lyrics
@@ -25,7 +27,8 @@ bool canWrite(interchange::Format format);
 // Options may stand before, between or after IN and OUT, as "--to elrc" or "--to=elrc";
 // after "--" every word is a file name.
 // Fails, with the sentence to show, on an unknown option or format name, a missing value, a
-// format that cannot be read (--from) or written (--to), or not exactly two file names.
+// format that cannot be read (--from) or written (--to), a --part that is not 1 to 9 or
+// "all", or not exactly two file names.
 lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words);
 
 // The format names --from and --to take, for messages and help.

@@ -93,7 +93,7 @@ int convertCommand(const std::vector<std::string>& words, std::ostream& out, std
     if (refuseNonFile(lyrics::resolveExistingName(args.in), err)) {
         return kExitUnreadable;
     }
-    lyrics::Result<interchange::Song> imported = interchange::importFile(args.in, from);
+    lyrics::Result<interchange::Song> imported = interchange::importFile(args.in, from, args.import);
     if (!imported) {
         err << "syllabeat-lyrics: " << args.in << ": " << imported.error() << '\n';
         return kExitUnreadable;

@@ -129,7 +129,7 @@ const ImportCase kCases[] = {
      {"", "Duet", "", "", ""},
      "",
      {{"Me ", 0}, {"first\r\n", 200}},
-     {"second part was left out"}},
+     {"The file is a duet (parts 1 and 2); only part 1 was imported."}},
     {"ultrastar_notes_backwards.txt",
      Format::UltraStar,
      {"", "Back", "", "", ""},
@@ -250,6 +250,78 @@ const ImportCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFixture, ::testing::ValuesIn(kCases),
                          [](const auto& testInfo) { return testing::caseName(testInfo.param.fixture); });
+
+struct PartCase {
+    const char* name;
+    std::string fixture;
+    Format format;
+    std::optional<int> part;
+    std::vector<Expected> syllables;  // empty: refused
+    std::string warningOrRefusal;     // "" for none
+};
+
+TEST(ImportParts, GivesTheChosenSingersPartOrBothInTimeOrder) {
+    const std::vector<Expected> first = {{"I ", 0}, {"sing\r\n", 100}, {"Both ", 1000}, {"now\r\n", 1100}};
+    const PartCase cases[] = {
+        {"first part unless told", "ultrastar_duet_shared_line.txt", Format::UltraStar, std::nullopt, first,
+         "The file is a duet (parts 1 and 2); only part 1 was imported."},
+        {"part 1", "ultrastar_duet_shared_line.txt", Format::UltraStar, 1, first, ""},
+        {"part 2",
+         "ultrastar_duet_shared_line.txt",
+         Format::UltraStar,
+         2,
+         {{"You ", 500}, {"too\r\n", 600}, {"Both ", 1000}, {"now\r\n", 1100}},
+         ""},
+        // The line both sing at the same beats is taken once.
+        {"both merged",
+         "ultrastar_duet_shared_line.txt",
+         Format::UltraStar,
+         kAllParts,
+         {{"I ", 0}, {"sing\r\n", 100}, {"You ", 500}, {"too\r\n", 600}, {"Both ", 1000}, {"now\r\n", 1100}},
+         ""},
+        // Lines that overlap keep the time order: the later line's note waits for the earlier one.
+        {"overlapping lines merged",
+         "ultrastar_duet.txt",
+         Format::UltraStar,
+         kAllParts,
+         {{"Me ", 0}, {"first\r\n", 200}, {"You\r\n", 200}},
+         "Line 8: the note at beat 2 comes before the one ahead of it; its time was moved to 00:00.20."},
+        {"a part the duet lacks",
+         "ultrastar_duet_shared_line.txt",
+         Format::UltraStar,
+         3,
+         {},
+         "The duet has no part 3; its parts are 1 and 2."},
+        {"a solo song's part 2",
+         "ultrastar_gap_and_line_break.txt",
+         Format::UltraStar,
+         2,
+         {},
+         "The file is not a duet; it has no part 2."},
+        {"an LRC file's part 2", "lrc_offset_tag.lrc", Format::Lrc, 2, {}, "The file is not a duet; it has no part 2."},
+        {"a solo song's part 1",
+         "lrc_offset_tag.lrc",
+         Format::Lrc,
+         1,
+         {{"First line\r\n", 500}, {"Second line\r\n", 2000}},
+         ""},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Song> song = importText(testing::fixtureBytes(c.fixture), c.format, ImportOptions{c.part});
+        if (c.syllables.empty()) {
+            ASSERT_FALSE(song.ok());
+            EXPECT_EQ(song.error(), c.warningOrRefusal);
+            continue;
+        }
+        ASSERT_TRUE(song.ok()) << song.error();
+        testing::expectSyllables(song->syllables, c.syllables);
+        EXPECT_EQ(song->warnings, c.warningOrRefusal.empty() ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{c.warningOrRefusal});
+        const bool duet = c.format == Format::UltraStar && c.fixture.find("duet") != std::string::npos;
+        EXPECT_EQ(song->parts, duet ? std::vector<int>({1, 2}) : std::vector<int>());
+    }
+}
 
 TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape) {
     const Result<Song> song = importText(testing::fixtureBytes("json_tool_shape.json"), Format::Json);

@@ -208,7 +208,8 @@ TEST(ConvertTest, AudioNamesTheAudioFileOfUltraStarAndJson) {
 
 TEST(ConvertTest, HelpAndUsageNameIt) {
     const testing::ToolRun help = runTool({"--help"});
-    for (const char* part : {"convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO]", "elrc", "neutral SBT"}) {
+    for (const char* part : {"convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO] [--part N]", "elrc",
+                             "neutral SBT", "--part all"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     EXPECT_NE(runTool({}).err.find("convert IN OUT"), std::string::npos);
