@@ -2,11 +2,13 @@
 // of other karaoke tools and take them out to such files.
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
 #include "audio_types.h"
+#include "duet_part_dialog.h"
 #include "frm_create.h"
 #include "interchange/song.h"
 #include "lyrics/file_names.h"
@@ -71,7 +73,12 @@ void frmCreate::importLyrics() {
     const QString path = m_dialogs.getOpenFileName(this, request);
     if (path.isEmpty()) return;
 
-    const lyrics::Result<interchange::Song> read = readLyricsToImport(path);
+    lyrics::Result<interchange::Song> read = readLyricsToImport(path);
+    if (read && read->parts.size() > 1) {
+        DuetPartDialog which(this, QFileInfo(path).fileName(), read->parts);
+        if (which.exec() != QDialog::Accepted) return;
+        read = readLyricsToImport(path, interchange::ImportOptions{which.chosenPart()});
+    }
     if (!read) {
         m_boxes.ask(this, importUnreadable(path, read.error()));
         return;

@@ -108,14 +108,14 @@ Format exportFormatOf(const ui::SaveFileChoice& choice) {
     return interchange::canExport(named) ? named : Format::Unknown;
 }
 
-lyrics::Result<interchange::Song> readLyricsToImport(const QString& path) {
+lyrics::Result<interchange::Song> readLyricsToImport(const QString& path, const interchange::ImportOptions& options) {
     const std::string name = path.toStdString();
     if (!interchange::canImport(interchange::formatFromExtension(name))) {
         return lyrics::Error{
             "its name does not say which kind of lyrics file it is; lyrics are imported from files ending in .sbt, "
             ".lrc, .txt, .kar, .mid or .json."};
     }
-    return interchange::importFile(name);
+    return interchange::importFile(name, Format::Unknown, options);
 }
 
 std::optional<ui::MessageRequest> exportLyricsTo(const interchange::Song& song, Format format, const QString& path) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interchange/format.h"
+#include "interchange/interchange.h"
 #include "interchange/song.h"
 #include "save_report.h"
 #include "ui/file_dialogs.h"
@@ -42,7 +43,9 @@ QStringList exportFileNames(const QString& fileBox, const QString& songName);
 interchange::Format exportFormatOf(const ui::SaveFileChoice& choice);
 
 // The file read through the interchange library; a name that says no format is refused.
-lyrics::Result<interchange::Song> readLyricsToImport(const QString& path);
+// A duet gives the part the options name (its first, with a warning, when they name none).
+lyrics::Result<interchange::Song> readLyricsToImport(const QString& path,
+                                                     const interchange::ImportOptions& options = {});
 
 // The song written as format to path, in one step: a refusal or a failed write leaves no
 // file, and an existing one as it was. Nothing on success, else the message to show.
