@@ -17,17 +17,25 @@ namespace {
 
 using syllabeat::interchange::exportText;
 using syllabeat::interchange::Format;
+using syllabeat::interchange::ImportOptions;
 using syllabeat::interchange::importText;
+using syllabeat::interchange::kAllParts;
 
-constexpr Format kImports[] = {Format::Lrc, Format::UltraStar, Format::Midi, Format::Json, Format::Sbt};
+struct Import {
+    Format format;
+    ImportOptions options;
+};
+// UltraStar twice: its first part, and every part of a duet merged in time order.
+const Import kImports[] = {{Format::Lrc, {}},  {Format::UltraStar, {}}, {Format::UltraStar, {kAllParts}},
+                           {Format::Midi, {}}, {Format::Json, {}},      {Format::Sbt, {}}};
 constexpr Format kExports[] = {Format::Lrc, Format::EnhancedLrc, Format::UltraStar, Format::Ass, Format::Json};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const Format from : kImports) {
-        const auto song = importText(bytes, from);
+    for (const auto& [from, options] : kImports) {
+        const auto song = importText(bytes, from, options);
         if (!song.ok()) {
             if (song.error().empty()) {
                 __builtin_trap();
