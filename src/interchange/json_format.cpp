@@ -40,9 +40,10 @@ std::string stringField(const json& object, const char* key, const std::string& 
     return it->get<std::string>();
 }
 
-// The tool's JSON is always UTF-8.
-std::string bytes(const std::string& utf8, const std::string& where) {
-    return detail::TextDecoder(true).bytes(utf8, where);
+// The tool's JSON is always UTF-8. With warnings to report to, a character the code page
+// lacks is replaced by its plain form where it has one.
+std::string bytes(const std::string& utf8, const std::string& where, detail::Warnings* warnings) {
+    return detail::TextDecoder(true, warnings).bytes(utf8, where);
 }
 
 }  // namespace
@@ -66,7 +67,12 @@ std::string songToJson(const Song& song, bool endedBeforeSongname) {
     return document.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-Result<Song> songFromJson(std::string_view text) {
+namespace {
+
+Result<Song> readSong(std::string_view text, detail::Warnings* warnings) {
+    const auto bytes = [warnings](const std::string& utf8, const std::string& where) {
+        return interchange::bytes(utf8, where, warnings);
+    };
     const json document = json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded()) {
         return Error{"The file is not valid JSON."};
@@ -125,10 +131,14 @@ Result<Song> songFromJson(std::string_view text) {
     }
 }
 
+}  // namespace
+
+Result<Song> songFromJson(std::string_view text) { return readSong(text, nullptr); }
+
 namespace detail {
 
-Song importJson(std::string_view text, Warnings&) {
-    Result<Song> song = songFromJson(text);
+Song importJson(std::string_view text, Warnings& warnings) {
+    Result<Song> song = readSong(text, &warnings);
     if (!song) {
         throw ImportFailure{song.error()};
     }

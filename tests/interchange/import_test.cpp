@@ -335,6 +335,17 @@ TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape) {
     EXPECT_EQ(song->syllables[3], (Syllable{"untimed", lyrics::SlotValue()}));
 }
 
+TEST(ImportJson, ReplacesCompatibilityFormsNamingTheField) {
+    const Result<Song> song = importText(
+        "{\"songname\":\"Hi\xef\xbc\x81\",\"records\":[{\"text\":\"a\xe3\x80\x80\",\"time\":5}]}", Format::Json);
+    ASSERT_TRUE(song.ok()) << song.error();
+    EXPECT_EQ(song->header.Songname, "Hi!");
+    testing::expectSyllables(song->syllables, {{"a ", 5}});
+    EXPECT_EQ(song->warnings,
+              (std::vector<std::string>{"songname: \"\xef\xbc\x81\" (U+FF01) was replaced by \"!\".",
+                                        "Record 1 text: \"\xe3\x80\x80\" (U+3000) was replaced by \" \"."}));
+}
+
 TEST(ImportJson, NeutralFlagGivesTheNeutralTag) {
     const Result<Song> song = importText(R"({"tag":"MP3","neutral":true,"audio":"a.wav","records":[]})", Format::Json);
     ASSERT_TRUE(song.ok()) << song.error();
