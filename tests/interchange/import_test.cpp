@@ -181,6 +181,12 @@ const ImportCase kCases[] = {
      "",
      {{"Qa", 0}, {"pla\r\n", 100}},
      {"Line 2: the encoding \"KLINGON-9\" is not one this program knows; the file was read as UTF-8."}},
+    {"ultrastar_encoding_utf8_not_utf8.txt",
+     Format::UltraStar,
+     {"", "Caf\xe9", "", "", ""},
+     "",
+     {{"Cr\xe8me\r\n", 0}},
+     {"Line 2: the file says it is UTF-8, but it is not; it was read as Windows-1252."}},
     // Characters with a plain equivalent in the code page are replaced, each once a line.
     {"ultrastar_full_width_exclamation.txt",
      Format::UltraStar,
