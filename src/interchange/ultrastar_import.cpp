@@ -207,7 +207,6 @@ private:
             return true;
         }
         m_part = int(*part);
-        m_hasParts = true;
         return true;
     }
 
@@ -264,11 +263,13 @@ private:
 
     // The events of the part chosen, or of every part merged in time order.
     Events chosenEvents() {
-        if (!m_hasParts) {
-            if (m_choice && *m_choice != kAllParts && *m_choice != 1) {
+        // A file whose notes all belong to one part (with or without a "P" line) is no duet.
+        if (m_parts.size() <= 1) {
+            const int only = m_parts.empty() ? 1 : m_parts.begin()->first;
+            if (m_choice && *m_choice != kAllParts && *m_choice != 1 && *m_choice != only) {
                 throw ImportFailure{"The file is not a duet; it has no part " + std::to_string(*m_choice) + "."};
             }
-            return std::move(m_parts[1]);
+            return m_parts.empty() ? Events{} : std::move(m_parts.begin()->second);
         }
         for (const auto& [part, events] : m_parts) {
             m_song.parts.push_back(part);
@@ -361,7 +362,6 @@ private:
     std::map<int, long long> m_lineOffsetBeats;  // by part: relative files count each part's lines
     std::map<int, Events> m_parts;               // by part; a song for one singer is part 1
     int m_part = 1;
-    bool m_hasParts = false;
 };
 
 struct TextToRead {
