@@ -85,6 +85,10 @@ lyrics::Error refusal(char32_t cp) {
 }  // namespace
 
 lyrics::Result<FoldedText> foldToCodePage(std::string_view utf8) {
+    // Most texts hold only what the code page has: no normalization for them.
+    if (lyrics::Result<std::string> plain = lyrics::fromUtf8(utf8)) {
+        return FoldedText{std::move(plain).value(), {}};
+    }
     std::u32string codePoints;
     for (std::size_t i = 0; i < utf8.size();) {
         const lyrics::DecodedChar decoded = lyrics::decodeUtf8(utf8, i);

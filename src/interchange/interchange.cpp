@@ -46,12 +46,12 @@ Result<Song> importText(std::string_view bytes, Format format, const ImportOptio
         switch (format) {
         case Format::Sbt: song = detail::importSbt(bytes, warnings); break;
         case Format::Lrc:
-        case Format::EnhancedLrc: song = detail::importLrc(detail::decodeFileText(bytes).text, warnings); break;
+        case Format::EnhancedLrc: song = detail::importLrc(detail::decodeFileText(bytes).text(), warnings); break;
         case Format::UltraStar:
             song = detail::importUltraStar(detail::decodeFileText(bytes), options.part, warnings);
             break;
         case Format::Midi: song = detail::importMidi(bytes, warnings); break;
-        case Format::Json: song = detail::importJson(detail::decodeFileText(bytes).text, warnings); break;
+        case Format::Json: song = detail::importJson(detail::decodeFileText(bytes).text(), warnings); break;
         case Format::Ass: return Error{"ASS files can be exported but not imported."};
         case Format::Unknown:
             return Error{"The file's format is not known; name it (lrc, elrc, ultrastar, midi, json)."};

@@ -80,11 +80,11 @@ std::string hexByte(unsigned char byte) {
 
 FileText decodeFileText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
-        return {std::string(bytes.substr(3)), ByteOrderMark::Utf8};
+        return {ByteOrderMark::Utf8, {}, bytes.substr(3)};
     }
     const bool little = bytes.starts_with("\xFF\xFE");
     if (!little && !bytes.starts_with("\xFE\xFF")) {
-        return {std::string(bytes), ByteOrderMark::None};
+        return {ByteOrderMark::None, {}, bytes};
     }
     const std::string_view units = bytes.substr(2);
     Converter converter(little ? "UTF-16LE" : "UTF-16BE");
@@ -94,7 +94,7 @@ FileText decodeFileText(std::string_view bytes) {
         throw ImportFailure{lineName(lineReached(text)) + ": the file starts as UTF-16 text but is damaged at byte " +
                             std::to_string(failedAt + 3) + "; nothing was imported."};
     }
-    return {std::move(text), little ? ByteOrderMark::Utf16Le : ByteOrderMark::Utf16Be};
+    return {little ? ByteOrderMark::Utf16Le : ByteOrderMark::Utf16Be, std::move(text), {}};
 }
 
 std::optional<std::string> iconvEncodingName(std::string_view declared) {

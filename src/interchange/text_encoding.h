@@ -13,12 +13,18 @@ namespace syllabeat::interchange::detail {
 enum class ByteOrderMark { None, Utf8, Utf16Le, Utf16Be };
 
 struct FileText {
-    std::string text;  // UTF-8 after a UTF-16 mark; else the file's bytes without the mark
     ByteOrderMark mark = ByteOrderMark::None;
+    std::string fromUtf16;   // the text of a UTF-16 file, as UTF-8
+    std::string_view bytes;  // of any other file: its bytes after the mark (not copied)
+    // UTF-8 after a UTF-16 mark; else the file's bytes without the mark.
+    std::string_view text() const {
+        return mark == ByteOrderMark::Utf16Le || mark == ByteOrderMark::Utf16Be ? std::string_view(fromUtf16) : bytes;
+    }
 };
 
-// The file's text without its byte-order mark, UTF-16 turned into UTF-8. A UTF-16 file that
-// is damaged (half a character at its end, a lone surrogate) stops the import, naming the line.
+// The file's text without its byte-order mark, UTF-16 turned into UTF-8; the result refers to
+// `bytes` unless it is UTF-16. A UTF-16 file that is damaged (half a character at its end, a
+// lone surrogate) stops the import, naming the line.
 FileText decodeFileText(std::string_view bytes);
 
 // The name iconv knows an encoding by, from the ways files write it ("cp-1250", "Windows-1250",

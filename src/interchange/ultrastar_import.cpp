@@ -365,21 +365,28 @@ private:
 };
 
 struct TextToRead {
-    std::string text;
+    std::string_view given;  // the file's text, when it is read as it stands
+    std::string converted;   // else: its text converted to UTF-8
+    bool isConverted = false;
     bool utf8 = false;
     bool declared = false;  // a byte-order mark or #ENCODING said how to read it
+    std::string_view text() const { return isConverted ? std::string_view(converted) : given; }
 };
 
 // The #ENCODING value and its line among the header lines, when there is one.
 std::optional<std::pair<std::string_view, int>> declaredEncoding(std::string_view text) {
-    const std::vector<std::string_view> lines = splitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = trimSpaces(lines[i]);
+    int lineNumber = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimSpaces(text.substr(at, end - at));
+        ++lineNumber;
+        at = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
         if (line.empty()) continue;
         if (line[0] != '#') break;
         const std::size_t colon = line.find(':');
         if (colon != std::string_view::npos && lyrics::upperCase(trimSpaces(line.substr(1, colon - 1))) == "ENCODING") {
-            return std::pair{trimSpaces(line.substr(colon + 1)), int(i + 1)};
+            return std::pair{trimSpaces(line.substr(colon + 1)), lineNumber};
         }
     }
     return std::nullopt;
@@ -390,14 +397,14 @@ std::optional<std::pair<std::string_view, int>> declaredEncoding(std::string_vie
 // Windows-1252, as web browsers also take them); any other encoding iconv knows is
 // converted to UTF-8.
 TextToRead textToRead(const FileText& file, Warnings& warnings) {
+    const std::string_view text = file.text();
+    const bool valid = isValidUtf8(text);
     if (file.mark != ByteOrderMark::None) {
-        const bool utf8 = isValidUtf8(file.text);
-        return {file.text, utf8, utf8};
+        return {text, {}, false, valid, valid};
     }
-    const bool valid = isValidUtf8(file.text);
-    const std::optional<std::pair<std::string_view, int>> declared = declaredEncoding(file.text);
+    const std::optional<std::pair<std::string_view, int>> declared = declaredEncoding(text);
     if (!declared) {
-        return {file.text, valid, false};
+        return {text, {}, false, valid, false};
     }
     const auto [value, lineNumber] = *declared;
     const std::string shown = isValidUtf8(value) ? std::string(value) : lyrics::toUtf8(value);
@@ -405,26 +412,26 @@ TextToRead textToRead(const FileText& file, Warnings& warnings) {
     if (!name) {
         warnings.add(lineName(lineNumber) + ": the encoding \"" + shown +
                      "\" is not one this program knows; the file was read as " + (valid ? "UTF-8." : "Windows-1252."));
-        return {file.text, valid, true};
+        return {text, {}, false, valid, true};
     }
     if (*name == "UTF-8") {
         if (!valid) {
             warnings.add(lineName(lineNumber) +
                          ": the file says it is UTF-8, but it is not; it was read as Windows-1252.");
         }
-        return {file.text, valid, true};
+        return {text, {}, false, valid, true};
     }
     if (*name == "CP1252" || *name == "ISO-8859-1" || *name == "LATIN1") {
-        return {file.text, false, true};
+        return {text, {}, false, false, true};
     }
-    return {convertToUtf8(file.text, *name, shown), true, true};
+    return {{}, convertToUtf8(text, *name, shown), true, true, true};
 }
 
 }  // namespace
 
 Song importUltraStar(const FileText& file, std::optional<int> part, Warnings& warnings) {
     const TextToRead read = textToRead(file, warnings);
-    return UltraStarReader(read.text, read.utf8, read.declared, part, warnings).song();
+    return UltraStarReader(read.text(), read.utf8, read.declared, part, warnings).song();
 }
 
 }  // namespace syllabeat::interchange::detail

@@ -39,7 +39,7 @@ TEST(DecodeFileText, RemovesTheMarkAndTurnsUtf16IntoUtf8) {
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.name);
         const FileText decoded = decodeFileText(c.bytes);
-        EXPECT_EQ(decoded.text, c.text);
+        EXPECT_EQ(decoded.text(), c.text);
         EXPECT_EQ(decoded.mark, c.mark);
     }
 }
