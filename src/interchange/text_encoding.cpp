@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <regex>
@@ -98,7 +100,15 @@ FileText decodeFileText(std::string_view bytes) {
 }
 
 std::optional<std::string> iconvEncodingName(std::string_view declared) {
+    // Encoding names are short words of letters, digits and dashes; anything else (iconv's
+    // "//" suffixes, a path, a line of garbage) names none.
+    constexpr std::size_t kLongestName = 32;
     std::string name = upperWithoutSpaces(declared);
+    if (name.size() > kLongestName || !std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        })) {
+        return std::nullopt;
+    }
     static const std::regex kWindows("(?:CP|WINDOWS|WIN|MS)-?([0-9]{3,4})");
     static const std::regex kIbm("IBM-?([0-9]{3,4})");
     static const std::regex kIso("ISO-?8859-?([0-9]{1,2})");

@@ -79,7 +79,9 @@ TEST(IconvEncodingName, ReadsTheWaysFilesWriteTheirEncoding) {
     for (const auto& [declared, name] : known) {
         EXPECT_EQ(iconvEncodingName(declared), std::optional<std::string>(name)) << declared;
     }
-    for (const char* unknown : {"", "KLINGON-9", "CP99999", "UTF-9"}) {
+    const std::string longName(100, 'A');
+    for (const char* unknown :
+         {"", "KLINGON-9", "CP99999", "UTF-9", "UTF-8//TRANSLIT", "../../tmp/x", longName.c_str()}) {
         EXPECT_EQ(iconvEncodingName(unknown), std::nullopt) << unknown;
     }
 }
