@@ -40,6 +40,10 @@ Result<std::string> readWholeFile(const std::string& path) {
 }  // namespace
 
 Result<Song> importText(std::string_view bytes, Format format, const ImportOptions& options) {
+    // Only UltraStar files have a duet's parts; every other song is its singer's part 1.
+    if (format != Format::UltraStar && options.part && *options.part != 1 && *options.part != kAllParts) {
+        return Error{"The file is not a duet; it has no part " + std::to_string(*options.part) + "."};
+    }
     detail::Warnings warnings;
     Song song;
     try {
@@ -58,9 +62,6 @@ Result<Song> importText(std::string_view bytes, Format format, const ImportOptio
         }
     } catch (const detail::ImportFailure& failure) {
         return Error{failure.message};
-    }
-    if (format != Format::UltraStar && options.part && *options.part != 1 && *options.part != kAllParts) {
-        return Error{"The file is not a duet; it has no part " + std::to_string(*options.part) + "."};
     }
     if (song.syllables.size() > static_cast<std::size_t>(lyrics::kMaxRecords)) {
         warnings.add(detail::keptFirstSyllables(song.syllables.size()));
