@@ -112,6 +112,8 @@ public:
     void setPosition(double seconds) override { m_real.setPosition(seconds); }
     void setRate(double rate) override { m_real.setRate(rate); }
     double rate() const override { return m_real.rate(); }
+    void setKey(int semitones) override { m_real.setKey(semitones); }
+    int key() const override { return m_real.key(); }
     int playState() const override { return m_real.playState(); }
     media::Outcome play() override { return m_real.play(); }
     void pause() override { m_real.pause(); }

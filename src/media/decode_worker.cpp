@@ -35,12 +35,13 @@ void DecodeWorker::setDecoder(std::unique_ptr<Decoder> decoder) {
     m_wake.notify_one();
 }
 
-void DecodeWorker::start(uint64_t serial, double source, double rate, bool continuous) {
+void DecodeWorker::start(uint64_t serial, double source, double rate, int semitones, bool continuous) {
     {
         std::lock_guard lock(m_mutex);
         m_pending.serial = serial;
         m_pending.source = source;
         m_pending.rate = rate;
+        m_pending.semitones = semitones;
         m_pending.continuous = continuous;
         m_hasPending.store(true);
     }
@@ -86,7 +87,7 @@ void DecodeWorker::handle(Command& command) {
         if (m_shared.ackSerial.load(std::memory_order_acquire) >= m_serial)
             source = m_shared.ackSource.load(std::memory_order_relaxed);
     }
-    m_producing = m_source.hasDecoder() && m_source.restart(source, command.rate);
+    m_producing = m_source.hasDecoder() && m_source.restart(source, command.rate, command.semitones);
     m_freshStart = true;
     if (m_source.hasDecoder() && !m_producing) m_onFailure(m_serial, QStringLiteral("cannot be read at that place"));
 }

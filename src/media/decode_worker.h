@@ -30,10 +30,10 @@ public:
 
     // UI thread. The decoder is handed over (null: none); nothing is produced until start().
     void setDecoder(std::unique_ptr<Decoder> decoder);
-    // UI thread. Produce for this serial from this source time at this speed. Continuous:
+    // UI thread. Produce for this serial from this source time at this speed and key. Continuous:
     // from where the callback stops handing the previous audio (fallbackSource if it does
     // not answer, as when no output runs).
-    void start(uint64_t serial, double source, double rate, bool continuous);
+    void start(uint64_t serial, double source, double rate, int semitones, bool continuous);
 
 private:
     struct Command {
@@ -42,6 +42,7 @@ private:
         std::optional<uint64_t> serial;
         double source = 0.0;
         double rate = 1.0;
+        int semitones = 0;
         bool continuous = false;
     };
     void run();

@@ -156,12 +156,13 @@ void AudioEngine::startAt(double seconds) {
     m_shared.anchorSource.store(seconds, std::memory_order_relaxed);
     m_shared.wantedContinuous.store(false, std::memory_order_relaxed);
     m_shared.wantedSerial.store(m_serial, std::memory_order_release);
-    m_worker->start(m_serial, seconds, m_rate, false);
+    m_worker->start(m_serial, seconds, m_rate, m_key, false);
     m_validFrom = m_serial;
     m_anchor = seconds;
     m_floor = seconds;
     m_preparedAt = seconds;
     m_preparedRate = m_rate;
+    m_preparedKey = m_key;
 }
 
 HeardClock::Reading AudioEngine::readClock() const { return m_clock.read(steadyNowNs(), kSampleRate); }
@@ -208,15 +209,27 @@ void AudioEngine::setRate(double rate) {
     if (!std::isfinite(rate)) return;
     rate = std::clamp(rate, kMinRate, kMaxRate);
     if (rate == m_rate) return;
-    const double fallback = position();
     m_rate = rate;
+    restartContinuously();
+}
+
+void AudioEngine::setKey(int semitones) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    semitones = std::clamp(semitones, kMinKey, kMaxKey);
+    if (semitones == m_key) return;
+    m_key = semitones;
+    restartContinuously();
+}
+
+void AudioEngine::restartContinuously() {
     if (m_state != kPlaying || m_file.isEmpty()) return;  // the next start takes it up
-    // Pick up exactly where the callback stops handing audio at the old speed: no jump in
+    // Pick up exactly where the callback stops handing audio at the old setting: no jump in
     // what is heard, nor in the clock.
+    const double fallback = position();
     ++m_serial;
     m_shared.wantedContinuous.store(true, std::memory_order_relaxed);
     m_shared.wantedSerial.store(m_serial, std::memory_order_release);
-    m_worker->start(m_serial, fallback, m_rate, true);
+    m_worker->start(m_serial, fallback, m_rate, m_key, true);
     m_preparedAt = -1.0;
 }
 
@@ -233,7 +246,7 @@ Outcome AudioEngine::play() {
     }
     // A file played to its end starts again from its beginning.
     if (m_state == kStopped && m_held >= m_duration - 1e-3) m_held = 0.0;
-    if (m_preparedAt != m_held || m_preparedRate != m_rate) startAt(m_held);
+    if (m_preparedAt != m_held || m_preparedRate != m_rate || m_preparedKey != m_key) startAt(m_held);
     m_floor = m_anchor;
     m_shared.running.store(true, std::memory_order_release);
     m_preparedAt = -1.0;  // the prepared audio is being played now

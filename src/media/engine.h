@@ -27,6 +27,8 @@ public:
 
     static constexpr double kMinRate = 0.1;
     static constexpr double kMaxRate = 2.2;
+    static constexpr int kMinKey = -6;
+    static constexpr int kMaxKey = 6;
     // How often, while playing, the engine looks for the end of the file and a lost device.
     static constexpr int kWatchIntervalMs = 40;
     // Short enough to stand whole in the player's message line; pausing and playing again
@@ -42,6 +44,8 @@ public:
     void setPosition(double seconds) override;
     void setRate(double rate) override;
     double rate() const override { return m_rate; }
+    void setKey(int semitones) override;
+    int key() const override { return m_key; }
     int playState() const override { return m_state; }
     Outcome play() override;
     void pause() override;
@@ -64,6 +68,8 @@ private:
     void soundAgain();
     void closeOutput();
     void startAt(double seconds);
+    // A new speed or key while playing, picked up where the callback stops handing the old.
+    void restartContinuously();
     // Where setPosition and seek move to (clamped to the file), which is returned.
     double moveTo(double seconds);
     void setState(int state);
@@ -96,6 +102,7 @@ private:
     double m_duration = 0.0;
     int m_state = kStopped;
     double m_rate = 1.0;
+    int m_key = 0;
     double m_held = 0.0;  // the position while not playing
 
     uint64_t m_serial = 0;     // the latest start
@@ -103,6 +110,7 @@ private:
     double m_anchor = 0.0;     // where the latest non-continuous start begins
     double m_preparedAt = -1.0;
     double m_preparedRate = 1.0;
+    int m_preparedKey = 0;
     mutable double m_floor = 0.0;  // keeps the position monotonic while playing
 
     QTimer m_watch;

@@ -38,6 +38,9 @@ public:
     // Speed factor 0.1..2.2 (1.0 normal); pitch is kept.
     virtual void setRate(double rate) = 0;
     virtual double rate() const = 0;
+    // Key change in semitones, -6..+6 (0 the song's own key); the speed is kept.
+    virtual void setKey(int semitones) = 0;
+    virtual int key() const = 0;
 
     // 2 playing, 1 paused, anything else neither.
     virtual int playState() const = 0;

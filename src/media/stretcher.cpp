@@ -60,15 +60,20 @@ Stretcher::Stretcher() : m_touch(std::make_unique<soundtouch::SoundTouch>()) {
 
 Stretcher::~Stretcher() = default;
 
-void Stretcher::reset(double rate) {
+void Stretcher::reset(double rate, int semitones) {
     m_touch->clear();
     m_rate = rate;
     m_touch->setTempo(rate);
-    const Windows windows = windowsFor(rate);
+    m_touch->setPitchSemiTones(semitones);
+    // A key change resamples by the pitch factor and stretches by the rest: the windows and
+    // the shift are those of the stretch SoundTouch then does (rate / pitch), whose timing
+    // the table holds; the resampling itself moves what is heard by well under 1 ms.
+    const double stretch = rate / std::pow(2.0, semitones / 12.0);
+    const Windows windows = windowsFor(stretch);
     m_touch->setSetting(SETTING_SEQUENCE_MS, windows.sequenceMs);
     m_touch->setSetting(SETTING_SEEKWINDOW_MS, windows.seekWindowMs);
     m_touch->setSetting(SETTING_OVERLAP_MS, windows.overlapMs);
-    m_shift = shiftSeconds(rate);
+    m_shift = shiftSeconds(stretch);
 }
 
 void Stretcher::put(const float* frames, int count) {

@@ -1,7 +1,7 @@
 #pragma once
-// SoundTouch for speeds other than 1.0 (pitch kept), with the map from its output back to
-// source time that the clock needs: SoundTouch delays and shifts what is heard by an amount
-// that depends on the speed.
+// SoundTouch for speeds other than 1.0 (pitch kept) and for key changes (tempo kept), with
+// the map from its output back to source time that the clock needs: SoundTouch delays and
+// shifts what is heard by an amount that depends on the speed.
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +19,9 @@ public:
     Stretcher(const Stretcher&) = delete;
     Stretcher& operator=(const Stretcher&) = delete;
 
-    // Empties the pipeline and sets the speed (source seconds per output second).
-    void reset(double rate);
+    // Empties the pipeline and sets the speed (source seconds per output second) and the key
+    // (semitones up or down; the speed stays what it is).
+    void reset(double rate, int semitones);
     void put(const float* frames, int count);
     // No more input: what is still inside comes out.
     void finish();

@@ -16,15 +16,19 @@ void TimedSource::setDecoder(std::unique_ptr<Decoder> decoder) {
     m_ended = true;
 }
 
-bool TimedSource::restart(double sourceSeconds, double rate) {
+bool TimedSource::restart(double sourceSeconds, double rate, int semitones) {
     if (!m_decoder) return false;
     const double start = std::clamp(sourceSeconds, 0.0, m_decoder->durationSeconds());
     m_rate = rate;
     if (m_decoder->appliesRateItself()) m_decoder->setRate(rate);
     if (!m_decoder->seek(start)) return false;
-    // SoundTouch adds ~0.1 s of delay even at 1.0; at normal speed it stays out of the way.
-    m_stretching = !m_decoder->appliesRateItself() && rate != 1.0;
-    if (m_stretching) m_stretcher.reset(rate);
+    // SoundTouch adds ~0.1 s of delay even at 1.0; at normal speed and key it stays out of
+    // the way. A decoder that plays at the speed itself (the synthesizer) leaves SoundTouch
+    // only the key, so SoundTouch then works at 1.0 on audio that is already sped up.
+    const bool decoderRate = m_decoder->appliesRateItself();
+    m_stretching = semitones != 0 || (!decoderRate && rate != 1.0);
+    m_sourcePerDecoded = decoderRate ? rate : 1.0;
+    if (m_stretching) m_stretcher.reset(decoderRate ? 1.0 : rate, semitones);
     m_source = start;
     m_anchor = start;
     m_stretchedOut = 0;
@@ -79,7 +83,7 @@ TimedSource::Fill TimedSource::fillStretched(Chunk& chunk, QString* error) {
         }
     }
     int frames = m_stretcher.receive(chunk.samples.data(), Chunk::kFrames);
-    chunk.sourceStart = m_anchor + m_stretcher.sourceOfOutput(m_stretchedOut);
+    chunk.sourceStart = m_anchor + m_stretcher.sourceOfOutput(m_stretchedOut) * m_sourcePerDecoded;
     chunk.sourcePerFrame = m_rate / kSampleRate;
     m_stretchedOut += frames;
     if (m_inputEnded) {

@@ -1,6 +1,6 @@
 #pragma once
-// The decode thread's side of a start: the decoder, stretched when the speed is not 1.0,
-// cut into chunks that each carry the source time of their first frame.
+// The decode thread's side of a start: the decoder, stretched when the speed is not 1.0 or
+// the key is changed, cut into chunks that each carry the source time of their first frame.
 
 #include <QString>
 #include <memory>
@@ -19,8 +19,9 @@ public:
     void setDecoder(std::unique_ptr<Decoder> decoder);
     bool hasDecoder() const { return m_decoder != nullptr; }
 
-    // The next chunk starts at this source time and plays at this speed.
-    bool restart(double sourceSeconds, double rate);
+    // The next chunk starts at this source time and plays at this speed, this many semitones
+    // up (or down, when negative).
+    bool restart(double sourceSeconds, double rate, int semitones);
     Fill fill(Chunk& chunk, QString* error);
 
     double lengthSeconds() const { return m_decoder ? m_decoder->durationSeconds() : 0.0; }
@@ -33,9 +34,10 @@ private:
     Stretcher m_stretcher;
     bool m_stretching = false;
     double m_rate = 1.0;
-    double m_source = 0.0;       // direct: source time of the next frame
-    double m_anchor = 0.0;       // stretched: source time of the restart
-    int64_t m_stretchedOut = 0;  // stretched: frames received since the restart
+    double m_sourcePerDecoded = 1.0;  // stretched: source seconds per decoded second
+    double m_source = 0.0;            // direct: source time of the next frame
+    double m_anchor = 0.0;            // stretched: source time of the restart
+    int64_t m_stretchedOut = 0;       // stretched: frames received since the restart
     bool m_inputEnded = false;
     bool m_ended = false;
     std::vector<float> m_input;

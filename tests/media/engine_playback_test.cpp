@@ -1,5 +1,5 @@
 // The real engine on the null output, once per format: it opens, plays with a growing
-// position, pauses and resumes in place, stops, changes speed, seeks, and ends.
+// position, pauses and resumes in place, stops, changes speed and key, seeks, and ends.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -93,6 +93,30 @@ TEST_P(EnginePlayback, RateChangeWhilePlayingDoesNotJump) {
         ASSERT_GE(now, last) << "the clock went back after a rate change";
         last = now;
     }
+}
+
+TEST_P(EnginePlayback, KeyChangeKeepsTheSpeedAndTheClockSteady) {
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.3; }));
+    const double before = engine.position();
+    engine.setKey(2);
+    EXPECT_EQ(engine.key(), 2);
+    const double after = engine.position();
+    EXPECT_GE(after, before);
+    EXPECT_LT(after - before, 0.03) << "the key change jumped";
+    // Sanity bounds only: normal speed with the key up, then one and a half with it down.
+    const double normal = measureGrowth(engine, 300);
+    EXPECT_GT(normal, 0.7);
+    EXPECT_LT(normal, 1.3);
+    engine.setRate(1.5);
+    engine.setKey(-3);
+    const double faster = measureGrowth(engine, 300);
+    EXPECT_GT(faster, 1.1);
+    EXPECT_LT(faster, 1.9);
+    engine.setKey(9);
+    EXPECT_EQ(engine.key(), AudioEngine::kMaxKey);
+    engine.setKey(-9);
+    EXPECT_EQ(engine.key(), AudioEngine::kMinKey);
 }
 
 TEST_P(EnginePlayback, SeekLandsWhereAskedAndRaisesTheEventOnce) {

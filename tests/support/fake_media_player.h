@@ -41,6 +41,11 @@ public:
         m_rate = rate;
     }
     double rate() const override { return m_rate; }
+    void setKey(int semitones) override {
+        m_calls << QStringLiteral("setKey %1").arg(semitones);
+        m_key = semitones;
+    }
+    int key() const override { return m_key; }
     int playState() const override { return m_state; }
     media::Outcome play() override {
         m_calls << QStringLiteral("play");
@@ -79,6 +84,7 @@ private:
     QString m_file;
     double m_position = 0.0;
     double m_rate = 1.0;
+    int m_key = 0;
     double m_duration = 0.0;
     int m_state = media::kStopped;
     QStringList m_calls;
