@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolTip>
 
 #include "about_text.h"
 #include "audio_choice.h"
@@ -14,6 +15,7 @@
 #include "highlight_driver.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
+#include "slider_values.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
@@ -33,8 +35,17 @@ const QString kFileNotFound = QStringLiteral("File not found!");
 constexpr int kClientWidthTwips = 6390;
 constexpr int kClientHeightTwips = 6975;
 constexpr int kEnlargedOuterHeightTwips = 8070;
-constexpr int kCorrectDefault = 0;
-constexpr int kSpeedDefault = 10;
+
+// What each slider does, under the value its tool tip begins with.
+const QString kOffsetHelp = QStringLiteral(
+    "Here you can adjust the offset between played music and displayed syllables. Normally this is not "
+    "necessary. Right click to reset to default value. Ctrl+Right click to go on to the speed slider.");
+const QString kSpeedHelp = QStringLiteral(
+    "Here you can adjust the playing speed. Right-click to reset to normal speed. Ctrl+Right click to go on "
+    "to the key slider.");
+const QString kKeyHelp = QStringLiteral(
+    "Here you can move the song up or down by semitones to suit your voice; the speed stays. Right click to "
+    "reset to the song's own key. Ctrl+Right click to go on to the time offset slider.");
 
 QFont sansBold() { return ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
@@ -167,29 +178,34 @@ void frmMain::buildControls() {
     sliCorrect->setObjectName(QStringLiteral("sliCorrect"));
     sliCorrect->setAccessibleName(QStringLiteral("Time offset"));
     sliCorrect->setGeometry(twipsRect(3280, 6540, 1503, 270));
-    sliCorrect->setRange(-2000, 2000);
-    sliCorrect->setValue(kCorrectDefault);
+    sliCorrect->setRange(kOffsetMin, kOffsetMax);
+    sliCorrect->setValue(kOffsetDefault);
     sliCorrect->setSingleStep(5);
     sliCorrect->setPageStep(25);
     sliCorrect->setTickInterval(1000);
-    sliCorrect->setToolTip(QStringLiteral(
-        "Here you can adjust the offset between played music and displayed syllables. Normally this is not "
-        "necessary. Right click to reset to default value. Ctrl+Right click to toggle between this slider "
-        "and the speed slider."));
 
     sliSpeed = new ui::PlayerSlider(this);
     sliSpeed->setObjectName(QStringLiteral("sliSpeed"));
     sliSpeed->setAccessibleName(QStringLiteral("Speed"));
     sliSpeed->setGeometry(twipsRect(3280, 6540, 1503, 270));
-    sliSpeed->setRange(1, 22);
+    sliSpeed->setRange(kSpeedMin, kSpeedMax);
     sliSpeed->setValue(kSpeedDefault);
     sliSpeed->setSingleStep(1);
     sliSpeed->setPageStep(3);
     sliSpeed->setTickInterval(9);
-    sliSpeed->setToolTip(QStringLiteral(
-        "Here you can adjust the playing speed. Right-click to reset to normal speed.  Ctrl+Right click to "
-        "toggle between this slider and the time offset slider."));
     sliSpeed->hide();
+
+    sliKey = new ui::PlayerSlider(this);
+    sliKey->setObjectName(QStringLiteral("sliKey"));
+    sliKey->setAccessibleName(QStringLiteral("Key"));
+    sliKey->setGeometry(twipsRect(3280, 6540, 1503, 270));
+    sliKey->setRange(kKeyMin, kKeyMax);
+    sliKey->setValue(kKeyDefault);
+    sliKey->setSingleStep(1);
+    sliKey->setPageStep(1);
+    sliKey->setTickInterval(6);  // counted from the minimum: the song's own key has a tick
+    sliKey->hide();
+    for (ui::PlayerSlider* slider : {sliCorrect, sliSpeed, sliKey}) slider->setToolTip(sliderToolTip(slider));
 
     cmdInfo = makeButton(this, "cmdInfo", QStringLiteral("&About..."), twipsRect(4920, 6120, 1335, 375));
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"), twipsRect(4920, 6480, 1335, 375));
@@ -198,8 +214,8 @@ void frmMain::buildControls() {
     LEGAL->setFont(sansBold());
     LEGAL->setWordWrap(true);
 
-    QWidget* order[] = {lblLyrics,     txtFile, cmdBrowse,  wmpPlayer, cmdStart, cmdStop,
-                        cmdFullScreen, cmdEdit, sliCorrect, sliSpeed,  cmdInfo,  cmdExit};
+    QWidget* order[] = {lblLyrics, txtFile,    cmdBrowse, wmpPlayer, cmdStart, cmdStop, cmdFullScreen,
+                        cmdEdit,   sliCorrect, sliSpeed,  sliKey,    cmdInfo,  cmdExit};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -226,6 +242,13 @@ void frmMain::wireControls() {
     connect(sliSpeed, &ui::PlayerSlider::mouseMoved, this, &frmMain::applySpeed);
     connect(sliSpeed, &ui::PlayerSlider::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliSpeed, b, m); });
+    connect(sliKey, &QSlider::valueChanged, this, &frmMain::applyKey);
+    connect(sliKey, &ui::PlayerSlider::mouseMoved, this, &frmMain::applyKey);
+    connect(sliKey, &ui::PlayerSlider::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliKey, b, m); });
+    for (ui::PlayerSlider* slider : {sliCorrect, sliSpeed, sliKey})
+        connect(slider, &ui::PlayerSlider::engagedChanged, this,
+                [this, slider](bool engaged) { wmpPlayer->showNote(engaged ? sliderValueText(slider) : QString()); });
 
     connect(&m_player, &media::MediaPlayer::positionChange, this, &frmMain::wmpPlayer_PositionChange);
 }
@@ -423,7 +446,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 void frmMain::applyCorrect() {
     Correct = sliCorrect->value();
-    focusLyrics();
+    afterSliderInput(sliCorrect);
     m_highlight->wake();
 }
 
@@ -431,28 +454,67 @@ void frmMain::applySpeed() {
     const int value = sliSpeed->value();
     TheOffset = theOffsetForSpeed(value);
     m_player.setRate(rateForSpeed(value));
-    focusLyrics();
+    afterSliderInput(sliSpeed);
     m_highlight->wake();
 }
 
-void frmMain::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
-        const int defaultValue = slider == sliCorrect ? kCorrectDefault : kSpeedDefault;
-        // An unchanged value raises no change, yet the default must be in force.
-        if (slider->value() == defaultValue) {
-            if (slider == sliCorrect)
-                applyCorrect();
-            else
-                applySpeed();
-        } else {
-            slider->setValue(defaultValue);
-        }
-    } else if (button == Qt::RightButton && modifiers == Qt::ControlModifier) {
-        ui::PlayerSlider* other = slider == sliCorrect ? sliSpeed : sliCorrect;
-        slider->hide();
-        other->show();
+void frmMain::applyKey() {
+    m_player.setKey(sliKey->value());
+    afterSliderInput(sliKey);
+}
+
+void frmMain::applySlider(ui::PlayerSlider* slider) {
+    if (slider == sliCorrect)
+        applyCorrect();
+    else if (slider == sliSpeed)
+        applySpeed();
+    else
+        applyKey();
+}
+
+QString frmMain::sliderValueText(const ui::PlayerSlider* slider) const {
+    if (slider == sliCorrect) return offsetText(slider->value());
+    if (slider == sliSpeed) return speedText(slider->value());
+    return keyText(slider->value());
+}
+
+QString frmMain::sliderToolTip(const ui::PlayerSlider* slider) const {
+    const QString& help = slider == sliCorrect ? kOffsetHelp : slider == sliSpeed ? kSpeedHelp : kKeyHelp;
+    return sliderValueText(slider) + QLatin1Char('\n') + help;
+}
+
+void frmMain::afterSliderInput(ui::PlayerSlider* slider) {
+    slider->setToolTip(sliderToolTip(slider));
+    if (slider->engaged()) {
+        wmpPlayer->showNote(sliderValueText(slider));
+        // A tip already up follows the value instead of showing the one it was opened with.
+        if (QToolTip::isVisible() && slider->underMouse())
+            QToolTip::showText(slider->mapToGlobal(QPoint(0, slider->height())), slider->toolTip(), slider);
     }
-    focusLyrics();
+    // The keys stay with a slider that holds them, so the arrow keys go on moving it; a value
+    // set any other way (a mouse passing over it) leaves the singer's keys in the lyrics.
+    if (!slider->hasFocus()) focusLyrics();
+}
+
+void frmMain::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    ui::PlayerSlider* shown = slider;
+    if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
+        const int defaultValue = slider == sliCorrect ? kOffsetDefault
+                                 : slider == sliSpeed ? kSpeedDefault
+                                                      : kKeyDefault;
+        // An unchanged value raises no change, yet the default must be in force.
+        if (slider->value() == defaultValue)
+            applySlider(slider);
+        else
+            slider->setValue(defaultValue);
+    } else if (button == Qt::RightButton && modifiers == Qt::ControlModifier) {
+        // Offset, speed, key, and round again.
+        shown = slider == sliCorrect ? sliSpeed : slider == sliSpeed ? sliKey : sliCorrect;
+        slider->hide();
+        shown->show();
+    }
+    // A click hands the slider the keys, so that the arrow keys move it on from here.
+    shown->setFocus(Qt::MouseFocusReason);
 }
 
 void frmMain::wmpPlayer_PositionChange() {

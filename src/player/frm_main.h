@@ -1,6 +1,6 @@
 #pragma once
 // The player window: the loaded song's header and lyrics, the file box, the media player
-// component's controls, the playback commands, the offset and speed sliders, and the
+// component's controls, the playback commands, the offset, speed and key sliders, and the
 // commands that open the editor and the full-screen window.
 
 #include <QWidget>
@@ -89,6 +89,7 @@ public:
     QPushButton* cmdEdit = nullptr;
     ui::PlayerSlider* sliCorrect = nullptr;
     ui::PlayerSlider* sliSpeed = nullptr;
+    ui::PlayerSlider* sliKey = nullptr;
     QPushButton* cmdInfo = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* LEGAL = nullptr;
@@ -109,6 +110,13 @@ private:
     void wmpPlayer_PositionChange();
     void applyCorrect();
     void applySpeed();
+    void applyKey();
+    void applySlider(ui::PlayerSlider* slider);
+    // After a slider's value was applied: its tool tip and, while the user works it, the
+    // message line say the value; the keyboard focus goes to the lyrics unless it is in it.
+    void afterSliderInput(ui::PlayerSlider* slider);
+    QString sliderValueText(const ui::PlayerSlider* slider) const;
+    QString sliderToolTip(const ui::PlayerSlider* slider) const;
     void sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void enlargeForLegal();
 

@@ -134,6 +134,16 @@ void TransportWidget::requestSeek(int valueMs) {
 
 void TransportWidget::showMessage(const QString& text) {
     m_messageText = text;
+    showLine();
+}
+
+void TransportWidget::showNote(const QString& text) {
+    m_noteText = text;
+    showLine();
+}
+
+void TransportWidget::showLine() {
+    const QString text = lineText();
     m_message->setToolTip(text);
     m_message->setVisible(!text.isEmpty());
     elideMessage();
@@ -142,7 +152,7 @@ void TransportWidget::showMessage(const QString& text) {
 // Long paths must not widen the window: the line shows them shortened, the tool tip whole.
 void TransportWidget::elideMessage() {
     m_message->setText(
-        m_message->fontMetrics().elidedText(m_messageText, Qt::ElideMiddle, std::max(1, m_message->width())));
+        m_message->fontMetrics().elidedText(lineText(), Qt::ElideMiddle, std::max(1, m_message->width())));
 }
 
 bool TransportWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -21,6 +21,11 @@ public:
 
     // The whole text of the last message (the line may show it shortened).
     QString messageText() const;
+    // A passing note in the message line, such as a slider's value while it is worked; it
+    // stands in front of the engine's message, and an empty note shows that message again.
+    void showNote(const QString& text);
+    // What the line says now, whole: the note, else the message.
+    QString lineText() const { return m_noteText.isEmpty() ? m_messageText : m_noteText; }
 
     // How often the controls follow a playing file.
     static constexpr int kRefreshIntervalMs = 200;
@@ -37,6 +42,7 @@ private:
     void refreshLater();
     void followPlayState(int playState);
     void showMessage(const QString& text);
+    void showLine();
     void elideMessage();
     void showSliderTime(int valueMs);
     void requestSeek(int valueMs);
@@ -48,6 +54,7 @@ private:
     QLabel* m_message = nullptr;
     QTimer* m_refresh = nullptr;
     QString m_messageText;
+    QString m_noteText;
 };
 
 }  // namespace syllabeat::ui

@@ -1,6 +1,5 @@
-// The player window's commands: Play/Pause, Stop, Browse, Edit/New, About, Exit, the sliders
-// and the enlarging phrase.
-#include <QMouseEvent>
+// The player window's commands: Play/Pause, Stop, Browse, Edit/New, About, Exit and the
+// enlarging phrase (the sliders have theirs).
 
 #include "player/about_text.h"
 #include "player_window_fixture.h"
@@ -153,104 +152,6 @@ TEST_F(PlayerCommandsTest, EscapeInTheFileBoxPressesExit) {
 TEST_F(PlayerCommandsTest, ClosingTheWindowEndsTheProgram) {
     window->close();
     EXPECT_EQ(exits, 1);
-}
-
-// Sends a press with modifiers, which QTest's helpers cannot combine with a right button.
-void press(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent event(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, modifiers);
-    QApplication::sendEvent(w, &event);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, modifiers);
-    QApplication::sendEvent(w, &release);
-}
-
-void move(QWidget* w, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF at(w->width() / 3.0, w->height() / 2.0);
-    QMouseEvent event(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, buttons, modifiers);
-    QApplication::sendEvent(w, &event);
-}
-
-TEST_F(PlayerCommandsTest, OffsetSliderAppliesItsValueOnChangesAndMouseMoves) {
-    window->sliCorrect->setValue(-300);
-    EXPECT_EQ(window->Correct, -300);
-    EXPECT_TRUE(lyricsHasFocus());
-    // Every mouse movement over it applies the value, with or without a button held.
-    for (const Qt::MouseButtons buttons : {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton)}) {
-        window->Correct = 55;
-        moveFocusAway();
-        move(window->sliCorrect, buttons);
-        EXPECT_EQ(window->Correct, -300);
-        EXPECT_TRUE(lyricsHasFocus());
-    }
-    window->sliSpeed->show();
-    window->sliSpeed->setValue(12);
-    window->TheOffset = 1;
-    move(window->sliSpeed, Qt::NoButton);
-    EXPECT_EQ(window->TheOffset, 833);
-}
-
-TEST_F(PlayerCommandsTest, SpeedSliderSetsTheScaleThenTheRate) {
-    window->sliSpeed->setValue(20);
-    EXPECT_EQ(window->TheOffset, 500);
-    EXPECT_EQ(player.rate(), 2.0);
-    window->sliSpeed->setValue(1);
-    EXPECT_EQ(window->TheOffset, 10000);
-    EXPECT_DOUBLE_EQ(player.rate(), 0.1);
-    window->sliSpeed->setValue(10);
-    EXPECT_EQ(window->TheOffset, 1000);
-    EXPECT_EQ(player.rate(), 1.0);
-}
-
-TEST_F(PlayerCommandsTest, SliderPressRules) {
-    struct Case {
-        const char* name;
-        Qt::MouseButton button;
-        Qt::KeyboardModifiers modifiers;
-        int correctAfter;      // the offset slider's value after the press
-        bool speedShownAfter;  // the press swapped the sliders
-    };
-    const Case cases[] = {
-        {"right resets", Qt::RightButton, Qt::NoModifier, 0, false},
-        {"shift right does nothing", Qt::RightButton, Qt::ShiftModifier, 700, false},
-        {"alt right does nothing", Qt::RightButton, Qt::AltModifier, 700, false},
-        {"ctrl shift right does nothing", Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, 700, false},
-        {"ctrl right swaps", Qt::RightButton, Qt::ControlModifier, 700, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        window->sliSpeed->hide();
-        window->sliCorrect->show();
-        window->sliCorrect->setValue(700);
-        moveFocusAway();
-        press(window->sliCorrect, c.button, c.modifiers);
-        EXPECT_EQ(window->sliCorrect->value(), c.correctAfter);
-        EXPECT_EQ(window->Correct, c.correctAfter);
-        EXPECT_EQ(window->sliSpeed->isVisible(), c.speedShownAfter);
-        EXPECT_EQ(window->sliCorrect->isVisible(), !c.speedShownAfter);
-        EXPECT_TRUE(lyricsHasFocus());
-    }
-}
-
-TEST_F(PlayerCommandsTest, RightClickAppliesTheDefaultEvenWhenTheValueIsAlreadyThere) {
-    ASSERT_EQ(window->sliCorrect->value(), 0);
-    ASSERT_EQ(window->Correct, 100);  // the start value is not the slider's
-    press(window->sliCorrect, Qt::RightButton, Qt::NoModifier);
-    EXPECT_EQ(window->Correct, 0);
-}
-
-TEST_F(PlayerCommandsTest, ASpeedSetOnTheSwappedSliderStaysInForce) {
-    press(window->sliCorrect, Qt::RightButton, Qt::ControlModifier);
-    ASSERT_TRUE(window->sliSpeed->isVisible());
-    window->sliSpeed->setValue(15);
-    press(window->sliSpeed, Qt::RightButton, Qt::ControlModifier);
-    EXPECT_TRUE(window->sliCorrect->isVisible());
-    EXPECT_EQ(window->sliSpeed->value(), 15);
-    EXPECT_EQ(window->TheOffset, 667);
-    EXPECT_DOUBLE_EQ(player.rate(), 1.5);
-    press(window->sliCorrect, Qt::RightButton, Qt::ControlModifier);
-    press(window->sliSpeed, Qt::RightButton, Qt::NoModifier);  // back to normal speed
-    EXPECT_EQ(window->sliSpeed->value(), 10);
-    EXPECT_EQ(window->TheOffset, 1000);
 }
 
 TEST_F(PlayerCommandsTest, TheExactPhraseEnlargesTheWindowOnce) {

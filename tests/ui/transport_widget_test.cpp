@@ -156,6 +156,23 @@ TEST_F(Transport, TheMessageLineShowsWhatTheEngineSays) {
     EXPECT_TRUE(widget.messageText().isEmpty());
 }
 
+TEST_F(Transport, ANoteStandsInFrontOfTheMessageUntilItIsTakenBack) {
+    const QString said = QStringLiteral("No sound device: playing silently");
+    emit player.message(said);
+    widget.showNote(QStringLiteral("Key +2"));
+    EXPECT_EQ(widget.lineText(), QStringLiteral("Key +2"));
+    EXPECT_EQ(line->text(), QStringLiteral("Key +2"));
+    emit player.message(QStringLiteral("Sound device lost: playing silently"));  // said while the note shows
+    EXPECT_EQ(line->text(), QStringLiteral("Key +2"));
+    widget.showNote(QString());
+    EXPECT_EQ(widget.lineText(), QStringLiteral("Sound device lost: playing silently"));
+    EXPECT_EQ(widget.messageText(), widget.lineText());
+    emit player.message(QString());
+    EXPECT_FALSE(line->isVisible()) << "an empty line still takes room";
+    widget.showNote(QStringLiteral("Offset -250 ms"));
+    EXPECT_TRUE(line->isVisible());
+}
+
 TEST_F(Transport, FitsItsAreaAndNamesItsParts) {
     EXPECT_LE(widget.minimumSizeHint().height(), 45);
     EXPECT_LE(widget.minimumSizeHint().width(), 421);
