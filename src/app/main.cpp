@@ -19,17 +19,18 @@
 #include "ui/message_boxes.h"
 
 int main(int argc, char** argv) {
-    // Answered before Qt starts, so that they work without a display.
-    if (const auto status = syllabeat::app::answerInformationalOption(
-            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout)) {
-        return *status;
-    }
+    // Read before Qt starts, so that --help, --version and a refusal work without a display.
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const syllabeat::app::CommandLine line = syllabeat::app::readCommandLine(words, std::cout, std::cerr);
+    if (line.exitStatus) return *line.exitStatus;
+    // Decoded as Qt decodes its own arguments.
+    QStringList fileWords;
+    for (std::size_t i = line.fileFrom; i < words.size(); ++i) fileWords << QString::fromLocal8Bit(words[i]);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Syllabeat"));
     syllabeat::ui::installFontSubstitutes();
 
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
     std::unique_ptr<syllabeat::media::MediaPlayer> player = syllabeat::media::createAudioEngine();
 
     syllabeat::player::frmMain window(*player, syllabeat::ui::defaultFileDialogs(),
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     syllabeat::app::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &syllabeat::app::TerminationSignals::received, window.cmdExit,
                      &QPushButton::click);
-    window.takeCommandLine(syllabeat::player::commandLineFileName(arguments));
+    window.takeCommandLine(syllabeat::player::commandLineFileName(fileWords), {line.keySemitones, line.speedTenths});
     window.show();
     return QApplication::exec();
 }

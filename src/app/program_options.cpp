@@ -1,17 +1,28 @@
 #include "program_options.h"
 
+#include <cctype>
+
+#include "player/slider_ranges.h"
+
 namespace syllabeat::app {
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: syllabeat [FILE]\n"
+    "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]\n"
     "       syllabeat --help | --version\n"
     "\n"
     "Plays a song and highlights the syllable being sung in its lyrics.\n"
     "FILE is a lyrics file (.sbt) or an audio file (MP3, WAV, MID, AIF, WMA, AU) whose\n"
     "lyrics file lies beside it, named like it with its last three characters replaced\n"
-    "by \"sbt\". The whole command line is one file name: spaces need no quotes.\n"
+    "by \"sbt\". Everything after the options is one file name: spaces need no quotes.\n"
+    "\n"
+    "Options:\n"
+    "  --key=N     start N semitones up or down, -6 to +6 (0 is the song's own key)\n"
+    "  --speed=R   start at R times the normal speed, 0.1 to 2.2 in steps of 0.1\n"
+    "  --          end of the options: a file name that starts with a dash follows\n"
+    "  -h, --help  show this help\n"
+    "  --version   show the version\n"
     "\n"
     "Edit/New... in the player makes or changes a song's lyrics file.\n"
     "\n"
@@ -20,26 +31,90 @@ constexpr const char* kUsage =
     "\n"
     "See also: syllabeat-lyrics(1), which shows, checks and converts lyrics files.\n";
 
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// A whole number with an optional sign, of a few digits: "+2", "-3", "0".
+std::optional<int> wholeNumber(const std::string& text) {
+    std::size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    if (at == text.size() || text.size() - at > 4) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return text[0] == '-' ? -value : value;
+}
+
+// A decimal number in tenths: "1.5" is 15, "2" is 20, "0.50" is 5; nothing for a value
+// between two tenths ("1.55") or one that is not a plain decimal.
+std::optional<int> tenths(const std::string& text) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || whole.size() > 4) return std::nullopt;
+    if (point != std::string::npos && fraction.empty()) return std::nullopt;
+    int value = 0;
+    for (const char c : whole + fraction) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    }
+    for (const char c : whole) value = value * 10 + (c - '0');
+    value *= 10;
+    if (!fraction.empty()) value += fraction[0] - '0';
+    for (std::size_t i = 1; i < fraction.size(); ++i)
+        if (fraction[i] != '0') return std::nullopt;
+    return value;
+}
+
+CommandLine refuse(const std::string& why, std::ostream& err) {
+    err << "syllabeat: " << why << "\n\n" << kUsage;
+    CommandLine line;
+    line.exitStatus = kUsageStatus;
+    return line;
+}
+
 }  // namespace
 
-std::optional<int> answerInformationalOption(const std::vector<std::string>& arguments, std::ostream& out) {
-    // Only a lone option counts: a file may well be called "--help.mp3", and a longer line
-    // is a file name whose words the player joins.
-    if (arguments.size() != 1) return std::nullopt;
-    const std::string& word = arguments.front();
-    if (word == "--help" || word == "-h") {
-        out << kUsage;
-        return 0;
+CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    std::size_t at = 0;
+    for (; at < arguments.size(); ++at) {
+        const std::string& word = arguments[at];
+        if (word == "--") {
+            ++at;
+            break;
+        }
+        if (!startsWith(word, "-")) break;
+        if (word == "--help" || word == "-h") {
+            out << kUsage;
+            return CommandLine{0, {}, {}, 0};
+        }
+        if (word == "--version") {
+            out << "syllabeat " << SYLLABEAT_VERSION << "\n"
+                << "Copyright (C) 2026 the Syllabeat developers\n"
+                << "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                << "This is free software: you are free to change and redistribute it.\n"
+                << "There is NO WARRANTY, to the extent permitted by law.\n";
+            return CommandLine{0, {}, {}, 0};
+        }
+        if (word == "--key" || word == "--speed")
+            return refuse("\"" + word + "\" needs a value, as in " + word + (word == "--key" ? "=2." : "=1.5."), err);
+        if (startsWith(word, "--key=")) {
+            const auto key = wholeNumber(word.substr(6));
+            if (!key || *key < player::kKeyMin || *key > player::kKeyMax)
+                return refuse("\"" + word + "\": the key goes from -6 to +6 semitones, in whole semitones.", err);
+            line.keySemitones = key;
+        } else if (startsWith(word, "--speed=")) {
+            const auto speed = tenths(word.substr(8));
+            if (!speed || *speed < player::kSpeedMin || *speed > player::kSpeedMax)
+                return refuse("\"" + word + "\": the speed goes from 0.1 to 2.2, in steps of 0.1.", err);
+            line.speedTenths = speed;
+        } else {
+            return refuse("unknown option \"" + word + "\". A file name that starts with a dash goes after \"--\".",
+                          err);
+        }
     }
-    if (word == "--version") {
-        out << "syllabeat " << SYLLABEAT_VERSION << "\n"
-            << "Copyright (C) 2026 the Syllabeat developers\n"
-            << "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-            << "This is free software: you are free to change and redistribute it.\n"
-            << "There is NO WARRANTY, to the extent permitted by law.\n";
-        return 0;
-    }
-    return std::nullopt;
+    line.fileFrom = at;
+    return line;
 }
 
 }  // namespace syllabeat::app

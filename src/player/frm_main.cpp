@@ -258,7 +258,9 @@ frmFullScreen& frmMain::fullScreen() {
     return *m_fullScreen;
 }
 
-void frmMain::takeCommandLine(const QString& fileName) {
+void frmMain::takeCommandLine(const QString& fileName, const StartSettings& settings) {
+    if (settings.keySemitones) sliKey->setValue(*settings.keySemitones);
+    if (settings.speedTenths) sliSpeed->setValue(*settings.speedTenths);
     if (!fileName.isEmpty()) txtFile->setText(fileName);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "command_line.h"
 #include "highlight_loop.h"
 #include "lyrics/syllable_table.h"
 
@@ -38,9 +39,10 @@ public:
             QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Start-up's last steps: the command line's file name (already taken as one text) goes
-    // into the file box, which loads it at once. Call before the window is first shown.
-    void takeCommandLine(const QString& fileName);
+    // Start-up's last steps: the key and speed asked for go to their sliders, then the
+    // command line's file name (already taken as one text) goes into the file box, which
+    // loads it at once. Call before the window is first shown.
+    void takeCommandLine(const QString& fileName, const StartSettings& settings = {});
 
     // Opening the editor is the editor's own; until it is set, Edit/New only stops.
     void setEditorOpener(std::function<void()> opener) { m_editorOpener = std::move(opener); }

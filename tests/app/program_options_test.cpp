@@ -1,3 +1,5 @@
+// The command line: its options, the answers and refusals that end the program at once, and
+// where the file name's words begin.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -6,41 +8,151 @@
 
 namespace {
 
-using syllabeat::app::answerInformationalOption;
+using syllabeat::app::readCommandLine;
 
 struct Case {
     const char* name;
     std::vector<std::string> arguments;
-    bool answered;
-    const char* firstLine;  // of what is printed, when answered
+    std::optional<int> exitStatus;
+    std::optional<int> key;
+    std::optional<int> speedTenths;
+    std::size_t fileFrom;
+    const char* said;  // the first line written (standard output, or standard error when refused)
 };
 
 const Case kCases[] = {
-    {"help", {"--help"}, true, "Usage: syllabeat [FILE]"},
-    {"short_help", {"-h"}, true, "Usage: syllabeat [FILE]"},
-    {"version", {"--version"}, true, "syllabeat " SYLLABEAT_VERSION},
-    {"no_arguments", {}, false, ""},
-    {"a_file", {"/songs/demo.sbt"}, false, ""},
-    // The words of a longer line are one file name, "--help" among them.
-    {"file_name_with_spaces", {"--help", "me.sbt"}, false, ""},
-    {"file_named_like_an_option", {"--help.mp3"}, false, ""},
-    {"other_option_is_a_name", {"--verbose"}, false, ""},
+    {"help", {"--help"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]"},
+    {"short_help", {"-h"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]"},
+    {"version", {"--version"}, 0, {}, {}, 0, "syllabeat " SYLLABEAT_VERSION},
+    {"help_after_an_option", {"--key=1", "--help"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]"},
+    // Lines without options: every word is the file name's.
+    {"no_arguments", {}, {}, {}, {}, 0, ""},
+    {"a_file", {"/songs/demo.sbt"}, {}, {}, {}, 0, ""},
+    {"file_name_with_spaces", {"my", "song", "-", "live.sbt"}, {}, {}, {}, 0, ""},
+    {"options_after_the_name_are_the_name", {"song.sbt", "--key=2"}, {}, {}, {}, 0, ""},
+    // Options, then the name.
+    {"key_and_speed", {"--key=2", "--speed=1.5", "song.sbt"}, {}, 2, 15, 2, ""},
+    {"key_down_with_plus_and_minus", {"--key=-6", "a.sbt"}, {}, -6, {}, 1, ""},
+    {"key_up_signed", {"--key=+6"}, {}, 6, {}, 1, ""},
+    {"speed_whole", {"--speed=2", "a b.sbt"}, {}, {}, 20, 1, ""},
+    {"speed_lowest_without_leading_zero", {"--speed=.1"}, {}, {}, 1, 1, ""},
+    {"speed_with_trailing_zeros", {"--speed=0.50"}, {}, {}, 5, 1, ""},
+    {"the_last_of_a_repeated_option", {"--key=1", "--key=-2"}, {}, -2, {}, 2, ""},
+    {"dash_name_after_double_dash", {"--key=3", "--", "-song.sbt"}, {}, 3, {}, 2, ""},
+    {"double_dash_alone", {"--", "--help"}, {}, {}, {}, 1, ""},
+    // Refused: the status for a wrong command line and what was wrong, by name.
+    {"unknown_option",
+     {"--kee=2", "song.sbt"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: unknown option \"--kee=2\". A file name that starts with a dash goes after \"--\"."},
+    {"dash_name_without_double_dash",
+     {"-song.sbt"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: unknown option \"-song.sbt\". A file name that starts with a dash goes after \"--\"."},
+    {"key_too_high",
+     {"--key=7", "a.sbt"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--key=7\": the key goes from -6 to +6 semitones, in whole semitones."},
+    {"key_too_low",
+     {"--key=-7"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--key=-7\": the key goes from -6 to +6 semitones, in whole semitones."},
+    {"key_not_whole",
+     {"--key=1.5"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--key=1.5\": the key goes from -6 to +6 semitones, in whole semitones."},
+    {"key_empty",
+     {"--key="},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--key=\": the key goes from -6 to +6 semitones, in whole semitones."},
+    {"key_without_value", {"--key", "2"}, 2, {}, {}, 0, "syllabeat: \"--key\" needs a value, as in --key=2."},
+    {"speed_too_high",
+     {"--speed=2.3"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--speed=2.3\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
+    {"speed_zero",
+     {"--speed=0"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--speed=0\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
+    {"speed_between_steps",
+     {"--speed=1.55"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--speed=1.55\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
+    {"speed_negative",
+     {"--speed=-1"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--speed=-1\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
+    {"speed_not_a_number",
+     {"--speed=fast"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--speed=fast\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
+    {"speed_point_alone",
+     {"--speed=1."},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--speed=1.\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
+    {"speed_without_value", {"--speed"}, 2, {}, {}, 0, "syllabeat: \"--speed\" needs a value, as in --speed=1.5."},
 };
 
 class ProgramOptions : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ProgramOptions, AnswersOnlyALoneInformationalOption) {
+TEST_P(ProgramOptions, ReadsTheOptionsAndFindsTheFileName) {
     const Case& c = GetParam();
     std::ostringstream out;
-    const auto status = answerInformationalOption(c.arguments, out);
-    ASSERT_EQ(status.has_value(), c.answered);
-    if (!c.answered) {
+    std::ostringstream err;
+    const syllabeat::app::CommandLine line = readCommandLine(c.arguments, out, err);
+    EXPECT_EQ(line.exitStatus, c.exitStatus);
+    EXPECT_EQ(line.keySemitones, c.key);
+    EXPECT_EQ(line.speedTenths, c.speedTenths);
+    if (!c.exitStatus) {
+        EXPECT_EQ(line.fileFrom, c.fileFrom);
         EXPECT_TRUE(out.str().empty());
+        EXPECT_TRUE(err.str().empty());
         return;
     }
-    EXPECT_EQ(*status, 0);
-    const std::string text = out.str();
-    EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+    const bool refused = *c.exitStatus != 0;
+    const std::string text = refused ? err.str() : out.str();
+    EXPECT_TRUE((refused ? out : err).str().empty()) << "written to the other stream too";
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.said);
+    // A refusal goes on with the usage, so that the user sees what the program takes.
+    if (refused) {
+        EXPECT_NE(text.find("\n\nUsage: syllabeat [--key=N]"), std::string::npos) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramOptions, ::testing::ValuesIn(kCases),

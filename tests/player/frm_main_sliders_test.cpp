@@ -241,5 +241,25 @@ TEST_F(PlayerSlidersTest, AClickHandsTheSliderTheArrowKeys) {
     EXPECT_EQ(window->Correct, 240);
 }
 
+TEST_F(PlayerWindowTest, TheStartSettingsTakeTheSlidersBeforeTheFileBoxLoads) {
+    const QString song = writeLyrics("demo.sbt");
+    window->takeCommandLine(song, {2, 15});
+    EXPECT_EQ(window->sliKey->value(), 2);
+    EXPECT_EQ(window->sliSpeed->value(), 15);
+    EXPECT_EQ(player.key(), 2);
+    EXPECT_DOUBLE_EQ(player.rate(), 1.5);
+    EXPECT_EQ(window->TheOffset, 667);
+    EXPECT_EQ(window->txtFile->text(), song);
+    EXPECT_EQ(window->lblSongname->text(), QStringLiteral("Sun"));
+    // In force before the file box's load stops and rewinds, so the first play has them.
+    EXPECT_EQ(player.calls().mid(0, 3),
+              (QStringList{QStringLiteral("setKey 2"), QStringLiteral("setRate 1.5"), QStringLiteral("stop")}));
+    // Nothing asked for: the sliders keep what they hold.
+    player.clearCalls();
+    window->takeCommandLine(QString(), {});
+    EXPECT_EQ(window->sliKey->value(), 2);
+    EXPECT_TRUE(player.calls().isEmpty());
+}
+
 }  // namespace
 }  // namespace syllabeat::testing

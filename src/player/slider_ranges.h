@@ -1,0 +1,20 @@
+#pragma once
+// The values the player's three sliders can hold. Plain numbers, so that the command line
+// checks its options against them before any window exists.
+
+namespace syllabeat::player {
+
+// Offset in milliseconds.
+inline constexpr int kOffsetMin = -2000;
+inline constexpr int kOffsetMax = 2000;
+inline constexpr int kOffsetDefault = 0;
+// Speed in tenths of the normal speed.
+inline constexpr int kSpeedMin = 1;
+inline constexpr int kSpeedMax = 22;
+inline constexpr int kSpeedDefault = 10;
+// Key in semitones.
+inline constexpr int kKeyMin = -6;
+inline constexpr int kKeyMax = 6;
+inline constexpr int kKeyDefault = 0;
+
+}  // namespace syllabeat::player
