@@ -4,48 +4,23 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
-#include <numbers>
 
 #include "engine_harness.h"
 #include "generated_wav.h"
 #include "media/engine.h"
 #include "monitor_recorder.h"
 #include "pulse_server.h"
+#include "tone_pitch.h"
 
 namespace syllabeat::media {
 namespace {
 
 using syllabeat::testing::MonitorRecorder;
 using syllabeat::testing::PulseServer;
+using syllabeat::testing::strongestHz;
 using testing::waitUntil;
 
 constexpr double kToneHz = 440.0;
-
-// The strongest frequency between lowHz and highHz in one second of the recording from
-// `first`: the peak of its Hann-windowed spectrum, scanned in 0.1 Hz steps.
-double strongestHz(const std::vector<float>& samples, size_t first, double lowHz, double highHz) {
-    constexpr size_t kLength = MonitorRecorder::kRate;
-    std::vector<double> windowed(kLength);
-    for (size_t i = 0; i < kLength; ++i)
-        windowed[i] = samples[first + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (kLength - 1)));
-    double bestHz = 0.0;
-    double bestPower = -1.0;
-    for (double hz = lowHz; hz <= highHz; hz += 0.1) {
-        // Goertzel: one bin of the transform at exactly this frequency.
-        const double coefficient = 2 * std::cos(2 * std::numbers::pi * hz / MonitorRecorder::kRate);
-        double s1 = 0.0;
-        double s2 = 0.0;
-        for (const double v : windowed) {
-            const double s0 = v + coefficient * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-        if (power > bestPower) bestPower = power, bestHz = hz;
-    }
-    return bestHz;
-}
 
 struct Heard {
     const char* name;
@@ -87,7 +62,7 @@ TEST_P(KeySound, TheToneIsHeardAtThePitchOfTheKeyWhateverTheSpeed) {
     const MonitorRecorder::Recording recording = recorder.stop();
     const size_t settled = MonitorRecorder::kRate / 4;  // what the server held before the recording began
     ASSERT_GE(recording.samples.size(), settled + MonitorRecorder::kRate) << "too little was recorded";
-    const double hz = strongestHz(recording.samples, settled, 300.0, 650.0);
+    const double hz = strongestHz(recording.samples, settled, MonitorRecorder::kRate, 300.0, 650.0);
     RecordProperty("heard_hz", std::to_string(hz));
     EXPECT_NEAR(hz, heard.expectedHz, heard.expectedHz * 0.01);
 }
