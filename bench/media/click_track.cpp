@@ -48,7 +48,45 @@ bool writeClickWav(const QString& path, double seconds) {
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
 }
 
-int64_t findClick(const std::vector<float>& mono, int stride, int64_t expected, int64_t window) {
+namespace {
+
+// The click as a key change leaves it, matched in quadrature.
+int64_t findPitchedClick(const std::vector<float>& mono, int stride, int64_t expected, int64_t window, double pitch) {
+    const auto frames = static_cast<int>(std::lround(kClickFrames / pitch));
+    std::vector<double> cosine(static_cast<size_t>(frames));
+    std::vector<double> sine(static_cast<size_t>(frames));
+    double energy = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const double envelope = std::sin(M_PI * i / frames) * 0.8;
+        const double phase = 2 * M_PI * 2000.0 * pitch * i / kRate;
+        cosine[static_cast<size_t>(i)] = envelope * std::cos(phase);
+        sine[static_cast<size_t>(i)] = envelope * std::sin(phase);
+        energy += sine[static_cast<size_t>(i)] * sine[static_cast<size_t>(i)];
+    }
+    const int64_t length = static_cast<int64_t>(mono.size()) / stride;
+    double best = -1.0;
+    int64_t bestFrame = -1;
+    for (int64_t f = std::max<int64_t>(0, expected - window); f < std::min(length - frames, expected + window); ++f) {
+        double re = 0.0;
+        double im = 0.0;
+        for (int i = 0; i < frames; i += 2) {
+            const double v = mono[static_cast<size_t>((f + i) * stride)];
+            re += v * cosine[static_cast<size_t>(i)];
+            im += v * sine[static_cast<size_t>(i)];
+        }
+        const double magnitude = std::hypot(re, im);
+        if (magnitude > best) {
+            best = magnitude;
+            bestFrame = f;
+        }
+    }
+    return best < 0.5 * energy / 2 ? -1 : bestFrame;
+}
+
+}  // namespace
+
+int64_t findClick(const std::vector<float>& mono, int stride, int64_t expected, int64_t window, double pitch) {
+    if (pitch != 1.0) return findPitchedClick(mono, stride, expected, window, pitch);
     static const std::vector<float> click = clickShape();
     static const double energy = [] {
         double sum = 0.0;

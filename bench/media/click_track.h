@@ -19,8 +19,9 @@ std::vector<float> clickShape();
 bool writeClickWav(const QString& path, double seconds);
 
 // The frame nearest `expected` (within +-window) where a click starts in `mono`, or -1 when
-// no click is there (dropped by the stretcher, or silence).
-int64_t findClick(const std::vector<float>& mono, int stride, int64_t expected, int64_t window);
+// no click is there (dropped by the stretcher, or silence). With a key change the click comes
+// out resampled by `pitch` (higher and shorter), at whatever phase the stretcher left it.
+int64_t findClick(const std::vector<float>& mono, int stride, int64_t expected, int64_t window, double pitch = 1.0);
 
 // The p-quantile (0..1) of the values; NaN when there are none.
 double percentile(std::vector<double> values, double p);

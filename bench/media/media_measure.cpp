@@ -1,7 +1,8 @@
 // Measures the engine as it plays, on the null output:
 //   media_measure clock    clock error: position() against the clicks the output consumed,
-//                          at rates 0.5, 1.0 and 2.2 (p50, p99, largest, in ms)
-//   media_measure cpu      CPU, % of one core, playing a 3-minute MP3 at 1.0 and at 0.5
+//                          at speeds 0.5 to 2.2 and with key changes (p50, p99, largest, in ms)
+//   media_measure cpu      CPU, % of one core, playing a 3-minute MP3 at 1.0, at 0.5 and with
+//                          key changes
 //   media_measure memory   resident memory the engine adds playing a 10-minute MP3
 //   media_measure all      everything
 // The long MP3s are made at run time in a temporary folder (sox and lame, the assets group).
@@ -36,7 +37,14 @@ void measureClock(const QString& folder) {
         return;
     }
     std::printf("clock error: position() against clicks found in what the null output consumed\n");
-    for (const double rate : {0.5, 0.8, 1.0, 1.5, 2.2}) {
+    struct Setting {
+        double rate;
+        int semitones;
+    };
+    for (const auto [rate, semitones] :
+         {Setting{0.5, 0}, Setting{0.8, 0}, Setting{1.0, 0}, Setting{1.5, 0}, Setting{2.2, 0}, Setting{1.0, 2},
+          Setting{1.5, -3}, Setting{1.0, -6}, Setting{1.0, 6}}) {
+        const double pitch = std::pow(2.0, semitones / 12.0);
         const double wallSeconds = std::max(12.0, 12.0 / rate);  // at least 12 s of source
         NullOutputCapture capture(static_cast<int64_t>((wallSeconds + 2) * kSampleRate));
         PositionLog log;
@@ -46,6 +54,7 @@ void measureClock(const QString& folder) {
                                [&capture] { return std::make_unique<NullOutput>(&capture); });
             if (!engine.setFile(path).ok()) return;
             engine.setRate(rate);
+            engine.setKey(semitones);
             QTimer poll;
             poll.setTimerType(Qt::PreciseTimer);
             poll.setInterval(1);
@@ -66,8 +75,8 @@ void measureClock(const QString& folder) {
             if (expectedNs < 0) continue;
             const int64_t expectedFrame = (expectedNs - startNs) * kSampleRate / 1'000'000'000LL;
             const int64_t bestFrame =
-                findClick(capture.samples, kChannels, expectedFrame, kSampleRate / 12);  // +-83 ms
-            if (bestFrame < 0) {                                                         // dropped by the stretcher
+                findClick(capture.samples, kChannels, expectedFrame, kSampleRate / 12, pitch);  // +-83 ms
+            if (bestFrame < 0) {  // dropped by the stretcher
                 ++lost;
                 continue;
             }
@@ -82,9 +91,10 @@ void measureClock(const QString& folder) {
         double mean = 0.0;
         for (double e : signedErrors) mean += e;
         mean /= std::max<size_t>(1, signedErrors.size());
-        std::printf("  rate %.1f: clicks %zu (lost %d)  |error| p50 %.2f ms  p99 %.2f ms  max %.2f ms  mean %+.2f ms\n",
-                    rate, errors.size(), lost, percentile(errors, 0.5), percentile(errors, 0.99),
-                    percentile(errors, 1.0), mean);
+        std::printf(
+            "  rate %.1f key %+d: clicks %zu (lost %d)  |error| p50 %.2f ms  p99 %.2f ms  max %.2f ms  mean %+.2f ms\n",
+            rate, semitones, errors.size(), lost, percentile(errors, 0.5), percentile(errors, 0.99),
+            percentile(errors, 1.0), mean);
     }
 }
 
@@ -114,10 +124,15 @@ void measureCpu(const QString& folder) {
     }
     const QString path = folder + QStringLiteral("/three_minutes.mp3");
     std::printf("CPU while playing a 3-minute MP3 (null output), %% of one core\n");
-    for (const double rate : {1.0, 0.5}) {
+    struct Setting {
+        double rate;
+        int semitones;
+    };
+    for (const auto [rate, semitones] : {Setting{1.0, 0}, Setting{0.5, 0}, Setting{1.0, 2}, Setting{1.5, -3}}) {
         AudioEngine engine(OutputKind::Null, {});
         if (!engine.setFile(path).ok()) return;
         engine.setRate(rate);
+        engine.setKey(semitones);
         (void)engine.play();
         runFor(1000);  // past the first second's decoding
         const double cpu0 = processCpuSeconds();
@@ -125,8 +140,8 @@ void measureCpu(const QString& folder) {
         wall.start();
         runFor(20000);
         const double cpu = processCpuSeconds() - cpu0;
-        std::printf("  rate %.1f: %.2f %%  (%.3f s CPU in %.1f s)\n", rate, 100.0 * cpu / (wall.nsecsElapsed() / 1e9),
-                    cpu, wall.nsecsElapsed() / 1e9);
+        std::printf("  rate %.1f key %+d: %.2f %%  (%.3f s CPU in %.1f s)\n", rate, semitones,
+                    100.0 * cpu / (wall.nsecsElapsed() / 1e9), cpu, wall.nsecsElapsed() / 1e9);
     }
 }
 
