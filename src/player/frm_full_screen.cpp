@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 #include "frm_main.h"
 #include "full_screen_layout.h"
+#include "full_screen_text_size.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 
@@ -31,8 +33,9 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     lblFullLyrics = new ui::LyricsBox(this);
     lblFullLyrics->setObjectName(QStringLiteral("lblFullLyrics"));
     lblFullLyrics->setAccessibleName(QStringLiteral("Lyrics"));
-    lblFullLyrics->setFont(ui::windowFont(QStringLiteral("Trebuchet MS"), 24));
     lblFullLyrics->setFrameShape(QFrame::NoFrame);
+    // Each line centred in the box, wrapped at word boundaries, as a karaoke screen shows it.
+    lblFullLyrics->setCentredLines(true);
 
     HEADER = new QLabel(QStringLiteral("   Press ESC to exit fullscreen mode."), this);
     HEADER->setObjectName(QStringLiteral("HEADER"));
@@ -54,6 +57,16 @@ frmFullScreen::frmFullScreen(frmMain& owner)
 
     connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &frmFullScreen::cmdClose_Click);
 
+    const auto bind = [this](QKeyCombination keys, void (frmFullScreen::*handler)()) {
+        // A key on the keypad finds the same shortcut: Qt tries it again without the keypad.
+        auto* shortcut = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    bind(Qt::CTRL | Qt::Key_Plus, &frmFullScreen::makeTextLarger);
+    bind(Qt::CTRL | Qt::Key_Equal, &frmFullScreen::makeTextLarger);  // the plus key's own
+    bind(Qt::CTRL | Qt::Key_Minus, &frmFullScreen::makeTextSmaller);
+    bind(Qt::CTRL | Qt::Key_0, &frmFullScreen::resetTextSize);
+
     // Creation, in its order: background, the box's background, the place and size of the
     // window from the screen the player is on, then the box and the bar.
     setAutoFillBackground(true);
@@ -68,6 +81,23 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     lblFullLyrics->setGeometry(layout.lyrics);
     HEADER->setGeometry(layout.header);
     cmdClose->setGeometry(layout.close);
+    // The text is as large on every screen relative to its height.
+    m_screenHeightPx = screenGeometry.height();
+    setTextSizeStep(storedFullScreenTextStep());
+}
+
+void frmFullScreen::makeTextLarger() { setTextSizeStep(m_textStep + 1); }
+
+void frmFullScreen::makeTextSmaller() { setTextSizeStep(m_textStep - 1); }
+
+void frmFullScreen::resetTextSize() { setTextSizeStep(0); }
+
+void frmFullScreen::setTextSizeStep(int step) {
+    const int held = std::clamp(step, kSmallestTextStep, kLargestTextStep);
+    if (held != m_textStep) storeFullScreenTextStep(held);
+    m_textStep = held;
+    lblFullLyrics->setFont(
+        ui::windowFont(QStringLiteral("Trebuchet MS"), fullScreenTextPointSize(m_screenHeightPx, m_textStep)));
 }
 
 void frmFullScreen::cmdClose_Click() {

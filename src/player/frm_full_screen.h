@@ -26,6 +26,13 @@ public:
     // Clears the player's FullScreenMode, hides this window, focuses the player's lyrics.
     void cmdClose_Click();
 
+    // Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0, also on the keypad: the lyrics one step
+    // larger, one smaller, back to the screen's own size. The step is remembered.
+    void makeTextLarger();
+    void makeTextSmaller();
+    void resetTextSize();
+    int textSizeStep() const { return m_textStep; }
+
     ui::LyricsBox* lblFullLyrics = nullptr;
     QLabel* HEADER = nullptr;
     QPushButton* cmdClose = nullptr;
@@ -37,7 +44,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setTextSizeStep(int step);
+
     frmMain& m_owner;
+    int m_screenHeightPx = 0;
+    int m_textStep = 0;
 };
 
 }  // namespace syllabeat::player

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QMouseEvent>
+#include <QTextOption>
 #include <algorithm>
 
 #include "ui/code_page_text.h"
@@ -40,6 +41,7 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // a word longer than the box still breaks
     setUndoRedoEnabled(false);
     viewport()->setCursor(Qt::ArrowCursor);
     m_positions = lyricsOffsetTable({});
@@ -89,6 +91,13 @@ void LyricsBox::notifyAccessibility(int anchor, int position) {
     g_accessibilityUpdate(&selection);
     QAccessibleTextCursorEvent cursor(this, position);
     g_accessibilityUpdate(&cursor);
+}
+
+void LyricsBox::setCentredLines(bool centred) {
+    // The document keeps its default option across texts; the box's wrap mode stays as set.
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    document()->setDefaultTextOption(option);
 }
 
 void LyricsBox::setBackgroundColor(const QColor& color) {

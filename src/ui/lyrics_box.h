@@ -35,6 +35,9 @@ public:
     // The document position of a lyrics offset (clamped into the text).
     int documentPosition(long offset) const;
 
+    // Each line centred in the box (else from the left); lines wrap at word boundaries.
+    void setCentredLines(bool centred);
+
     // The box's background in every state; the selection is painted only while the box has
     // the focus (without it, selected text looks like the rest).
     void setBackgroundColor(const QColor& color);

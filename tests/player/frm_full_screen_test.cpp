@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "player/full_screen_layout.h"
+#include "player/full_screen_text_size.h"
 #include "player_window_fixture.h"
 #include "ui/twips.h"
 
@@ -19,6 +20,32 @@ TEST(FullScreenLayout, OnA1024By768Screen) {
     EXPECT_LT(layout.close.right(), 0);  // never seen
     // A second screen to the right: the window covers that screen.
     EXPECT_EQ(player::fullScreenLayout(QRect(1024, 0, 800, 600)).window, QRect(1024, 0, 800, 600));
+}
+
+TEST(FullScreenTextSize, GrowsWithTheScreensHeightAndStepsByATenth) {
+    struct Case {
+        int heightPx;
+        int step;
+        double points;
+    };
+    const Case cases[] = {
+        {768, 0, 24.0},
+        {1080, 0, 33.75},
+        {800, 0, 25.0},
+        {600, 0, 18.75},
+        {2160, 0, 67.5},
+        {768, 1, 26.4},
+        {768, -1, 24.0 / 1.1},
+        {1080, 2, 40.8375},
+        {768, 99, 24.0 * 2.5937424601},
+        {768, -99, 24.0 * 0.5644739300537773},
+        {0, 0, 24.0},
+        {-5, 0, 24.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heightPx) + " px, step " + std::to_string(c.step));
+        EXPECT_NEAR(player::fullScreenTextPointSize(c.heightPx, c.step), c.points, 1e-6);
+    }
 }
 
 class FullScreenTest : public PlayerWindowTest {
@@ -53,7 +80,7 @@ TEST_F(FullScreenTest, MadeOnTheScreenThePlayerIsOnWithItsControls) {
     EXPECT_TRUE(f.windowFlags() & Qt::Tool);  // not in the task bar
     EXPECT_EQ(f.parentWidget(), window.get());
     EXPECT_EQ(f.lblFullLyrics->font().family(), "Trebuchet MS");
-    EXPECT_EQ(f.lblFullLyrics->font().pointSizeF(), 24);
+    EXPECT_DOUBLE_EQ(f.lblFullLyrics->font().pointSizeF(), player::fullScreenTextPointSize(screen.height(), 0));
     EXPECT_FALSE(f.lblFullLyrics->font().bold());
     EXPECT_EQ(f.lblFullLyrics->palette().color(QPalette::Base), QColor(255, 255, 220));
     EXPECT_EQ(f.palette().color(QPalette::Window), QColor(255, 255, 220));
@@ -61,6 +88,42 @@ TEST_F(FullScreenTest, MadeOnTheScreenThePlayerIsOnWithItsControls) {
     EXPECT_EQ(f.HEADER->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(f.lblFullLyrics->frameShape(), QFrame::NoFrame);
     EXPECT_FALSE(f.lblFullLyrics->accessibleName().isEmpty());
+}
+
+TEST_F(FullScreenTest, ControlPlusMinusAndZeroResizeTheTextAndAreRemembered) {
+    window->cmdFullScreen->click();
+    player::frmFullScreen& f = full();
+    ASSERT_TRUE(waitActive(&f));
+    const int height = window->screen()->geometry().height();
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
+    const Case cases[] = {
+        {"ctrl plus", Qt::Key_Plus, ctrl, 1},       {"ctrl equals", Qt::Key_Equal, ctrl, 2},
+        {"keypad plus", Qt::Key_Plus, keypad, 3},   {"ctrl minus", Qt::Key_Minus, ctrl, 2},
+        {"keypad minus", Qt::Key_Minus, keypad, 1}, {"ctrl zero", Qt::Key_0, ctrl, 0},
+        {"smaller", Qt::Key_Minus, ctrl, -1},       {"keypad zero", Qt::Key_0, keypad, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(f.lblFullLyrics, c.key, c.modifiers);
+        EXPECT_EQ(f.textSizeStep(), c.step);
+        EXPECT_DOUBLE_EQ(f.lblFullLyrics->font().pointSizeF(), player::fullScreenTextPointSize(height, c.step));
+        EXPECT_EQ(player::storedFullScreenTextStep(), c.step);
+    }
+    for (int i = 0; i < 30; ++i) f.makeTextLarger();
+    EXPECT_EQ(f.textSizeStep(), player::kLargestTextStep);  // held at the largest
+    // A new run's window starts at the remembered step.
+    f.makeTextSmaller();
+    player::frmMain another(player, dialogs, boxes);
+    EXPECT_EQ(another.fullScreen().textSizeStep(), player::kLargestTextStep - 1);
+    f.resetTextSize();
+    EXPECT_EQ(player::storedFullScreenTextStep(), 0);
 }
 
 TEST_F(FullScreenTest, WhileStoppedItLoadsAndPlaysTheFileBoxsSong) {

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,38 @@ TEST_F(LyricsBoxTest, ShowsItsSelectionOnlyWithTheFocus) {
     EXPECT_EQ(p.color(QPalette::Inactive, QPalette::HighlightedText), p.color(QPalette::Inactive, QPalette::Text));
     EXPECT_NE(p.color(QPalette::Active, QPalette::Highlight), cream);
     EXPECT_TRUE(box.isReadOnly());
+}
+
+TEST_F(LyricsBoxTest, CentredLinesWrapBetweenWordsAndSelectTheSameText) {
+    box.setCentredLines(true);
+    box.resize(200, 300);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // A short line, a line too long for the box, and breaks of each kind between them.
+    const std::string text =
+        "la li\r\nsing along with all the words of this long line, on and on, to the very end of the song\r\r\nend";
+    box.setLyricsText(text);
+    const int width = box.viewport()->width();
+    int wrappedRows = 0;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString shown = block.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            SCOPED_TRACE(shown.toStdString() + " row " + std::to_string(i));
+            const QTextLine row = layout->lineAt(i);
+            const QRectF rect = row.naturalTextRect();
+            EXPECT_NEAR(rect.center().x(), width / 2.0, 3.0);
+            if (i + 1 < layout->lineCount()) {
+                ++wrappedRows;
+                EXPECT_EQ(shown.at(row.textStart() + row.textLength() - 1), QLatin1Char(' '));
+            }
+        }
+    }
+    EXPECT_GE(wrappedRows, 2);
+    const long at = static_cast<long>(text.rfind("end"));
+    box.setSelectionStart(at);
+    box.setSelectionLength(3);
+    EXPECT_EQ(selected(), QStringLiteral("end"));
 }
 
 std::vector<std::pair<int, int>> g_selections;
