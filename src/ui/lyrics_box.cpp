@@ -1,11 +1,19 @@
 #include "lyrics_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QEasingCurve>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/code_page_text.h"
+#include "ui/lyrics_follow.h"
 
 namespace syllabeat::ui {
 
@@ -38,16 +46,28 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
     // Keyboard selection lets a screen reader user read through the text; the highlight
     // sets the selection again at the next syllable.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Nothing is typed here, so no caret blinks in the text; the selection still shows and is
+    // still reported to a screen reader.
+    setCursorWidth(0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // a word longer than the box still breaks
+    // The last lines too can be scrolled up to the upper third.
+    setCenterOnScroll(true);
     setUndoRedoEnabled(false);
     viewport()->setCursor(Qt::ArrowCursor);
     m_positions = lyricsOffsetTable({});
+    m_scroll.setDuration(kScrollMs);
+    m_scroll.setEasingCurve(QEasingCurve::InOutQuad);  // starts and stops gently
+    connect(&m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { showScrollPixel(value.toDouble()); });
 }
 
 void LyricsBox::setLyricsText(std::string_view bytes) {
+    m_scroll.stop();
+    setRowFraction(0);
+    m_followedBlock = -1;
     m_bytes.assign(bytes);
     m_positions = lyricsOffsetTable(m_bytes);
     setPlainText(shownText(m_bytes));
@@ -80,6 +100,11 @@ void LyricsBox::applySelection() {
     cursor.setPosition(anchor);
     if (position != anchor) cursor.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(cursor);  // scrolls the selection into view
+    const int block = cursor.document()->findBlock(anchor).blockNumber();
+    if (block != m_followedBlock) {
+        m_followedBlock = block;
+        followLine(isVisible());
+    }
     notifyAccessibility(anchor, position);
     emit selectionSet(m_selectionStart, m_selectionLength);
 }
@@ -110,6 +135,114 @@ void LyricsBox::setBackgroundColor(const QColor& color) {
     p.setColor(QPalette::Inactive, QPalette::Highlight, color);
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
     setPalette(p);
+}
+
+std::vector<double> LyricsBox::rowTops() const {
+    std::vector<double> tops;
+    tops.reserve(static_cast<std::size_t>(document()->lineCount()) + 1);
+    double y = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        // Blocks are laid out when first needed; this lays out any not shown yet.
+        const double height = document()->documentLayout()->blockBoundingRect(block).height();
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) tops.push_back(y + layout->lineAt(i).y());
+        y += height;
+    }
+    tops.push_back(y);
+    return tops;
+}
+
+void LyricsBox::followLine(bool smoothly) {
+    if (m_followedBlock < 0) return;
+    const QTextBlock block = document()->findBlockByNumber(m_followedBlock);
+    if (!block.isValid()) return;
+    // The next line a singer reads: the next paragraph with words, past empty ones.
+    QTextBlock next = block.next();
+    while (next.isValid() && next.text().trimmed().isEmpty()) next = next.next();
+
+    std::vector<double> tops = rowTops();  // every row laid out, so line numbers hold
+    const auto rowsOf = [](const QTextBlock& b) {
+        return LineRows{b.firstLineNumber(), std::max(1, b.layout()->lineCount())};
+    };
+    const std::optional<LineRows> nextRows = next.isValid() ? std::optional(rowsOf(next)) : std::nullopt;
+    const int target = followTopRow(tops, rowsOf(block), nextRows, viewport()->height());
+
+    const int rows = static_cast<int>(tops.size()) - 1;
+    const int fromRow = std::clamp(verticalScrollBar()->value(), 0, std::max(0, rows - 1));
+    const double from = tops[static_cast<std::size_t>(fromRow)] + m_rowFraction;
+    const double to = tops[static_cast<std::size_t>(std::clamp(target, 0, std::max(0, rows - 1)))];
+    m_scroll.stop();
+    m_scrollRowTops = std::move(tops);
+    if (!smoothly || from == to) {
+        showScrollPixel(to);
+        return;
+    }
+    m_scroll.setStartValue(from);
+    m_scroll.setEndValue(to);
+    m_scroll.start();
+}
+
+void LyricsBox::showScrollPixel(double pixel) {
+    const std::vector<double>& tops = m_scrollRowTops;
+    if (tops.size() < 2) {
+        setRowFraction(0);
+        return;
+    }
+    // The row whose top is at or above the pixel, and how far into it the view starts.
+    const auto rowEnd = tops.end() - 1;
+    auto row = std::upper_bound(tops.begin(), rowEnd, pixel);
+    if (row != tops.begin()) --row;
+    int topRow = static_cast<int>(row - tops.begin());
+    int fraction = static_cast<int>(std::lround(pixel - *row));
+    if (fraction > 0 && topRow + 1 < static_cast<int>(tops.size()) - 1 &&
+        fraction >= static_cast<int>(std::lround(tops[static_cast<std::size_t>(topRow) + 1] - *row))) {
+        ++topRow;
+        fraction = 0;
+    }
+    verticalScrollBar()->setValue(topRow);
+    setRowFraction(fraction);
+}
+
+void LyricsBox::setRowFraction(int pixels) {
+    const int fraction = std::max(0, pixels);
+    if (fraction == m_rowFraction) return;
+    m_rowFraction = fraction;
+    // Up by the fraction, the same height: the text moves, nothing is laid out again.
+    setViewportMargins(0, -fraction, 0, fraction);
+    // A frame around the box stays uncovered.
+    if (frameWidth() > 0) {
+        if (fraction > 0)
+            viewport()->setMask(QRegion(0, fraction, viewport()->width(), viewport()->height() - fraction));
+        else
+            viewport()->clearMask();
+    }
+}
+
+void LyricsBox::enterEvent(QEnterEvent* event) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPlainTextEdit::enterEvent(event);
+}
+
+void LyricsBox::leaveEvent(QEvent* event) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPlainTextEdit::leaveEvent(event);
+}
+
+void LyricsBox::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    // Another width wraps the text anew (the scroll bar coming or going, too): the rows a
+    // scroll was planned on are gone, so the view goes straight to where it should be.
+    if (event->oldSize().width() != event->size().width()) followLine(false);
+}
+
+void LyricsBox::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) followLine(false);
+}
+
+void LyricsBox::showEvent(QShowEvent* event) {
+    QPlainTextEdit::showEvent(event);
+    followLine(false);  // laid out at the box's width only now
 }
 
 void LyricsBox::mouseDoubleClickEvent(QMouseEvent* event) {

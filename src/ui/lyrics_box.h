@@ -5,6 +5,7 @@
 // position, so a table built once per text maps each offset to its document position.
 
 #include <QPlainTextEdit>
+#include <QVariantAnimation>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,13 @@ public:
     // Each line centred in the box (else from the left); lines wrap at word boundaries.
     void setCentredLines(bool centred);
 
+    // While the setters above move the selection to another line, the box scrolls smoothly
+    // so that the line sits in the upper third with the next line wholly in view.
+    // True while such a scroll is under way.
+    bool scrolling() const { return m_scroll.state() == QAbstractAnimation::Running; }
+    // How long one such scroll takes.
+    static constexpr int kScrollMs = 200;
+
     // The box's background in every state; the selection is painted only while the box has
     // the focus (without it, selected text looks like the rest).
     void setBackgroundColor(const QColor& color);
@@ -49,15 +57,33 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The scroll bar shows only while the mouse is over the box.
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applySelection();
     void notifyAccessibility(int anchor, int position);
+    // Scrolls to where the followed line should be: smoothly, or at once (the text was laid
+    // out anew, or nobody sees it).
+    void followLine(bool smoothly);
+    std::vector<double> rowTops() const;
+    void showScrollPixel(double pixel);
+    void setRowFraction(int pixels);
 
     std::string m_bytes;
     std::vector<int> m_positions;  // m_positions[offset], offset 0..size
     long m_selectionStart = 0;
     long m_selectionLength = 0;
+    int m_followedBlock = -1;  // the paragraph the selection was last moved into
+    // A smooth scroll runs over pixels; the scroll bar counts rows, so the part of a row is
+    // shown by moving the viewport up by that many pixels.
+    QVariantAnimation m_scroll;
+    std::vector<double> m_scrollRowTops;  // the rows the running scroll was planned on
+    int m_rowFraction = 0;
 };
 
 // Where the box sends the events that tell a screen reader of its selection

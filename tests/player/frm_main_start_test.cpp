@@ -196,7 +196,7 @@ TEST_F(PlayerWindowTest, FontsAlignmentAndColours) {
     EXPECT_EQ(window->TART->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(window->LEGAL->alignment(), Qt::AlignCenter);
     EXPECT_EQ(window->lblLyrics->palette().color(QPalette::Base), window->palette().color(QPalette::Window));
-    EXPECT_EQ(window->lblLyrics->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(window->lblLyrics->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);  // until the mouse is over it
     EXPECT_TRUE(window->lblLyrics->isReadOnly());
     EXPECT_EQ(window->lblLyrics->viewport()->cursor().shape(), Qt::ArrowCursor);
 }

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -126,6 +130,7 @@ TEST_F(LyricsBoxTest, CentredLinesWrapBetweenWordsAndSelectTheSameText) {
     const int width = box.viewport()->width();
     int wrappedRows = 0;
     for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        box.document()->documentLayout()->blockBoundingRect(block);  // laid out when first needed
         const QTextLayout* layout = block.layout();
         const QString shown = block.text();
         for (int i = 0; i < layout->lineCount(); ++i) {
@@ -144,6 +149,44 @@ TEST_F(LyricsBoxTest, CentredLinesWrapBetweenWordsAndSelectTheSameText) {
     box.setSelectionStart(at);
     box.setSelectionLength(3);
     EXPECT_EQ(selected(), QStringLiteral("end"));
+}
+
+TEST_F(LyricsBoxTest, DrawsNoCaretAndShowsTheScrollBarOnlyUnderTheMouse) {
+    QApplication::setCursorFlashTime(0);  // a caret, were one drawn, would stay on
+    std::string text = "\r\n";            // the caret on an empty line, nothing else near it
+    for (int i = 0; i < 40; ++i) text += "la la\r\n";
+    box.resize(200, 120);
+    box.setLyricsText(text);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.setFocus();
+    box.setSelectionStart(0);
+    const QRect caret = box.cursorRect();
+    const QImage shot = box.viewport()->grab(QRect(caret.x() - 4, caret.y(), 10, caret.height())).toImage();
+    const QColor base = box.palette().color(QPalette::Active, QPalette::Base);
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) ASSERT_EQ(shot.pixelColor(x, y), base) << x << ", " << y;
+    }
+    // A screen reader user still reads through the text with the keyboard.
+    QTest::keyClick(&box, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(box.textCursor().hasSelection());
+
+    // The window system says where the mouse is; the box follows what it is told.
+    const auto send = [this](QEvent::Type type) {
+        if (type == QEvent::Enter) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)));
+            QApplication::sendEvent(&box, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&box, &leave);
+        }
+        return box.verticalScrollBar()->isVisible();
+    };
+    EXPECT_FALSE(send(QEvent::Leave));
+    EXPECT_TRUE(send(QEvent::Enter));
+    EXPECT_FALSE(send(QEvent::Leave));
+    QApplication::setCursorFlashTime(1000);
 }
 
 std::vector<std::pair<int, int>> g_selections;
