@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "frm_main.h"
+#include "full_screen_countdown.h"
 #include "full_screen_layout.h"
 #include "full_screen_text_size.h"
 #include "ui/fonts.h"
@@ -57,6 +58,8 @@ frmFullScreen::frmFullScreen(frmMain& owner)
 
     connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &frmFullScreen::cmdClose_Click);
 
+    countdown = new FullScreenCountdown(owner.mediaPlayer(), owner.TheOffset, owner.Correct, this);
+
     const auto bind = [this](QKeyCombination keys, void (frmFullScreen::*handler)()) {
         // A key on the keypad finds the same shortcut: Qt tries it again without the keypad.
         auto* shortcut = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
@@ -81,6 +84,10 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     lblFullLyrics->setGeometry(layout.lyrics);
     HEADER->setGeometry(layout.header);
     cmdClose->setGeometry(layout.close);
+    // The lyrics' first lines stay readable above it.
+    const QRect lyrics = layout.lyrics;
+    countdown->setGeometry(lyrics.x(), lyrics.y() + lyrics.height() * 2 / 3, lyrics.width(),
+                           lyrics.height() - lyrics.height() * 2 / 3);
     // The text is as large on every screen relative to its height.
     m_screenHeightPx = screenGeometry.height();
     setTextSizeStep(storedFullScreenTextStep());
@@ -96,8 +103,18 @@ void frmFullScreen::setTextSizeStep(int step) {
     const int held = std::clamp(step, kSmallestTextStep, kLargestTextStep);
     if (held != m_textStep) storeFullScreenTextStep(held);
     m_textStep = held;
-    lblFullLyrics->setFont(
-        ui::windowFont(QStringLiteral("Trebuchet MS"), fullScreenTextPointSize(m_screenHeightPx, m_textStep)));
+    const double points = fullScreenTextPointSize(m_screenHeightPx, m_textStep);
+    lblFullLyrics->setFont(ui::windowFont(QStringLiteral("Trebuchet MS"), points));
+    countdown->setTextPointSize(points);
+}
+
+void frmFullScreen::setSong(const QString& songname, const QString& artist, std::vector<SungLine> lines) {
+    countdown->setSong(songname, artist, std::move(lines));
+}
+
+void frmFullScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    countdown->refresh();  // what is due now, and its clock running while shown
 }
 
 void frmFullScreen::cmdClose_Click() {

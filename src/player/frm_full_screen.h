@@ -4,6 +4,9 @@
 // (hides) it; it lives until the program ends.
 
 #include <QWidget>
+#include <vector>
+
+#include "full_screen_cue.h"
 
 class QLabel;
 class QPushButton;
@@ -15,6 +18,7 @@ class LyricsBox;
 namespace syllabeat::player {
 
 class frmMain;
+class FullScreenCountdown;
 
 class frmFullScreen : public QWidget {
     Q_OBJECT
@@ -33,12 +37,18 @@ public:
     void resetTextSize();
     int textSizeStep() const { return m_textStep; }
 
+    // The song the title and countdown are shown for (no lines: nothing is shown).
+    void setSong(const QString& songname, const QString& artist, std::vector<SungLine> lines);
+
     ui::LyricsBox* lblFullLyrics = nullptr;
     QLabel* HEADER = nullptr;
     QPushButton* cmdClose = nullptr;
+    // Over the lower third of the lyrics while no words are sung.
+    FullScreenCountdown* countdown = nullptr;
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,7 @@
 #include "audio_choice.h"
 #include "display_time.h"
 #include "frm_full_screen.h"
+#include "full_screen_cue.h"
 #include "highlight_driver.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
@@ -317,6 +318,7 @@ void frmMain::cmdStart_Click() {
 void frmMain::load() {
     const QString name = txtFile->text();
     setLyricsBoxes({});
+    fullScreen().setSong({}, {}, {});
 
     if (!OnlyTitel) {
         setCaptionPause();
@@ -347,6 +349,7 @@ void frmMain::load() {
     setWindowTitle(QStringLiteral("Syllabeat - ") + songname);
 
     setLyricsBoxes(m_sylls.JoinTexts(read->records));
+    fullScreen().setSong(songname, ui::shownText(header.Author), sungLines(m_sylls, read->records));
     m_highlight->wake();  // a running loop reads the new table at its next comparison
 
     if (OnlyTitel) {
