@@ -165,7 +165,7 @@ void LyricsBox::followLine(bool smoothly) {
         return LineRows{b.firstLineNumber(), std::max(1, b.layout()->lineCount())};
     };
     const std::optional<LineRows> nextRows = next.isValid() ? std::optional(rowsOf(next)) : std::nullopt;
-    const int target = followTopRow(tops, rowsOf(block), nextRows, viewport()->height());
+    const int target = followTopRow(tops, rowsOf(block), nextRows, viewport()->height() - m_rowFraction);
 
     const int rows = static_cast<int>(tops.size()) - 1;
     const int fromRow = std::clamp(verticalScrollBar()->value(), 0, std::max(0, rows - 1));
@@ -207,8 +207,9 @@ void LyricsBox::setRowFraction(int pixels) {
     const int fraction = std::max(0, pixels);
     if (fraction == m_rowFraction) return;
     m_rowFraction = fraction;
-    // Up by the fraction, the same height: the text moves, nothing is laid out again.
-    setViewportMargins(0, -fraction, 0, fraction);
+    // The top edge up by the fraction, the bottom edge where it is, so the last row shows
+    // whole; the width stays, so nothing is laid out again.
+    setViewportMargins(0, -fraction, 0, 0);
     // A frame around the box stays uncovered.
     if (frameWidth() > 0) {
         if (fraction > 0)
