@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -66,7 +67,7 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
 
 void LyricsBox::setLyricsText(std::string_view bytes) {
     m_scroll.stop();
-    setRowFraction(0);
+    setScrollReach(0);
     m_followedBlock = -1;
     m_bytes.assign(bytes);
     m_positions = lyricsOffsetTable(m_bytes);
@@ -165,18 +166,31 @@ void LyricsBox::followLine(bool smoothly) {
         return LineRows{b.firstLineNumber(), std::max(1, b.layout()->lineCount())};
     };
     const std::optional<LineRows> nextRows = next.isValid() ? std::optional(rowsOf(next)) : std::nullopt;
-    const int target = followTopRow(tops, rowsOf(block), nextRows, viewport()->height() - m_rowFraction);
+    const int shownHeight = viewport()->height() - m_scrollReach;  // the box's own part of it
+    const int target = followTopRow(tops, rowsOf(block), nextRows, shownHeight);
 
     const int rows = static_cast<int>(tops.size()) - 1;
     const int fromRow = std::clamp(verticalScrollBar()->value(), 0, std::max(0, rows - 1));
     const double from = tops[static_cast<std::size_t>(fromRow)] + m_rowFraction;
     const double to = tops[static_cast<std::size_t>(std::clamp(target, 0, std::max(0, rows - 1)))];
     m_scroll.stop();
-    m_scrollRowTops = std::move(tops);
     if (!smoothly || from == to) {
+        m_scrollRowTops = std::move(tops);
         showScrollPixel(to);
+        setScrollReach(0);
         return;
     }
+    // The viewport reaches below the box by the tallest row it scrolls over, for the part of
+    // a row it is moved up by, so the last row stays drawn down to the box's edge.
+    const auto [low, high] = std::minmax(fromRow, std::clamp(target, 0, std::max(0, rows - 1)));
+    double tallest = 0;
+    for (int r = low; r <= high && r < rows; ++r) {
+        tallest = std::max(tallest, tops[static_cast<std::size_t>(r) + 1] - tops[static_cast<std::size_t>(r)]);
+    }
+    m_scrollRowTops = std::move(tops);
+    // Kept once set: growing or shrinking the viewport draws it all again, which costs more
+    // than a whole scroll of moves.
+    setScrollReach(std::max(m_scrollReach, static_cast<int>(std::ceil(tallest)) + 1));
     m_scroll.setStartValue(from);
     m_scroll.setEndValue(to);
     m_scroll.start();
@@ -204,19 +218,40 @@ void LyricsBox::showScrollPixel(double pixel) {
 }
 
 void LyricsBox::setRowFraction(int pixels) {
-    const int fraction = std::max(0, pixels);
+    const int fraction = std::clamp(pixels, 0, m_scrollReach);
     if (fraction == m_rowFraction) return;
     m_rowFraction = fraction;
-    // The top edge up by the fraction, the bottom edge where it is, so the last row shows
-    // whole; the width stays, so nothing is laid out again.
-    setViewportMargins(0, -fraction, 0, 0);
+    placeViewport();
+}
+
+void LyricsBox::setScrollReach(int pixels) {
+    if (pixels == m_scrollReach) return;
+    m_scrollReach = pixels;
+    m_rowFraction = std::min(m_rowFraction, m_scrollReach);
+    placeViewport();
+}
+
+void LyricsBox::placeViewport() {
+    // Up by the fraction, reaching below the box by the rest of the reach: every frame of a
+    // scroll only moves the viewport, which is copied rather than drawn again, and the last
+    // row is drawn down to the box's edge.
+    setViewportMargins(0, -m_rowFraction, 0, m_rowFraction - m_scrollReach);
     // A frame around the box stays uncovered.
     if (frameWidth() > 0) {
-        if (fraction > 0)
-            viewport()->setMask(QRegion(0, fraction, viewport()->width(), viewport()->height() - fraction));
+        if (m_scrollReach > 0)
+            viewport()->setMask(QRegion(0, m_rowFraction, viewport()->width(), contentsRect().height()));
         else
             viewport()->clearMask();
     }
+}
+
+void LyricsBox::keyPressEvent(QKeyEvent* event) {
+    // The user reads on with the keyboard: the caret must come into the box's own view, which
+    // the text edit judges by the viewport, so the viewport stops reaching below the box.
+    m_scroll.stop();
+    setRowFraction(0);
+    setScrollReach(0);
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void LyricsBox::enterEvent(QEnterEvent* event) {

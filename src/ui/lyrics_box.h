@@ -57,6 +57,7 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The scroll bar shows only while the mouse is over the box.
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -73,6 +74,8 @@ private:
     std::vector<double> rowTops() const;
     void showScrollPixel(double pixel);
     void setRowFraction(int pixels);
+    void setScrollReach(int pixels);
+    void placeViewport();
 
     std::string m_bytes;
     std::vector<int> m_positions;  // m_positions[offset], offset 0..size
@@ -83,7 +86,8 @@ private:
     // shown by moving the viewport up by that many pixels.
     QVariantAnimation m_scroll;
     std::vector<double> m_scrollRowTops;  // the rows the running scroll was planned on
-    int m_rowFraction = 0;
+    int m_rowFraction = 0;                // how far the viewport is moved up
+    int m_scrollReach = 0;                // how far it reaches below the box while a scroll runs
 };
 
 // Where the box sends the events that tell a screen reader of its selection

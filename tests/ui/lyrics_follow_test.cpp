@@ -113,7 +113,7 @@ protected:
 };
 
 TEST_F(FollowingBox, EachNewLineSitsInTheUpperThirdWithTheNextInView) {
-    const int view = box.viewport()->height();
+    const int view = box.contentsRect().height();  // what the box shows of its viewport
     for (int k = 0; k < 200; ++k) {
         SCOPED_TRACE("line " + std::to_string(k));
         box.setSelectionStart(lineOffsets[static_cast<std::size_t>(k)]);
@@ -142,6 +142,8 @@ TEST_F(FollowingBox, ScrollsInSmallStepsAndAMoveWithinTheLineScrollsNothing) {
     while (box.scrolling() && tops.size() < 100) {
         animations.step(16);
         tops.push_back(drawnTop(32));
+        // The view is drawn down to the box's lower edge in every frame.
+        EXPECT_GE(box.viewport()->geometry().bottom(), box.contentsRect().bottom());
     }
     ASSERT_GE(tops.size(), 8u);
     const int distance = from - tops.back();
@@ -157,6 +159,11 @@ TEST_F(FollowingBox, ScrollsInSmallStepsAndAMoveWithinTheLineScrollsNothing) {
     box.setSelectionStart(lineOffsets[32] + 5);  // the next syllable of the same line
     EXPECT_FALSE(box.scrolling());
     EXPECT_EQ(box.verticalScrollBar()->value(), value);
+
+    // Reading on with the keyboard, the view is the box's own again, so the caret is kept in it.
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(box.viewport()->y(), box.contentsRect().y());
+    EXPECT_EQ(box.viewport()->height(), box.contentsRect().height());
 }
 
 }  // namespace
