@@ -190,7 +190,10 @@ void LyricsBox::followLine(bool smoothly) {
     m_scrollRowTops = std::move(tops);
     // Kept once set: growing or shrinking the viewport draws it all again, which costs more
     // than a whole scroll of moves.
-    setScrollReach(std::max(m_scrollReach, static_cast<int>(std::ceil(tallest)) + 1));
+    // A box with a frame scrolls by whole rows instead: its viewport moved up would cover the
+    // frame, and one masked off the frame has the frame's pixels copied into the text when
+    // the rows scroll.
+    if (frameWidth() == 0) setScrollReach(std::max(m_scrollReach, static_cast<int>(std::ceil(tallest)) + 1));
     m_scroll.setStartValue(from);
     m_scroll.setEndValue(to);
     m_scroll.start();
@@ -208,10 +211,14 @@ void LyricsBox::showScrollPixel(double pixel) {
     if (row != tops.begin()) --row;
     int topRow = static_cast<int>(row - tops.begin());
     int fraction = static_cast<int>(std::lround(pixel - *row));
-    if (fraction > 0 && topRow + 1 < static_cast<int>(tops.size()) - 1 &&
-        fraction >= static_cast<int>(std::lround(tops[static_cast<std::size_t>(topRow) + 1] - *row))) {
-        ++topRow;
-        fraction = 0;
+    if (topRow + 1 < static_cast<int>(tops.size()) - 1) {
+        const double rowHeight = tops[static_cast<std::size_t>(topRow) + 1] - *row;
+        // Without a reach the box steps by whole rows, each at the middle of its way.
+        const double nextRowAt = m_scrollReach > 0 ? rowHeight : rowHeight / 2;
+        if (fraction > 0 && fraction >= std::lround(nextRowAt)) {
+            ++topRow;
+            fraction = 0;
+        }
     }
     verticalScrollBar()->setValue(topRow);
     setRowFraction(fraction);
@@ -236,13 +243,6 @@ void LyricsBox::placeViewport() {
     // scroll only moves the viewport, which is copied rather than drawn again, and the last
     // row is drawn down to the box's edge.
     setViewportMargins(0, -m_rowFraction, 0, m_rowFraction - m_scrollReach);
-    // A frame around the box stays uncovered.
-    if (frameWidth() > 0) {
-        if (m_scrollReach > 0)
-            viewport()->setMask(QRegion(0, m_rowFraction, viewport()->width(), contentsRect().height()));
-        else
-            viewport()->clearMask();
-    }
 }
 
 void LyricsBox::keyPressEvent(QKeyEvent* event) {

@@ -113,25 +113,50 @@ protected:
 };
 
 TEST_F(FollowingBox, EachNewLineSitsInTheUpperThirdWithTheNextInView) {
-    const int view = box.contentsRect().height();  // what the box shows of its viewport
-    for (int k = 0; k < 200; ++k) {
-        SCOPED_TRACE("line " + std::to_string(k));
-        box.setSelectionStart(lineOffsets[static_cast<std::size_t>(k)]);
-        box.setSelectionLength(4);
-        settle();
-        ASSERT_FALSE(box.scrolling());
-        const QRect current = lineRect(k);
-        EXPECT_GE(current.top(), 0);
-        EXPECT_LE(current.bottom(), view / 3);
-        if (k + 1 < 200) {
-            const QRect next = lineRect(k + 1);
-            EXPECT_GE(next.top(), current.bottom());
-            EXPECT_LT(next.bottom(), view);
+    // As the full-screen box (no frame) and as the player's (a frame).
+    for (const QFrame::Shape shape : {QFrame::NoFrame, QFrame::StyledPanel}) {
+        SCOPED_TRACE(shape == QFrame::NoFrame ? "no frame" : "frame");
+        box.setFrameShape(shape);
+        box.setLyricsText(text);
+        const int view = box.contentsRect().height();  // what the box shows of its viewport
+        for (int k = 0; k < 200; ++k) {
+            SCOPED_TRACE("line " + std::to_string(k));
+            box.setSelectionStart(lineOffsets[static_cast<std::size_t>(k)]);
+            box.setSelectionLength(4);
+            settle();
+            ASSERT_FALSE(box.scrolling());
+            const QRect current = lineRect(k);
+            EXPECT_GE(current.top(), 0);
+            EXPECT_LE(current.bottom(), view / 3);
+            if (k + 1 < 200) {
+                const QRect next = lineRect(k + 1);
+                EXPECT_GE(next.top(), current.bottom());
+                EXPECT_LT(next.bottom(), view);
+            }
         }
     }
 }
 
+TEST_F(FollowingBox, AFramedBoxStepsByWholeRowsAndLeavesItsFrameUncovered) {
+    box.setFrameShape(QFrame::StyledPanel);
+    ASSERT_GT(box.frameWidth(), 0);
+    box.setSelectionStart(lineOffsets[30]);
+    settle();
+    box.setSelectionStart(lineOffsets[32]);
+    int row = box.verticalScrollBar()->value();
+    const int from = row;
+    while (box.scrolling()) {
+        animations.step(16);
+        EXPECT_EQ(box.viewport()->y(), box.contentsRect().y());
+        EXPECT_EQ(box.viewport()->height(), box.contentsRect().height());
+        EXPECT_LE(box.verticalScrollBar()->value() - row, 1);  // a row at a time
+        row = box.verticalScrollBar()->value();
+    }
+    EXPECT_GE(row - from, 3);
+}
+
 TEST_F(FollowingBox, ScrollsInSmallStepsAndAMoveWithinTheLineScrollsNothing) {
+    box.setFrameShape(QFrame::NoFrame);  // as full screen shows it
     box.setSelectionStart(lineOffsets[30]);
     settle();
     // Where a line is drawn: its place in the view, less the part of a row scrolled.
