@@ -8,46 +8,25 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "analysis/start_evidence.h"
 #include "analysis/start_features.h"
-#include "analysis/tap_lag.h"
 #include "command.h"
+#include "simulated_pass.h"
 #include "song_set.h"
 
 namespace {
 
 using namespace syllabeat;
 
-constexpr double kLagS = 0.150;
-constexpr double kJitterS = 0.040;
 constexpr double kWindowS = 0.120;
 constexpr double kGoodS = 0.015;
 constexpr int kPassesPerSong = 4;  // each its own presses, for more cases of the same sound
-constexpr int kCalibrationClicks = 16;
 
 std::vector<char32_t> widened(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::vector<double> calibratedPresses(const std::vector<double>& truthS, unsigned seed) {
-    std::mt19937 random(seed);
-    std::normal_distribution<double> jitter(0.0, kJitterS);
-    std::vector<double> clicks, clickPresses;
-    for (int k = 0; k < kCalibrationClicks; ++k) {
-        clicks.push_back(1.0 + 0.75 * k);
-        clickPresses.push_back(clicks.back() + kLagS + jitter(random));
-    }
-    const auto lag = analysis::estimateTapLag(clicks, clickPresses);
-    std::vector<double> calibrated;
-    for (const double t : truthS) {
-        const double floor = calibrated.empty() ? 0.0 : calibrated.back();
-        calibrated.push_back(analysis::datePressBack(t + kLagS + jitter(random), lag ? lag->medianS : 0.0, floor));
-    }
-    return calibrated;
-}
 
 int run(const std::string& folder, const std::string& outPath) {
     FILE* out = std::fopen(outPath.c_str(), "w");
@@ -66,7 +45,8 @@ int run(const std::string& folder, const std::string& outPath) {
                 const auto evidence = analysis::findStartEvidence(samples, 22050);
                 if (!evidence.ok()) throw std::runtime_error(evidence.error);
                 for (int pass = 0; pass < kPassesPerSong; ++pass) {
-                    const auto pressS = calibratedPresses(song.truthS, 5000 + unsigned(s) * 16 + unsigned(pass));
+                    const auto pressS =
+                        bench::simulatePass(song.truthS, 5000 + unsigned(s) * 16 + unsigned(pass)).calibratedS;
                     for (std::size_t i = 0; i < song.truthS.size(); ++i, ++group) {
                         std::vector<std::size_t> window;
                         for (std::size_t c = 0; c < evidence.candidates.size(); ++c) {

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,15 +37,17 @@
 #include "command.h"
 #include "error_stats.h"
 #include "resource_use.h"
+#include "simulated_pass.h"
 #include "song_set.h"
 
 namespace {
 
 using namespace syllabeat;
 
-constexpr double kLagS = 0.150;     // how late the simulated person presses
-constexpr double kJitterS = 0.040;  // and how unevenly
-constexpr int kCalibrationClicks = 16;
+using bench::Pass;
+using bench::simulatePass;
+constexpr double kLagS = bench::kPressLagS;
+constexpr double kJitterS = bench::kPressJitterS;
 
 struct Settings {
     std::string folder;
@@ -144,32 +145,6 @@ Settings parse(int argc, char** argv) {
         }
     }
     return s;
-}
-
-// One simulated timing pass of a song, with its own calibration run before it.
-struct Pass {
-    std::vector<double> pressesS;
-    std::vector<double> calibratedS;
-    double lagS = 0.0;
-};
-
-Pass simulatePass(const std::vector<double>& truthS, unsigned seed) {
-    std::mt19937 random(seed);
-    std::normal_distribution<double> jitter(0.0, kJitterS);
-    std::vector<double> clicks, clickPresses;
-    for (int k = 0; k < kCalibrationClicks; ++k) {
-        clicks.push_back(1.0 + 0.75 * k);
-        clickPresses.push_back(clicks.back() + kLagS + jitter(random));
-    }
-    Pass pass;
-    const auto lag = analysis::estimateTapLag(clicks, clickPresses);
-    pass.lagS = lag ? lag->medianS : 0.0;
-    for (const double t : truthS) pass.pressesS.push_back(t + kLagS + jitter(random));
-    for (const double press : pass.pressesS) {
-        const double floor = pass.calibratedS.empty() ? 0.0 : pass.calibratedS.back();
-        pass.calibratedS.push_back(analysis::datePressBack(press, pass.lagS, floor));
-    }
-    return pass;
 }
 
 struct Pooled {
