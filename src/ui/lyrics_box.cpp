@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +65,10 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
     m_scroll.setEasingCurve(QEasingCurve::InOutQuad);  // starts and stops gently
     connect(&m_scroll, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { showScrollPixel(value.toDouble()); });
+    m_sungColours = defaultSungColours();
 }
+
+SungColours defaultSungColours() { return {QColor(190, 0, 30), QColor(255, 230, 100)}; }
 
 void LyricsBox::setLyricsText(std::string_view bytes) {
     m_scroll.stop();
@@ -74,6 +79,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
+    m_sung = {};
 }
 
 void LyricsBox::clearLyrics() { setLyricsText({}); }
@@ -279,6 +285,44 @@ void LyricsBox::changeEvent(QEvent* event) {
 void LyricsBox::showEvent(QShowEvent* event) {
     QPlainTextEdit::showEvent(event);
     followLine(false);  // laid out at the box's width only now
+}
+
+SungSpan LyricsBox::sungSpan(const Sung& sung) const {
+    return {documentPosition(sung.start), documentPosition(sung.start + sung.length), sung.fraction};
+}
+
+VisibleBlocks LyricsBox::visibleBlocks() const {
+    const QTextBlock first = firstVisibleBlock();
+    return {first, blockBoundingGeometry(first).translated(contentOffset()).topLeft(), viewport()->rect()};
+}
+
+void LyricsBox::setSung(const Sung& sung) {
+    const SungSpan before = sungSpan(m_sung);
+    m_sung = sung;
+    // A hidden box paints everything when it is shown.
+    if (!isVisible()) return;
+    const QRegion changed = sungChange(visibleBlocks(), before, sungSpan(m_sung));
+    if (!changed.isEmpty()) viewport()->update(changed);
+}
+
+double LyricsBox::sungWidth() const {
+    if (!isVisible()) return 0.0;
+    const SungSpan span = sungSpan(m_sung);
+    return textWidth(*document(), span.start, span.end);
+}
+
+void LyricsBox::setSungColours(const SungColours& colours) {
+    m_sungColours = colours;
+    viewport()->update();
+}
+
+void LyricsBox::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    const SungSpan span = sungSpan(m_sung);
+    if (span.start == 0 && (span.end == 0 || span.fraction <= 0)) return;  // nothing sung yet
+    QPainter painter(viewport());
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    paintSung(painter, visibleBlocks(), span, event->rect(), getPaintContext().selections, background, m_sungColours);
 }
 
 void LyricsBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/sung_colouring.h"
+
 class QAccessibleEvent;
 
 namespace syllabeat::ui {
@@ -50,6 +52,22 @@ public:
     // the focus (without it, selected text looks like the rest).
     void setBackgroundColor(const QColor& color);
 
+    // The sung part, in lyrics offsets: everything before `start`, and `fraction` of the
+    // width of the `length` characters from there. Drawn in the sung colour over the text;
+    // the selection is left as it is.
+    struct Sung {
+        long start = 0;
+        long length = 0;
+        double fraction = 0.0;
+    };
+    // Repaints only the pixels whose colour changes.
+    void setSung(const Sung& sung);
+    const Sung& sung() const { return m_sung; }
+    // The pixel width of the text being sung, 0 while the box is hidden.
+    double sungWidth() const;
+    void setSungColours(const SungColours& colours);
+    const SungColours& sungColours() const { return m_sungColours; }
+
 signals:
     // After every selection change made through the two setters above.
     void selectionSet(long start, long length);
@@ -64,9 +82,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applySelection();
+    SungSpan sungSpan(const Sung& sung) const;
+    VisibleBlocks visibleBlocks() const;
     void notifyAccessibility(int anchor, int position);
     // Scrolls to where the followed line should be: smoothly, or at once (the text was laid
     // out anew, or nobody sees it).
@@ -88,7 +109,13 @@ private:
     std::vector<double> m_scrollRowTops;  // the rows the running scroll was planned on
     int m_rowFraction = 0;                // how far the viewport is moved up
     int m_scrollReach = 0;                // how far it reaches below the box while a scroll runs
+    Sung m_sung;
+    SungColours m_sungColours;
 };
+
+// The sung colours both boxes start with: a deep red that reads on light backgrounds and
+// stands apart from black text, and a pale yellow for the part of the selection sung.
+SungColours defaultSungColours();
 
 // Where the box sends the events that tell a screen reader of its selection
 // (QAccessible::updateAccessibility unless replaced; the platform drops them while no

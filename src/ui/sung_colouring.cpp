@@ -1,0 +1,225 @@
+#include "sung_colouring.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace syllabeat::ui {
+
+namespace {
+
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+constexpr double kWhole = std::numeric_limits<double>::infinity();
+
+QTextLayout* laidOut(const QTextBlock& block) {
+    // The plain text layout lays blocks out when they are first asked for.
+    (void)block.document()->documentLayout()->blockBoundingRect(block);
+    return block.layout();
+}
+
+// One line's share of the text being sung, in the block layout's x.
+struct Piece {
+    int blockNumber;
+    int line;
+    double x;
+    double width;
+    double fill = 0;  // how much of it is sung
+};
+
+std::vector<Piece> piecesOf(const QTextDocument& document, int start, int end) {
+    std::vector<Piece> pieces;
+    if (end <= start) return pieces;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QTextLayout* layout = laidOut(block);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int lineStart = block.position() + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            const int from = std::max(start, lineStart);
+            const int to = std::min(end, lineEnd);
+            if (from >= to) continue;
+            const double x = line.cursorToX(from - block.position());
+            const double right = line.cursorToX(to - block.position());
+            pieces.push_back({block.blockNumber(), i, std::min(x, right), std::abs(right - x)});
+        }
+    }
+    return pieces;
+}
+
+// The pieces of the span with the share of each that is sung: the fraction of their whole
+// width, filled in reading order.
+std::vector<Piece> filledPieces(const QTextDocument& document, const SungSpan& sung) {
+    std::vector<Piece> pieces = piecesOf(document, sung.start, sung.end);
+    double total = 0;
+    for (const Piece& p : pieces) total += p.width;
+    double left = std::clamp(sung.fraction, 0.0, 1.0) * total;
+    for (Piece& p : pieces) {
+        p.fill = std::clamp(left, 0.0, p.width);
+        left -= p.fill;
+    }
+    return pieces;
+}
+
+// How far from the left the line is sung, in the block layout's x: kWhole, kNone or an x.
+double sungExtent(const QTextBlock& block, int lineIndex, const QTextLine& line, const SungSpan& sung,
+                  const std::vector<Piece>& pieces) {
+    const int lineStart = block.position() + line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    if (lineStart < sung.start && lineEnd <= sung.start) return kWhole;
+    for (const Piece& p : pieces) {
+        if (p.blockNumber == block.blockNumber() && p.line == lineIndex) return p.x + p.fill;
+    }
+    if (lineStart < sung.start && sung.start < lineEnd) return line.cursorToX(sung.start - block.position());
+    return kNone;
+}
+
+// Calls visit(block, layout origin, line index, line) for each line of the visible blocks.
+template <typename Visit>
+void forEachVisibleLine(const VisibleBlocks& view, Visit&& visit) {
+    if (!view.first.isValid()) return;
+    const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
+    QPointF origin = view.firstOrigin;
+    for (QTextBlock block = view.first; block.isValid(); block = block.next()) {
+        if (origin.y() > view.viewport.bottom()) break;
+        const QRectF bounds = documentLayout->blockBoundingRect(block);
+        if (block.isVisible()) {
+            const QTextLayout* layout = block.layout();
+            const QPointF layoutOrigin = origin + layout->position();
+            for (int i = 0; i < layout->lineCount(); ++i) visit(block, layoutOrigin, i, layout->lineAt(i));
+        }
+        origin.ry() += bounds.height();
+    }
+}
+
+// The line's pixel rows, and its extent as a viewport column (the first column not sung).
+struct LineSpan {
+    int top;
+    int bottom;  // exclusive
+    int sungTo;
+};
+
+LineSpan lineSpan(const VisibleBlocks& view, const QPointF& origin, const QTextLine& line, double extent) {
+    LineSpan span;
+    span.top = static_cast<int>(std::lround(origin.y() + line.y()));
+    span.bottom = static_cast<int>(std::lround(origin.y() + line.y() + line.height()));
+    const int left = view.viewport.left();
+    const int right = view.viewport.right() + 1;
+    if (extent == kNone)
+        span.sungTo = left;
+    else if (extent == kWhole)
+        span.sungTo = right;
+    else
+        span.sungTo = std::clamp(static_cast<int>(std::lround(origin.x() + extent)), left, right);
+    return span;
+}
+
+double luminance(const QColor& colour) {
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+}  // namespace
+
+QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const SungSpan& after) {
+    QRegion changed;
+    if (before == after || !view.first.isValid()) return changed;
+    const QTextDocument& document = *view.first.document();
+    const std::vector<Piece> piecesBefore = filledPieces(document, before);
+    const std::vector<Piece> piecesAfter = filledPieces(document, after);
+    forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
+        const LineSpan was = lineSpan(view, origin, line, sungExtent(block, i, line, before, piecesBefore));
+        const LineSpan now = lineSpan(view, origin, line, sungExtent(block, i, line, after, piecesAfter));
+        if (was.sungTo == now.sungTo) return;
+        const int from = std::min(was.sungTo, now.sungTo);
+        const int to = std::max(was.sungTo, now.sungTo);
+        changed += QRect(from, now.top, to - from, now.bottom - now.top);
+    });
+    return changed & view.viewport;
+}
+
+QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung) {
+    QRegion area;
+    if (!view.first.isValid()) return area;
+    const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung);
+    const int left = view.viewport.left();
+    forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
+        const LineSpan span = lineSpan(view, origin, line, sungExtent(block, i, line, sung, pieces));
+        if (span.sungTo > left) area += QRect(left, span.top, span.sungTo - left, span.bottom - span.top);
+    });
+    return area & view.viewport;
+}
+
+void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sung, const QRect& area,
+               const QList<QAbstractTextDocumentLayout::Selection>& selections, const QBrush& background,
+               const SungColours& colours) {
+    if (!view.first.isValid()) return;
+    const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung);
+    const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
+    const int left = view.viewport.left();
+    QPointF origin = view.firstOrigin;
+    for (QTextBlock block = view.first; block.isValid(); block = block.next()) {
+        if (origin.y() > area.bottom() || block.position() >= std::max(sung.start, sung.end)) break;
+        const QRectF bounds = documentLayout->blockBoundingRect(block);
+        QTextLayout* layout = block.layout();
+        const QPointF blockOrigin = origin;
+        origin.ry() += bounds.height();
+        if (!block.isVisible() || blockOrigin.y() + bounds.height() < area.top()) continue;
+
+        const QPointF layoutOrigin = blockOrigin + layout->position();
+        QRegion region;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const LineSpan span = lineSpan(view, layoutOrigin, line, sungExtent(block, i, line, sung, pieces));
+            if (span.sungTo > left) region += QRect(left, span.top, span.sungTo - left, span.bottom - span.top);
+        }
+        region &= area;
+        if (region.isEmpty()) continue;
+
+        // The view's selections on this block, with the sung text colour that reads on them.
+        QList<QTextLayout::FormatRange> ranges;
+        const int blockStart = block.position();
+        const int blockLength = block.length();
+        for (const QAbstractTextDocumentLayout::Selection& selection : selections) {
+            const int from = selection.cursor.selectionStart() - blockStart;
+            const int to = selection.cursor.selectionEnd() - blockStart;
+            if (to <= 0 || from >= blockLength || to <= from) continue;
+            QTextLayout::FormatRange range;
+            range.start = std::max(0, from);
+            range.length = std::min(blockLength, to) - range.start;
+            range.format = selection.format;
+            const QColor behind = selection.format.background().style() != Qt::NoBrush
+                                      ? selection.format.background().color()
+                                      : background.color();
+            range.format.setForeground(contrastRatio(colours.text, behind) >= contrastRatio(colours.light, behind)
+                                           ? colours.text
+                                           : colours.light);
+            ranges.append(range);
+        }
+
+        painter.save();
+        painter.setClipRegion(region);
+        for (const QRect& rect : region) painter.fillRect(rect, background);
+        painter.setPen(colours.text);
+        layout->draw(&painter, blockOrigin, ranges, region.boundingRect());
+        painter.restore();
+    }
+}
+
+double textWidth(const QTextDocument& document, int start, int end) {
+    double width = 0;
+    for (const Piece& p : piecesOf(document, start, end)) width += p.width;
+    return width;
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace syllabeat::ui

@@ -1,0 +1,64 @@
+#pragma once
+// Sung colouring over a plain text view: the text already sung is drawn again in a second
+// colour over what the view has painted, and the syllable being sung is split at a vertical
+// line that moves across it from left to right, the way karaoke subtitles fill a syllable.
+// Only the viewport's pixels change; the document's formats never do (changing them would lay
+// the text out again at every frame). On each line the sung part is everything left of one
+// x, whole pixels, so that the pixels that change between two frames are one strip per line.
+
+#include <QAbstractTextDocumentLayout>
+#include <QBrush>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <QTextBlock>
+
+class QPainter;
+class QTextDocument;
+
+namespace syllabeat::ui {
+
+// The sung part of a document, in document positions: everything before `start`, and
+// `fraction` of the width of the text from `start` to `end`.
+struct SungSpan {
+    int start = 0;
+    int end = 0;
+    double fraction = 0.0;
+    bool operator==(const SungSpan&) const = default;
+};
+
+// Where a plain text view shows its blocks: its first visible block, the point that block is
+// drawn from (the view's content offset), and the viewport's rectangle.
+struct VisibleBlocks {
+    QTextBlock first;
+    QPointF firstOrigin;
+    QRect viewport;
+};
+
+struct SungColours {
+    QColor text;   // sung text on the box's background
+    QColor light;  // sung text on a dark selection
+};
+
+// The viewport pixels whose colour differs between the two sung parts.
+QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const SungSpan& after);
+
+// The visible pixels the sung colour covers.
+QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung);
+
+// Draws the sung part within `area` over the view's own painting: its background, the
+// view's selections (their background kept, their text in whichever sung colour reads
+// better on it) and the text in the sung colour.
+void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sung, const QRect& area,
+               const QList<QAbstractTextDocumentLayout::Selection>& selections, const QBrush& background,
+               const SungColours& colours);
+
+// The width in pixels of the text from start to end, over all the lines it is on.
+double textWidth(const QTextDocument& document, int start, int end);
+
+// The contrast ratio of two colours' relative luminances (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b);
+
+}  // namespace syllabeat::ui

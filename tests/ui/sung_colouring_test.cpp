@@ -1,0 +1,241 @@
+// The sung colouring of the lyrics box, on its real pixels: sung text in the sung colour, the
+// current syllable split at its fraction, only the changed strip repainted, the selection
+// untouched.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <string>
+#include <vector>
+
+#include "ui/lyrics_box.h"
+#include "ui/sung_colouring.h"
+
+namespace syllabeat::ui {
+namespace {
+
+const QColor kCream(255, 255, 220);
+
+// Ink in a pixel: the sung colour's red cast, or the grey of black text.
+enum class Ink { None, Sung, Text };
+
+Ink inkOf(QRgb pixel) {
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    if (r > 235 && g > 235) return Ink::None;  // the background and its near shades
+    if (r - g > 60 && r - b > 40) return Ink::Sung;
+    if (std::abs(r - g) < 24 && g - b < 60 && r < 200) return Ink::Text;
+    return Ink::None;
+}
+
+struct InkCount {
+    int sung = 0;
+    int text = 0;
+};
+
+InkCount countInk(const QImage& image, const QRect& rect) {
+    InkCount count;
+    const QRect inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const Ink ink = inkOf(image.pixel(x, y));
+            if (ink == Ink::Sung) ++count.sung;
+            if (ink == Ink::Text) ++count.text;
+        }
+    }
+    return count;
+}
+
+// Counts the viewport's paint events and keeps the last one's region.
+class PaintWatch : public QObject {
+public:
+    int paints = 0;
+    QRegion last;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            last = static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+class SungColouringTest : public ::testing::Test {
+protected:
+    LyricsBox box;
+    std::string text;
+
+    void show(const std::string& lyrics, int width = 600) {
+        text = lyrics;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(40);
+        box.setFont(font);
+        box.setBackgroundColor(kCream);
+        box.resize(width, 300);
+        box.setLyricsText(text);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    }
+    long offsetOf(const std::string& syllable) const { return static_cast<long>(text.find(syllable)); }
+    // The rectangle of the characters [from, to) of one line, in the box's own coordinates.
+    QRect charsRect(long from, long to) const {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(box.documentPosition(from));
+        const QRect left = box.cursorRect(cursor);
+        cursor.setPosition(box.documentPosition(to));
+        const QRect right = box.cursorRect(cursor);
+        const QPoint corner = box.viewport()->mapTo(&box, QPoint(0, 0));
+        return QRect(left.left() + 2, left.top(), right.left() - left.left() - 4, left.height()).translated(corner);
+    }
+    QImage picture() { return box.grab().toImage(); }
+};
+
+TEST_F(SungColouringTest, SungTextTakesTheSungColourAndTheCurrentSyllableSplitsAtItsFraction) {
+    show("aaaa bbbb cccc");
+    const long b = offsetOf("bbbb");
+    box.setSung({b, 5, 0.5});
+    const QImage image = picture();
+    const QRect bRect = charsRect(b, b + 4);
+    // "bbbb " is sung to half its width with the space: the split lies a little right of
+    // the middle of the four letters.
+    const int split = bRect.left() - 2 + static_cast<int>(0.5 * (charsRect(b, b + 5).width() + 4));
+    const InkCount before = countInk(image, charsRect(0, 4));
+    const InkCount leftPart =
+        countInk(image, QRect(bRect.left(), bRect.top(), split - 2 - bRect.left(), bRect.height()));
+    const InkCount rightPart =
+        countInk(image, QRect(split + 2, bRect.top(), bRect.right() - split - 2, bRect.height()));
+    const InkCount after = countInk(image, charsRect(b + 5, b + 9));
+    EXPECT_GT(before.sung, 50);
+    EXPECT_EQ(before.text, 0);
+    EXPECT_GT(leftPart.sung, 30);
+    EXPECT_EQ(leftPart.text, 0);
+    EXPECT_GT(rightPart.text, 30);
+    EXPECT_EQ(rightPart.sung, 0);
+    EXPECT_GT(after.text, 50);
+    EXPECT_EQ(after.sung, 0);
+}
+
+TEST_F(SungColouringTest, ASyllableOverTwoLinesFillsItsFirstLineThenTheNext) {
+    // "xxxx\r\nyyyy" is one syllable on two lines of equal width: three quarters of it fill
+    // the first line and half the second.
+    show("xxxx\r\nyyyy zz");
+    const long y = offsetOf("yyyy");
+    box.setSung({0, 10, 0.75});
+    const QImage image = picture();
+    const QRect first = charsRect(0, 4);
+    const QRect second = charsRect(y, y + 4);
+    ASSERT_GT(second.top(), first.top());
+    const int middle = second.left() + second.width() / 2;
+    EXPECT_EQ(countInk(image, first).text, 0);
+    EXPECT_GT(countInk(image, first).sung, 50);
+    const InkCount secondLeft =
+        countInk(image, QRect(second.left(), second.top(), middle - 4 - second.left(), second.height()));
+    const InkCount secondRight =
+        countInk(image, QRect(middle + 4, second.top(), second.right() - middle - 4, second.height()));
+    EXPECT_GT(secondLeft.sung, 20);
+    EXPECT_EQ(secondLeft.text, 0);
+    EXPECT_GT(secondRight.text, 20);
+    EXPECT_EQ(secondRight.sung, 0);
+    EXPECT_EQ(countInk(image, charsRect(y + 5, y + 7)).sung, 0);
+}
+
+TEST_F(SungColouringTest, RepaintsOnlyTheStripThatChanges) {
+    show("aaaa bbbb cccc\r\ndddd eeee");
+    PaintWatch watch;
+    box.viewport()->installEventFilter(&watch);
+    const long b = offsetOf("bbbb");
+    const double width = charsRect(b, b + 5).width() + 4;
+    struct Case {
+        const char* name;
+        LyricsBox::Sung sung;
+        double widestPixels;  // of the repainted strip
+    };
+    const Case cases[] = {
+        // From nothing sung: "aaaa " and a fifth of "bbbb ", with the document's margin.
+        {"a fifth of the second syllable", {b, 5, 0.2}, 1.2 * width + 8},
+        {"a tenth more", {b, 5, 0.3}, 0.1 * width + 2},
+        {"the same again", {b, 5, 0.3}, -1},
+        {"the next syllable begins", {b + 5, 5, 0.05}, 0.7 * width + 0.05 * width + 4},
+    };
+    int paints = watch.paints;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.last = QRegion();
+        box.setSung(c.sung);
+        QCoreApplication::processEvents();
+        if (c.widestPixels < 0) {
+            EXPECT_EQ(watch.paints, paints);  // nothing changed, nothing painted
+            continue;
+        }
+        ASSERT_GT(watch.paints, paints);
+        paints = watch.paints;
+        const QRect repainted = watch.last.boundingRect();
+        EXPECT_LE(repainted.width(), c.widestPixels);
+        EXPECT_LE(repainted.height(), charsRect(0, 4).height() + 2);  // one line
+    }
+    // A jump back to the start repaints everything that was sung, and no more.
+    box.setSung({0, 0, 0.0});
+    QCoreApplication::processEvents();
+    EXPECT_LE(watch.last.boundingRect().right(), charsRect(b + 5, b + 6).right() + 4);
+}
+
+TEST_F(SungColouringTest, TheSelectionStaysAndItsSungPartReadsOnIt) {
+    show("aaaa bbbb cccc");
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    const long b = offsetOf("bbbb");
+    box.setSelectionStart(b);
+    box.setSelectionLength(5);
+    box.setSung({b, 5, 0.5});
+    EXPECT_EQ(box.selectionStart(), b);
+    EXPECT_EQ(box.selectionLength(), 5);
+    EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("bbbb "));
+    // On the selection's dark background the sung half is the light sung colour, the rest
+    // the selection's own text colour.
+    const QImage image = picture();
+    const QRect bRect = charsRect(b, b + 4);
+    const QColor light = box.sungColours().light;
+    const QColor highlighted = box.palette().color(QPalette::Active, QPalette::HighlightedText);
+    const auto near = [](QRgb pixel, const QColor& c) {
+        return std::abs(qRed(pixel) - c.red()) + std::abs(qGreen(pixel) - c.green()) +
+                   std::abs(qBlue(pixel) - c.blue()) <
+               40;
+    };
+    int lightLeft = 0, highlightedLeft = 0, lightRight = 0, highlightedRight = 0;
+    for (int yy = bRect.top(); yy <= bRect.bottom(); ++yy) {
+        for (int x = bRect.left(); x <= bRect.left() + bRect.width() / 3; ++x) {
+            lightLeft += near(image.pixel(x, yy), light);
+            highlightedLeft += near(image.pixel(x, yy), highlighted);
+        }
+        for (int x = bRect.right() - bRect.width() / 4; x <= bRect.right(); ++x) {
+            lightRight += near(image.pixel(x, yy), light);
+            highlightedRight += near(image.pixel(x, yy), highlighted);
+        }
+    }
+    EXPECT_GT(lightLeft, 20);
+    EXPECT_EQ(highlightedLeft, 0);
+    EXPECT_GT(highlightedRight, 20);
+    EXPECT_EQ(lightRight, 0);
+}
+
+TEST_F(SungColouringTest, NewTextStartsUnsung) {
+    show("aaaa bbbb");
+    box.setSung({5, 4, 0.5});
+    box.setLyricsText("cccc dddd");
+    EXPECT_EQ(box.sung().start, 0);
+    EXPECT_EQ(box.sung().fraction, 0.0);
+    EXPECT_EQ(countInk(picture(), charsRect(0, 4)).sung, 0);
+}
+
+TEST(ContrastRatio, IsThatOfTheLuminances) {
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(contrastRatio(kCream, kCream), 1.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace syllabeat::ui
