@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolTip>
+#include <algorithm>
 
 #include "about_text.h"
 #include "audio_choice.h"
@@ -109,6 +110,7 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     buildControls();
     m_highlight = new HighlightDriver(LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls,
                                       m_player, *this, this);
+    m_sungColouring = new SungColourDriver(m_highlight->clock(), TheOffset, Correct, m_player, *this, this);
     wireControls();
 
     // The load event's first step. (Qt's open dialog shows no read-only box and never asks
@@ -117,7 +119,10 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     TheOffset = 1000;
 }
 
-frmMain::~frmMain() { m_highlight->halt(); }
+frmMain::~frmMain() {
+    m_highlight->halt();
+    m_sungColouring->halt();
+}
 
 void frmMain::buildControls() {
     using ui::twipsRect;
@@ -319,6 +324,7 @@ void frmMain::load() {
     const QString name = txtFile->text();
     setLyricsBoxes({});
     fullScreen().setSong({}, {}, {});
+    m_sungColouring->setProgress({});
 
     if (!OnlyTitel) {
         setCaptionPause();
@@ -350,6 +356,7 @@ void frmMain::load() {
 
     setLyricsBoxes(m_sylls.JoinTexts(read->records));
     fullScreen().setSong(songname, ui::shownText(header.Author), sungLines(m_sylls, read->records));
+    m_sungColouring->setProgress(SungProgress(m_sylls, read->records));
     m_highlight->wake();  // a running loop reads the new table at its next comparison
 
     if (OnlyTitel) {
@@ -406,8 +413,10 @@ void frmMain::cmdEdit_Click() {
         // The editor plays through the same component; the player's highlight waits until
         // the editor has closed.
         m_highlight->setSuspended(true);
+        m_sungColouring->setSuspended(true);
         m_editorOpener();
         m_highlight->setSuspended(false);
+        m_sungColouring->setSuspended(false);
     }
     focusLyrics();
 }
@@ -435,6 +444,7 @@ void frmMain::cmdExit_Click() {
     if (m_exiting) return;
     m_exiting = true;
     m_highlight->halt();
+    m_sungColouring->halt();
     m_player.stop();
     if (m_exitHandler) {
         m_exitHandler();
@@ -453,6 +463,7 @@ void frmMain::applyCorrect() {
     Correct = sliCorrect->value();
     afterSliderInput(sliCorrect);
     m_highlight->wake();
+    m_sungColouring->wake();
 }
 
 void frmMain::applySpeed() {
@@ -461,6 +472,7 @@ void frmMain::applySpeed() {
     m_player.setRate(rateForSpeed(value));
     afterSliderInput(sliSpeed);
     m_highlight->wake();
+    m_sungColouring->wake();
 }
 
 void frmMain::applyKey() {
@@ -527,6 +539,7 @@ void frmMain::wmpPlayer_PositionChange() {
     SyllPosition = 0;
     focusLyrics();
     m_highlight->wake();
+    m_sungColouring->wake();
 }
 
 void frmMain::setSelectionStart(LyricsTarget box, long offset) {
@@ -541,6 +554,17 @@ void frmMain::setSelectionLength(LyricsTarget box, long length) {
         lblLyrics->setSelectionLength(length);
     else
         fullScreen().lblFullLyrics->setSelectionLength(length);
+}
+
+double frmMain::showSung(const SungPoint& point) {
+    const ui::LyricsBox::Sung sung{point.start, point.length, point.fraction};
+    lblLyrics->setSung(sung);
+    double widest = lblLyrics->sungWidth();
+    if (m_fullScreen != nullptr) {
+        m_fullScreen->lblFullLyrics->setSung(sung);
+        widest = std::max(widest, m_fullScreen->lblFullLyrics->sungWidth());
+    }
+    return widest;
 }
 
 }  // namespace syllabeat::player

@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "highlight_loop.h"
 #include "lyrics/syllable_table.h"
+#include "sung_colour_driver.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,7 +33,7 @@ namespace syllabeat::player {
 class HighlightDriver;
 class frmFullScreen;
 
-class frmMain : public QWidget, private SelectionSink {
+class frmMain : public QWidget, private SelectionSink, private SungSink {
     Q_OBJECT
 public:
     frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
@@ -64,6 +65,7 @@ public:
     media::MediaPlayer& mediaPlayer() { return m_player; }
     const lyrics::Sylls& sylls() const { return m_sylls; }
     HighlightDriver& highlight() { return *m_highlight; }
+    SungColourDriver& sungColouring() { return *m_sungColouring; }
     // The full-screen window, made on first use.
     frmFullScreen& fullScreen();
     frmFullScreen* fullScreenIfMade() const { return m_fullScreen; }
@@ -133,12 +135,15 @@ private:
     // SelectionSink: the loop's selection into the two boxes.
     void setSelectionStart(LyricsTarget box, long offset) override;
     void setSelectionLength(LyricsTarget box, long length) override;
+    // SungSink: the sung part into both boxes.
+    double showSung(const SungPoint& point) override;
 
     media::MediaPlayer& m_player;
     ui::FileDialogs& m_fileDialogs;
     ui::MessageBoxes& m_messageBoxes;
     lyrics::Sylls m_sylls;
     HighlightDriver* m_highlight = nullptr;
+    SungColourDriver* m_sungColouring = nullptr;
     frmFullScreen* m_fullScreen = nullptr;
     std::function<void()> m_editorOpener;
     std::function<void()> m_exitHandler;

@@ -63,6 +63,8 @@ public:
 
     bool running() const { return m_running; }
     bool polling() const { return m_timer.isActive(); }
+    // The clock the loop reads, for whatever else must follow the same heard position.
+    const MediaClock& clock() const { return m_clock; }
     // Polls made since start(), for tests and the benchmarks.
     long long pollCount() const { return m_polls; }
 

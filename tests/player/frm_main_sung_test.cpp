@@ -1,0 +1,187 @@
+// The sung colouring in both lyrics boxes, driven by the event loop from the fake clock.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTextBlock>
+#include <cmath>
+
+#include "player/sung_colour_driver.h"
+#include "player_window_fixture.h"
+#include "ui/sung_colouring.h"
+
+namespace syllabeat::testing {
+namespace {
+
+class SungColouringWindowTest : public PlayerWindowTest {
+protected:
+    void SetUp() override {
+        PlayerWindowTest::SetUp();
+        showActive();
+    }
+    void load(const std::vector<SongSyllable>& syllables) {
+        SongFile s;
+        s.syllables = syllables;
+        setFileBox(writeLyrics("song.sbt", s));
+    }
+    static bool sungIs(const ui::LyricsBox& box, long start, long length, double fraction) {
+        const ui::LyricsBox::Sung& sung = box.sung();
+        return sung.start == start && sung.length == length && std::abs(sung.fraction - fraction) < 1e-6;
+    }
+    // The sung colour's share of the ink in the characters [from, to) of the box.
+    static double sungShare(ui::LyricsBox& box, long from, long to) {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(box.documentPosition(from));
+        const QRect left = box.cursorRect(cursor);
+        cursor.setPosition(box.documentPosition(to));
+        const QRect right = box.cursorRect(cursor);
+        const QRect chars(left.left() + 1, left.top(), right.left() - left.left() - 2, left.height());
+        const QImage image = box.viewport()->grab().toImage();
+        const QColor sung = box.sungColours().text;
+        int sungInk = 0, otherInk = 0;
+        for (int y = chars.top(); y <= chars.bottom(); ++y) {
+            for (int x = chars.left(); x <= chars.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int dark = 255 * 3 - qRed(p) - qGreen(p) - qBlue(p);
+                if (dark < 250) continue;  // background and the faintest edges
+                const bool reddish = qRed(p) - qGreen(p) > sung.red() / 3;
+                (reddish ? sungInk : otherInk) += 1;
+            }
+        }
+        return sungInk + otherInk == 0 ? -1.0 : double(sungInk) / (sungInk + otherInk);
+    }
+};
+
+const std::vector<SongSyllable> kCount = {{"One ", 1000}, {"two\r\n", 2000}, {"three ", 3000}, {"four", 4000}};
+
+TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCurrentOne) {
+    load(kCount);
+    window->cmdFullScreen->click();  // plays, and the full-screen box shows the lyrics too
+    player::frmFullScreen& full = *window->fullScreenIfMade();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
+    // The display time is the song's milliseconds plus the 100 ms offset and 100 ms lead.
+    struct Case {
+        double songSeconds;
+        long start;
+        long length;
+        double fraction;
+    };
+    const Case cases[] = {
+        {0.5, 0, 0, 0.0},    // before the first syllable
+        {0.9, 0, 4, 0.125},  // 1100 of "One " (1000 + 800)
+        {1.6, 0, 4, 1.0},    // 1800: full before "two"
+        {2.3, 4, 5, 0.5},    // 2500 of "two\r\n" (2000 + 1000)
+        {3.85, 15, 4, 0.0625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songSeconds);
+        player.setClock(c.songSeconds);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, c.start, c.length, c.fraction); }, 5000));
+        EXPECT_TRUE(sungIs(*full.lblFullLyrics, c.start, c.length, c.fraction));
+    }
+    // At 2.3 s: "One " sung, "two" half, "three " not yet, in both boxes.
+    player.setClock(2.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
+    for (ui::LyricsBox* box : {window->lblLyrics, full.lblFullLyrics}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GT(sungShare(*box, 0, 3), 0.95);
+        EXPECT_LT(sungShare(*box, 9, 14), 0.05);
+        EXPECT_GE(sungShare(*box, 9, 14), 0.0);  // there is ink to judge
+    }
+}
+
+TEST_F(SungColouringWindowTest, FollowsOffsetAndSpeedChangesWhilePaused) {
+    load(kCount);
+    clickPlay();
+    player.setClock(0.9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.125); }, 5000));
+    clickPlay();  // pause
+    ASSERT_EQ(player.playState(), media::kPaused);
+    window->sliCorrect->setValue(400);  // 900 + 400 + 100: half of "One "
+    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.5));
+    window->sliSpeed->setValue(20);  // the song's own time at any speed: no change
+    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.5));
+    EXPECT_FALSE(window->sungColouring().ticking());  // paused: nothing ticks
+    player.setClock(2.3);
+    window->cmdStop->click();  // the fake's stop leaves the clock; a position event resets
+    EXPECT_FALSE(window->sungColouring().ticking());
+}
+
+TEST_F(SungColouringWindowTest, TicksNoFasterThanAFrameOrAPixelAndNotAtAllOnceFull) {
+    // "i" is one character: 200 ms for a few pixels, so a tick for each pixel at most;
+    // "wwwwwwww" is wide and long: a tick a frame.
+    load({{"i ", 1000}, {"wwwwwwww", 2000}, {"end", 60000}});
+    clickPlay();
+    struct Case {
+        double songSeconds;
+        int syllable;
+    };
+    for (const Case& c : {Case{0.81, 1}, Case{1.81, 2}}) {
+        SCOPED_TRACE(c.syllable);
+        player.setClock(c.songSeconds);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->sungColouring().shown().syllable == c.syllable; }, 5000));
+        ASSERT_TRUE(window->sungColouring().shown().moving());
+        const player::SungPoint& shown = window->sungColouring().shown();
+        const double perPixelMs = shown.durationMs / window->lblLyrics->sungWidth();
+        const double intervalMs = std::max<double>(player::SungColourDriver::kFrameMs, perPixelMs);
+        const long long before = window->sungColouring().tickCount();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(300);
+        const long long ticks = window->sungColouring().tickCount() - before;
+        EXPECT_GE(ticks, 2);
+        EXPECT_LE(ticks, wall.elapsed() / intervalMs + 2);
+    }
+    // Full long before "end": one shot waits for it, nothing ticks meanwhile.
+    player.setClock(3.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->sungColouring().shown().fraction == 1.0; }, 5000));
+    const long long ticks = window->sungColouring().tickCount();
+    QTest::qWait(150);
+    EXPECT_EQ(window->sungColouring().tickCount(), ticks);
+}
+
+TEST_F(SungColouringWindowTest, TheSelectionIsLeftAsTheHighlightSetsIt) {
+    load(kCount);
+    clickPlay();
+    player.setClock(2.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblLyrics->selectionStart() == 4; }, 5000));
+    EXPECT_EQ(window->lblLyrics->selectionLength(), 5);
+    EXPECT_EQ(window->lblLyrics->textCursor().selectedText(), "two" + QString(QChar::ParagraphSeparator));
+}
+
+TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
+    load(kCount);
+    clickPlay();
+    player.setClock(0.9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.125); }, 5000));
+    window->setEditorOpener([&] {
+        // The editor plays its own song through the same component.
+        ASSERT_TRUE(player.play().ok());
+        player.setClock(2.3);
+        const long long ticks = window->sungColouring().tickCount();
+        QTest::qWait(100);
+        EXPECT_EQ(window->sungColouring().tickCount(), ticks);
+        EXPECT_FALSE(window->sungColouring().ticking());
+        EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.125));
+    });
+    window->cmdEdit->click();
+    // Back in the player, the colour goes on from the clock.
+    player.setClock(2.3);
+    ASSERT_TRUE(player.play().ok());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
+}
+
+TEST_F(SungColouringWindowTest, TheSungColoursReadOnBothBoxesBackgrounds) {
+    for (ui::LyricsBox* box : {window->lblLyrics, window->fullScreen().lblFullLyrics}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QPalette p = box->palette();
+        const ui::SungColours colours = box->sungColours();
+        // Normal text's contrast on the background, and apart from the text not yet sung.
+        EXPECT_GE(ui::contrastRatio(colours.text, p.color(QPalette::Active, QPalette::Base)), 4.5);
+        EXPECT_GE(ui::contrastRatio(colours.text, p.color(QPalette::Active, QPalette::Text)), 2.0);
+        // Large text's contrast on the selection.
+        EXPECT_GE(ui::contrastRatio(colours.light, p.color(QPalette::Active, QPalette::Highlight)), 2.5);
+    }
+}
+
+}  // namespace
+}  // namespace syllabeat::testing
