@@ -1,0 +1,157 @@
+// The whole process's CPU while a song plays with the lyrics highlighted, in the player
+// window and in full screen: the real engine (null output) and the real windows, a made-up
+// song of 1000 syllables in 180 s, whose colour moves all the time. Several runs of each,
+// their median, the paints of the lyrics boxes and the memory. Run it under Xvfb at the
+// screen size to measure (run.sh uses 1920x1080).
+//
+//   player_colour_harness [SECONDS_PER_RUN [RUNS]]   default 20 s, 5 runs
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench_song.h"
+#include "media/audio_engine.h"
+#include "player/frm_full_screen.h"
+#include "player/frm_main.h"
+#include "ui/file_dialogs.h"
+#include "ui/fonts.h"
+#include "ui/lyrics_box.h"
+#include "ui/message_boxes.h"
+
+namespace {
+
+using namespace syllabeat;
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// VmRSS or VmHWM from /proc/self/status, in MiB.
+double memoryMiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Paint events of a widget and the pixels they cover.
+class PaintCount : public QObject {
+public:
+    long long paints = 0;
+    long long pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += 1LL * r.width() * r.height();
+        }
+        return false;
+    }
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ui::installFontSubstitutes();
+    const int seconds = argc > 1 ? std::max(3, atoi(argv[1])) : 20;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+
+    QTemporaryDir dir;
+    const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, 1000);
+    media::EngineOptions options;
+    options.output = media::OutputKind::Null;
+    std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
+    player::frmMain window(*engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
+    window.setExitHandler([] {});
+    window.takeCommandLine(song.lyricsFile);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
+    const QSize screen = window.screen()->size();
+    std::printf("song: 180 s, 1000 syllables; screen %dx%d; %d runs of %d s each\n", screen.width(), screen.height(),
+                runs, seconds);
+
+    for (const bool fullScreen : {false, true}) {
+        std::vector<double> cpu;
+        PaintCount playerPaints;
+        PaintCount fullPaints;
+        window.lblLyrics->viewport()->installEventFilter(&playerPaints);
+        window.fullScreen().lblFullLyrics->viewport()->installEventFilter(&fullPaints);
+        double measured = 0;
+        PaintCount playerCounted;
+        PaintCount fullCounted;
+        for (int run = 0; run < runs; ++run) {
+            window.cmdStop->click();
+            if (fullScreen) {
+                window.cmdFullScreen->click();  // shows the window and plays from the start
+                if (!QTest::qWaitForWindowExposed(window.fullScreenIfMade()))
+                    std::fprintf(stderr, "full screen not shown\n");
+            } else {
+                window.cmdStart->click();
+            }
+            runFor(1000);  // settle: the device start and the first syllables
+            const long long playerPaints0 = playerPaints.paints, playerPixels0 = playerPaints.pixels;
+            const long long fullPaints0 = fullPaints.paints, fullPixels0 = fullPaints.pixels;
+            const double cpu0 = cpuSeconds();
+            QElapsedTimer wall;
+            wall.start();
+            runFor(seconds * 1000);
+            const double wallSeconds = wall.nsecsElapsed() / 1e9;
+            cpu.push_back(100.0 * (cpuSeconds() - cpu0) / wallSeconds);
+            measured += wallSeconds;
+            // Only what was painted while measuring counts.
+            playerCounted.paints += playerPaints.paints - playerPaints0;
+            playerCounted.pixels += playerPaints.pixels - playerPixels0;
+            fullCounted.paints += fullPaints.paints - fullPaints0;
+            fullCounted.pixels += fullPaints.pixels - fullPixels0;
+            if (fullScreen) window.fullScreenIfMade()->cmdClose_Click();
+        }
+        window.lblLyrics->viewport()->removeEventFilter(&playerPaints);
+        window.fullScreen().lblFullLyrics->viewport()->removeEventFilter(&fullPaints);
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("%s: process CPU median %.2f %% of one core (runs %.2f",
+                    fullScreen ? "full screen" : "player window", median(cpu), cpu.front());
+        for (std::size_t i = 1; i < cpu.size(); ++i) std::printf(", %.2f", cpu[i]);
+        std::printf(
+            "); lyrics paints per second: player box %.1f (%.0f px each), full-screen box %.1f (%.0f px each)\n",
+            playerCounted.paints / measured,
+            playerCounted.paints ? double(playerCounted.pixels) / playerCounted.paints : 0.0,
+            fullCounted.paints / measured, fullCounted.paints ? double(fullCounted.pixels) / fullCounted.paints : 0.0);
+        std::fflush(stdout);
+    }
+    window.cmdStop->click();
+    std::printf("memory: RSS %.1f MiB, peak %.1f MiB\n", memoryMiB("VmRSS:"), memoryMiB("VmHWM:"));
+    return 0;
+}
