@@ -12,6 +12,8 @@
 #include <QTextOption>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -76,6 +78,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_followedBlock = -1;
     m_bytes.assign(bytes);
     m_positions = lyricsOffsetTable(m_bytes);
+    m_shapedBlocks = {};  // they go with the old document
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
@@ -299,10 +302,29 @@ VisibleBlocks LyricsBox::visibleBlocks() const {
 void LyricsBox::setSung(const Sung& sung) {
     const SungSpan before = sungSpan(m_sung);
     m_sung = sung;
+    keepShaped(document()->findBlock(sungSpan(m_sung).start));
     // A hidden box paints everything when it is shown.
     if (!isVisible()) return;
     const QRegion changed = sungChange(visibleBlocks(), before, sungSpan(m_sung));
     if (!changed.isEmpty()) viewport()->update(changed);
+}
+
+void LyricsBox::keepShaped(const QTextBlock& block) {
+    // A plain text block drops its shaped glyphs after each paint, so every frame would
+    // shape the line again, and the lines beside it too: the box paints every block that
+    // touches the repainted strip, edge to edge. The block being sung and its neighbours
+    // keep their glyphs until the colour moves on to another block.
+    if (block == m_shapedBlocks[1]) return;
+    const std::array<QTextBlock, 3> next = {block.isValid() ? block.previous() : QTextBlock(), block,
+                                            block.isValid() ? block.next() : QTextBlock()};
+    for (const QTextBlock& old : m_shapedBlocks) {
+        if (old.isValid() && std::find(next.begin(), next.end(), old) == next.end())
+            old.layout()->setCacheEnabled(false);
+    }
+    for (const QTextBlock& kept : next) {
+        if (kept.isValid()) kept.layout()->setCacheEnabled(true);
+    }
+    m_shapedBlocks = next;
 }
 
 double LyricsBox::sungWidth() const {
@@ -317,12 +339,31 @@ void LyricsBox::setSungColours(const SungColours& colours) {
 }
 
 void LyricsBox::paintEvent(QPaintEvent* event) {
-    QPlainTextEdit::paintEvent(event);
     const SungSpan span = sungSpan(m_sung);
-    if (span.start == 0 && (span.end == 0 || span.fraction <= 0)) return;  // nothing sung yet
-    QPainter painter(viewport());
+    const bool anySung = span.start > 0 || (span.end > span.start && span.fraction > 0);
+    if (!anySung) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
     const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
-    paintSung(painter, visibleBlocks(), span, event->rect(), getPaintContext().selections, background, m_sungColours);
+    const VisibleBlocks view = visibleBlocks();
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    const BlockLook look{context.selections,
+                         background,
+                         context.palette.text().color(),
+                         m_sungColours,
+                         caretShown ? context.cursorPosition : -1,
+                         cursorWidth()};
+    if (const std::optional<BlockPlace> place = blockHolding(view, event->rect())) {
+        // What the colour's ticks repaint: a strip of one line.
+        QPainter painter(viewport());
+        paintBlock(painter, view, *place, span, event->rect(), look);
+        return;
+    }
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintSung(painter, view, span, event->rect(), look);
 }
 
 void LyricsBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 
 #include <QPlainTextEdit>
 #include <QVariantAnimation>
+#include <QTextBlock>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +90,7 @@ private:
     void applySelection();
     SungSpan sungSpan(const Sung& sung) const;
     VisibleBlocks visibleBlocks() const;
+    void keepShaped(const QTextBlock& block);
     void notifyAccessibility(int anchor, int position);
     // Scrolls to where the followed line should be: smoothly, or at once (the text was laid
     // out anew, or nobody sees it).
@@ -111,6 +114,7 @@ private:
     int m_scrollReach = 0;                // how far it reaches below the box while a scroll runs
     Sung m_sung;
     SungColours m_sungColours;
+    std::array<QTextBlock, 3> m_shapedBlocks;  // the sung one and those beside it
 };
 
 // The sung colours both boxes start with: a deep red that reads on light backgrounds and

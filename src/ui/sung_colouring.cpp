@@ -154,59 +154,130 @@ QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung) {
     return area & view.viewport;
 }
 
+namespace {
+
+// The block's sung pixels.
+QRegion blockSungRegion(const VisibleBlocks& view, const QTextBlock& block, const QPointF& blockOrigin,
+                        const SungSpan& sung, const std::vector<Piece>& pieces) {
+    const QTextLayout* layout = block.layout();
+    const QPointF layoutOrigin = blockOrigin + layout->position();
+    const int left = view.viewport.left();
+    QRegion region;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const LineSpan span = lineSpan(view, layoutOrigin, line, sungExtent(block, i, line, sung, pieces));
+        if (span.sungTo > left) region += QRect(left, span.top, span.sungTo - left, span.bottom - span.top);
+    }
+    return region;
+}
+
+// The view's selections on this block; with `sungText` set, their text in whichever sung
+// colour reads better on their background.
+QList<QTextLayout::FormatRange> blockSelections(const QTextBlock& block,
+                                                const QList<QAbstractTextDocumentLayout::Selection>& selections,
+                                                const QBrush& background, const SungColours* sungText) {
+    QList<QTextLayout::FormatRange> ranges;
+    const int blockStart = block.position();
+    const int blockLength = block.length();
+    for (const QAbstractTextDocumentLayout::Selection& selection : selections) {
+        const int from = selection.cursor.selectionStart() - blockStart;
+        const int to = selection.cursor.selectionEnd() - blockStart;
+        if (to <= 0 || from >= blockLength || to <= from) continue;
+        QTextLayout::FormatRange range;
+        range.start = std::max(0, from);
+        range.length = std::min(blockLength, to) - range.start;
+        range.format = selection.format;
+        if (sungText != nullptr) {
+            const QColor behind = selection.format.background().style() != Qt::NoBrush
+                                      ? selection.format.background().color()
+                                      : background.color();
+            range.format.setForeground(contrastRatio(sungText->text, behind) >= contrastRatio(sungText->light, behind)
+                                           ? sungText->text
+                                           : sungText->light);
+        }
+        ranges.append(range);
+    }
+    return ranges;
+}
+
+void drawSungPart(QPainter& painter, QTextLayout* layout, const QPointF& blockOrigin, const QRegion& region,
+                  const QList<QTextLayout::FormatRange>& ranges, const QBrush& background, const QColor& text) {
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
+    for (const QRect& rect : region) painter.fillRect(rect, background);
+    painter.setPen(text);
+    layout->draw(&painter, blockOrigin, ranges, region.boundingRect());
+    painter.restore();
+}
+
+// The caret, where the view draws it.
+void drawCaret(QPainter& painter, const QTextBlock& block, const QPointF& blockOrigin, const BlockLook& look) {
+    const int caret = look.caretPosition - block.position();
+    if (look.caretWidth <= 0 || caret < 0 || caret >= block.length()) return;
+    painter.setPen(look.text);
+    block.layout()->drawCursor(&painter, blockOrigin, caret, look.caretWidth);
+}
+
+}  // namespace
+
+std::optional<BlockPlace> blockHolding(const VisibleBlocks& view, const QRect& area) {
+    if (!view.first.isValid()) return std::nullopt;
+    const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
+    QPointF origin = view.firstOrigin;
+    for (QTextBlock block = view.first; block.isValid(); block = block.next()) {
+        if (origin.y() > area.top()) break;
+        const double height = documentLayout->blockBoundingRect(block).height();
+        if (block.isVisible() && area.top() >= origin.y() && area.bottom() + 1 <= origin.y() + height)
+            return BlockPlace{block, origin};
+        origin.ry() += height;
+    }
+    return std::nullopt;
+}
+
+void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung,
+                const QRect& area, const BlockLook& look) {
+    QTextLayout* layout = place.block.layout();
+    painter.setClipRect(area);
+    painter.fillRect(area, look.background);
+    const QBrush blockBackground = place.block.blockFormat().background();
+    if (blockBackground.style() != Qt::NoBrush) painter.fillRect(area, blockBackground);
+    const QRegion sungRegion =
+        blockSungRegion(view, place.block, place.origin, sung, filledPieces(*place.block.document(), sung)) & area;
+    const QRegion unsungRegion = QRegion(area) - sungRegion;
+    if (!unsungRegion.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(unsungRegion, Qt::IntersectClip);
+        painter.setPen(look.text);
+        layout->draw(&painter, place.origin, blockSelections(place.block, look.selections, look.background, nullptr),
+                     area);
+        painter.restore();
+    }
+    if (!sungRegion.isEmpty()) {
+        drawSungPart(painter, layout, place.origin, sungRegion,
+                     blockSelections(place.block, look.selections, look.background, &look.colours), look.background,
+                     look.colours.text);
+    }
+    drawCaret(painter, place.block, place.origin, look);
+}
+
 void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sung, const QRect& area,
-               const QList<QAbstractTextDocumentLayout::Selection>& selections, const QBrush& background,
-               const SungColours& colours) {
+               const BlockLook& look) {
     if (!view.first.isValid()) return;
     const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung);
     const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
-    const int left = view.viewport.left();
     QPointF origin = view.firstOrigin;
     for (QTextBlock block = view.first; block.isValid(); block = block.next()) {
         if (origin.y() > area.bottom() || block.position() >= std::max(sung.start, sung.end)) break;
         const QRectF bounds = documentLayout->blockBoundingRect(block);
-        QTextLayout* layout = block.layout();
         const QPointF blockOrigin = origin;
         origin.ry() += bounds.height();
         if (!block.isVisible() || blockOrigin.y() + bounds.height() < area.top()) continue;
-
-        const QPointF layoutOrigin = blockOrigin + layout->position();
-        QRegion region;
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const LineSpan span = lineSpan(view, layoutOrigin, line, sungExtent(block, i, line, sung, pieces));
-            if (span.sungTo > left) region += QRect(left, span.top, span.sungTo - left, span.bottom - span.top);
-        }
-        region &= area;
+        const QRegion region = blockSungRegion(view, block, blockOrigin, sung, pieces) & area;
         if (region.isEmpty()) continue;
-
-        // The view's selections on this block, with the sung text colour that reads on them.
-        QList<QTextLayout::FormatRange> ranges;
-        const int blockStart = block.position();
-        const int blockLength = block.length();
-        for (const QAbstractTextDocumentLayout::Selection& selection : selections) {
-            const int from = selection.cursor.selectionStart() - blockStart;
-            const int to = selection.cursor.selectionEnd() - blockStart;
-            if (to <= 0 || from >= blockLength || to <= from) continue;
-            QTextLayout::FormatRange range;
-            range.start = std::max(0, from);
-            range.length = std::min(blockLength, to) - range.start;
-            range.format = selection.format;
-            const QColor behind = selection.format.background().style() != Qt::NoBrush
-                                      ? selection.format.background().color()
-                                      : background.color();
-            range.format.setForeground(contrastRatio(colours.text, behind) >= contrastRatio(colours.light, behind)
-                                           ? colours.text
-                                           : colours.light);
-            ranges.append(range);
-        }
-
-        painter.save();
-        painter.setClipRegion(region);
-        for (const QRect& rect : region) painter.fillRect(rect, background);
-        painter.setPen(colours.text);
-        layout->draw(&painter, blockOrigin, ranges, region.boundingRect());
-        painter.restore();
+        drawSungPart(painter, block.layout(), blockOrigin, region,
+                     blockSelections(block, look.selections, look.background, &look.colours), look.background,
+                     look.colours.text);
+        drawCaret(painter, block, blockOrigin, look);  // the sung part's background covered it
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTextBlock>
+#include <optional>
 
 class QPainter;
 class QTextDocument;
@@ -48,12 +49,36 @@ QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const Sung
 // The visible pixels the sung colour covers.
 QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung);
 
+// A visible block and the point it is drawn from.
+struct BlockPlace {
+    QTextBlock block;
+    QPointF origin;
+};
+
+// The block whose rows hold the whole area, if one does (a repainted strip of a line).
+std::optional<BlockPlace> blockHolding(const VisibleBlocks& view, const QRect& area);
+
+// How the view paints a block besides the sung colours.
+struct BlockLook {
+    QList<QAbstractTextDocumentLayout::Selection> selections;
+    QBrush background;
+    QColor text;
+    SungColours colours;
+    int caretPosition = -1;  // a document position, or -1 for no caret
+    int caretWidth = 0;
+};
+
+// Paints all of `area`, which lies in the block's rows, as the view would paint it with the
+// sung part over it, in one pass: a strip of a line costs one paint of that line, not the
+// view's own paint of every block touching it and then the sung part again.
+void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung,
+                const QRect& area, const BlockLook& look);
+
 // Draws the sung part within `area` over the view's own painting: its background, the
 // view's selections (their background kept, their text in whichever sung colour reads
-// better on it) and the text in the sung colour.
+// better on it), the text in the sung colour and the caret.
 void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sung, const QRect& area,
-               const QList<QAbstractTextDocumentLayout::Selection>& selections, const QBrush& background,
-               const SungColours& colours);
+               const BlockLook& look);
 
 // The width in pixels of the text from start to end, over all the lines it is on.
 double textWidth(const QTextDocument& document, int start, int end);

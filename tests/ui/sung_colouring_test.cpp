@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <string>
@@ -219,6 +220,36 @@ TEST_F(SungColouringTest, TheSelectionStaysAndItsSungPartReadsOnIt) {
     EXPECT_EQ(highlightedLeft, 0);
     EXPECT_GT(highlightedRight, 20);
     EXPECT_EQ(lightRight, 0);
+}
+
+TEST_F(SungColouringTest, StripByStripGivesThePixelsOfAWholePaint) {
+    // Each change paints one strip of one line in a single pass; what the screen shows at
+    // the end must be what the box paints when it paints everything, selection included.
+    show("aaaa bbbb cccc\r\ndddd eeee");
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    const long b = offsetOf("bbbb");
+    box.setSelectionStart(b);
+    box.setSelectionLength(5);
+    const auto onScreen = [this] { return box.screen()->grabWindow(box.winId()).toImage(); };
+    for (int step = 1; step <= 10; ++step) {
+        box.setSung({b, 5, step / 10.0});
+        QCoreApplication::processEvents();
+    }
+    box.setSung({b + 5, 6, 0.35});  // "cccc\r\n", on to the next syllable
+    QCoreApplication::processEvents();
+    const QImage strips = onScreen();
+    box.viewport()->repaint();
+    const QImage whole = onScreen();
+    ASSERT_EQ(strips.size(), whole.size());
+    ASSERT_FALSE(whole.isNull());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) differing += strips.pixel(x, y) != whole.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(countInk(whole, charsRect(0, 4)).sung, 50);  // the picture is the coloured one
 }
 
 TEST_F(SungColouringTest, NewTextStartsUnsung) {
