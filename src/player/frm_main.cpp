@@ -554,6 +554,8 @@ void frmMain::setSelectionLength(LyricsTarget box, long length) {
         lblLyrics->setSelectionLength(length);
     else
         fullScreen().lblFullLyrics->setSelectionLength(length);
+    // A new syllable: its colour starts now, repainted with the selection in one pass.
+    if (box == LyricsTarget::Player) m_sungColouring->wake();
 }
 
 double frmMain::showSung(const SungPoint& point) {

@@ -70,9 +70,16 @@ void SungColourDriver::tick() {
     if (m_shown.moving()) {
         const double remainingMs = (1.0 - m_shown.fraction) * m_shown.durationMs / pace;
         const double perPixelMs = widthPx > 0 ? m_shown.durationMs / pace / widthPx : remainingMs;
-        schedule(std::min(std::max<double>(kFrameMs, perPixelMs), remainingMs));
+        const double stepMs = std::max<double>(kFrameMs, perPixelMs);
+        // The last step lands where the colour stops, so that it shows full, unless the next
+        // syllable begins there: the highlight's wake shows that one then, and this one full.
+        const bool nextFollows =
+            m_shown.nextStartMs && (*m_shown.nextStartMs - displayMs) / pace <= remainingMs + kFrameMs / 2.0;
+        schedule(nextFollows ? stepMs : std::min(stepMs, remainingMs));
     } else if (m_shown.nextStartMs) {
-        schedule((*m_shown.nextStartMs - displayMs) / pace);
+        // A little after the highlight's own shot, whose selection wakes this driver, so that
+        // the two changes of the box make one repaint.
+        schedule((*m_shown.nextStartMs - displayMs) / pace + kAfterHighlightMs);
     }
 }
 

@@ -31,8 +31,14 @@ public:
 class SungColourDriver : public QObject {
     Q_OBJECT
 public:
-    // The shortest time between two ticks: about 60 frames a second.
-    static constexpr int kFrameMs = 16;
+    // The shortest time between two ticks: 25 frames a second, the rate of much karaoke
+    // video. Each frame costs the whole process about 0.3 ms of a core (waking, painting the
+    // strip, handing it to the display), so 60 would take 2 % of a core on its own
+    // (bench/player/colour_harness.cpp measures it).
+    static constexpr int kFrameMs = 40;
+    // How long after a syllable's time the driver looks by itself, should the highlight not
+    // have woken it when it selected that syllable.
+    static constexpr int kAfterHighlightMs = 3;
     // How soon to look again while the position cannot be read.
     static constexpr int kUnreadableRetryMs = 20;
 
@@ -41,7 +47,8 @@ public:
 
     // The syllables of a new text; shows its sung part at once.
     void setProgress(SungProgress progress);
-    // Something the colouring reads has changed (offset, speed, position, playing or not).
+    // Something the colouring reads has changed (offset, speed, position, playing or not,
+    // the highlight's selection).
     void wake();
     // While suspended nothing ticks; it goes on from the clock when resumed.
     void setSuspended(bool suspended);

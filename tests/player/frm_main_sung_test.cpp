@@ -148,6 +148,34 @@ TEST_F(SungColouringWindowTest, TheSelectionIsLeftAsTheHighlightSetsIt) {
     EXPECT_EQ(window->lblLyrics->textCursor().selectedText(), "two" + QString(QChar::ParagraphSeparator));
 }
 
+TEST_F(SungColouringWindowTest, EachSyllablesColourStartsWithItsSelection) {
+    // The selection and the colour of a new syllable change together (one repaint).
+    load(kCount);
+    std::vector<std::pair<int, int>> selectedAndColoured;  // after each selection of a syllable
+    QObject::connect(window->lblLyrics, &ui::LyricsBox::selectionSet, window.get(), [&](long, long length) {
+        if (length <= 0) return;
+        // Queued: runs once the highlight's step, which ends with the selection, is done.
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&, selected = static_cast<int>(window->Current) - 1] {
+                selectedAndColoured.emplace_back(selected, window->sungColouring().shown().syllable);
+            },
+            Qt::QueuedConnection);
+    });
+    clickPlay();
+    // One syllable at a time, as a song plays (a jump of several is caught up by the
+    // highlight one syllable a poll, while the colour goes straight to the clock's).
+    int syllable = 0;
+    for (const double songSeconds : {0.85, 1.82, 2.81, 3.9}) {
+        ++syllable;
+        player.setClock(songSeconds);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return selectedAndColoured.size() == static_cast<std::size_t>(syllable); }, 5000));
+    }
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    EXPECT_EQ(selectedAndColoured, expected);
+}
+
 TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
     load(kCount);
     clickPlay();
