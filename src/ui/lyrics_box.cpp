@@ -333,11 +333,6 @@ double LyricsBox::sungWidth() const {
     return textWidth(*document(), span.start, span.end);
 }
 
-void LyricsBox::setSungColours(const SungColours& colours) {
-    m_sungColours = colours;
-    viewport()->update();
-}
-
 void LyricsBox::paintEvent(QPaintEvent* event) {
     const SungSpan span = sungSpan(m_sung);
     const bool anySung = span.start > 0 || (span.end > span.start && span.fraction > 0);

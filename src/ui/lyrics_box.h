@@ -67,7 +67,6 @@ public:
     const Sung& sung() const { return m_sung; }
     // The pixel width of the text being sung, 0 while the box is hidden.
     double sungWidth() const;
-    void setSungColours(const SungColours& colours);
     const SungColours& sungColours() const { return m_sungColours; }
 
 signals:
@@ -117,8 +116,8 @@ private:
     std::array<QTextBlock, 3> m_shapedBlocks;  // the sung one and those beside it
 };
 
-// The sung colours both boxes start with: a deep red that reads on light backgrounds and
-// stands apart from black text, and a pale yellow for the part of the selection sung.
+// The sung colours of both boxes: a deep red that reads on their light backgrounds and
+// stands apart from black text, and a pale yellow for the sung part of the selection.
 SungColours defaultSungColours();
 
 // Where the box sends the events that tell a screen reader of its selection
