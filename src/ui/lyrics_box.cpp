@@ -5,15 +5,13 @@
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // position, so a table built once per text maps each offset to its document position.
 
 #include <QPlainTextEdit>
-#include <QVariantAnimation>
 #include <QTextBlock>
+#include <QVariantAnimation>
 #include <array>
 #include <string>
 #include <string_view>
