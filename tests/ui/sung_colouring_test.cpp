@@ -78,6 +78,9 @@ protected:
         box.setLyricsText(text);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        // A box just shown lays its text out at its width and paints it whole once; what a
+        // test then watches is only what the sung colour repaints.
+        QCoreApplication::processEvents();
     }
     long offsetOf(const std::string& syllable) const { return static_cast<long>(text.find(syllable)); }
     // The rectangle of the characters [from, to) of one line, in the box's own coordinates.
