@@ -4,7 +4,9 @@
 // their median, the paints of the lyrics boxes and the memory. Run it under Xvfb at the
 // screen size to measure (run.sh uses 1920x1080).
 //
-//   player_colour_harness [SECONDS_PER_RUN [RUNS]]   default 20 s, 5 runs
+//   player_colour_harness [SECONDS_PER_RUN [RUNS [SYLLABLES]]]   default 20 s, 5 runs, 1000 syllables
+//
+// 1000 syllables in 180 s (5.6 a second) is a fast song; 450 (2.5 a second) is a usual one.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -84,9 +86,10 @@ int main(int argc, char** argv) {
     ui::installFontSubstitutes();
     const int seconds = argc > 1 ? std::max(3, atoi(argv[1])) : 20;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int syllables = argc > 3 ? std::max(10, atoi(argv[3])) : 1000;
 
     QTemporaryDir dir;
-    const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, 1000);
+    const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, syllables);
     media::EngineOptions options;
     options.output = media::OutputKind::Null;
     std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
@@ -100,8 +103,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QSize screen = window.screen()->size();
-    std::printf("song: 180 s, 1000 syllables; screen %dx%d; %d runs of %d s each\n", screen.width(), screen.height(),
-                runs, seconds);
+    std::printf("song: 180 s, %d syllables; screen %dx%d; %d runs of %d s each\n", syllables, screen.width(),
+                screen.height(), runs, seconds);
 
     for (const bool fullScreen : {false, true}) {
         std::vector<double> cpu;

@@ -122,6 +122,7 @@ void frmFullScreen::cmdClose_Click() {
     hide();
     m_owner.activateWindow();
     m_owner.focusLyrics();
+    m_owner.sungColouring().wake();  // the player's box was left as it was while covered
 }
 
 bool frmFullScreen::event(QEvent* event) {

@@ -560,8 +560,14 @@ void frmMain::setSelectionLength(LyricsTarget box, long length) {
 
 double frmMain::showSung(const SungPoint& point) {
     const ui::LyricsBox::Sung sung{point.start, point.length, point.fraction};
-    lblLyrics->setSung(sung);
-    double widest = lblLyrics->sungWidth();
+    double widest = 0.0;
+    // Full screen covers the player's window on its screen: painting the player's box under
+    // it cost a quarter of the colouring's CPU for nothing. Closing full screen wakes the
+    // colouring, which brings the player's box up to date in one repaint.
+    if (m_fullScreen == nullptr || !m_fullScreen->isVisible()) {
+        lblLyrics->setSung(sung);
+        widest = lblLyrics->sungWidth();
+    }
     if (m_fullScreen != nullptr) {
         m_fullScreen->lblFullLyrics->setSung(sung);
         widest = std::max(widest, m_fullScreen->lblFullLyrics->sungWidth());

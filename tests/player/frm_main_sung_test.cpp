@@ -74,18 +74,23 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
     for (const Case& c : cases) {
         SCOPED_TRACE(c.songSeconds);
         player.setClock(c.songSeconds);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, c.start, c.length, c.fraction); }, 5000));
-        EXPECT_TRUE(sungIs(*full.lblFullLyrics, c.start, c.length, c.fraction));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*full.lblFullLyrics, c.start, c.length, c.fraction); }, 5000));
+        // Covered by full screen, the player's box is not painted at all.
+        EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));
     }
-    // At 2.3 s: "One " sung, "two" half, "three " not yet, in both boxes.
+    // At 2.3 s: "One " sung, "two" half, "three " not yet, in full screen and, once it is
+    // closed, in the player's box.
     player.setClock(2.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*full.lblFullLyrics, 4, 5, 0.5); }, 5000));
+    EXPECT_GT(sungShare(*full.lblFullLyrics, 0, 3), 0.95);
+    EXPECT_LT(sungShare(*full.lblFullLyrics, 9, 14), 0.05);
+    EXPECT_GE(sungShare(*full.lblFullLyrics, 9, 14), 0.0);  // there is ink to judge
+    clickPlay();  // paused: only closing full screen brings the player's box up to date
+    full.cmdClose_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
-    for (ui::LyricsBox* box : {window->lblLyrics, full.lblFullLyrics}) {
-        SCOPED_TRACE(box->objectName().toStdString());
-        EXPECT_GT(sungShare(*box, 0, 3), 0.95);
-        EXPECT_LT(sungShare(*box, 9, 14), 0.05);
-        EXPECT_GE(sungShare(*box, 9, 14), 0.0);  // there is ink to judge
-    }
+    EXPECT_GT(sungShare(*window->lblLyrics, 0, 3), 0.95);
+    EXPECT_LT(sungShare(*window->lblLyrics, 9, 14), 0.05);
+    EXPECT_GE(sungShare(*window->lblLyrics, 9, 14), 0.0);
 }
 
 TEST_F(SungColouringWindowTest, FollowsOffsetAndSpeedChangesWhilePaused) {
