@@ -11,7 +11,7 @@ out=$here/docs/screenshots
 mkdir -p "$out"
 
 work=$(mktemp -d)
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${app:-}" "${xvfb:-}" "${app_hd:-}" "${xvfb_hd:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/Music"
 cp "$here/assets/demo/demo.mp3" "$here/assets/demo/demo.sbt" "$work/Music/"
 
@@ -99,3 +99,23 @@ press "$editor" Escape
 sleep 0.3
 press "$player" Escape
 wait "$app" || true
+
+# Full screen on a 1920x1080 screen, mid-song: the text sized to the screen, the sung part coloured.
+display_hd=:$(( 200 + RANDOM % 100 ))
+Xvfb "$display_hd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_hd=$!
+export DISPLAY=$display_hd
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(cd "$work" && SYLLABEAT_AUDIO=null exec "$program" Music/demo.sbt >/dev/null 2>&1) &
+app_hd=$!
+player=$(window_of "Syllabeat - Twinkle, Twinkle, Little Star")
+sleep 0.5
+press "$player" alt+f                   # plays from the start
+full=$(window_of "Full screen lyrics display")
+sleep 13.3                              # into the song's second half, mid-syllable
+import -window root "$out/full-screen-1920x1080.png"
+echo "$out/full-screen-1920x1080.png"
+press "$full" Escape
+sleep 0.5
+press "$player" Escape
+wait "$app_hd" || true
