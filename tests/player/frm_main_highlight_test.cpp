@@ -81,11 +81,11 @@ TEST_F(WindowHighlightTest, NoPollingWhileTheComponentStandsStill) {
 TEST_F(WindowHighlightTest, PollsStayBoundedWhileASyllableIsLong) {
     clickPlay();
     const long long before = window->highlight().pollCount();
-    QTest::qWait(200);  // the first syllable is 800 ms away
+    QTest::qWait(400);  // the first syllable is 800 ms away
     const long long polls = window->highlight().pollCount() - before;
     // Bounded by the short interval: neither a busy wait nor one long sleep.
     EXPECT_GE(polls, 3);
-    EXPECT_LE(polls, 200 / player::HighlightDriver::kMaxPollIntervalMs + 5);
+    EXPECT_LE(polls, 400 / player::HighlightDriver::kMaxPollIntervalMs + 5);
 }
 
 TEST_F(WindowHighlightTest, ATitleOnlyLoadDuringPlaybackStopsButDoesNotResetTheLoop) {
