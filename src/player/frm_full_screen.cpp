@@ -127,6 +127,8 @@ void frmFullScreen::cmdClose_Click() {
 
 bool frmFullScreen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) lblFullLyrics->setFocus();
+    // Another window in front: the player's box may show again, with its colouring.
+    if (event->type() == QEvent::WindowDeactivate) m_owner.sungColouring().wake();
     return QWidget::event(event);
 }
 

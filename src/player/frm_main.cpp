@@ -561,10 +561,11 @@ void frmMain::setSelectionLength(LyricsTarget box, long length) {
 double frmMain::showSung(const SungPoint& point) {
     const ui::LyricsBox::Sung sung{point.start, point.length, point.fraction};
     double widest = 0.0;
-    // Full screen covers the player's window on its screen: painting the player's box under
-    // it cost a quarter of the colouring's CPU for nothing. Closing full screen wakes the
-    // colouring, which brings the player's box up to date in one repaint.
-    if (m_fullScreen == nullptr || !m_fullScreen->isVisible()) {
+    // Full screen, while it is the active window, covers the player's window on its screen:
+    // painting the player's box under it cost a quarter of the colouring's CPU for nothing.
+    // Closing or leaving full screen wakes the colouring, which brings the player's box up to
+    // date in one repaint.
+    if (m_fullScreen == nullptr || !m_fullScreen->isVisible() || !m_fullScreen->isActiveWindow()) {
         lblLyrics->setSung(sung);
         widest = lblLyrics->sungWidth();
     }

@@ -57,6 +57,7 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
     window->cmdFullScreen->click();  // plays, and the full-screen box shows the lyrics too
     player::frmFullScreen& full = *window->fullScreenIfMade();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));  // it covers the player
     // The display time is the song's milliseconds plus the 100 ms offset and 100 ms lead.
     struct Case {
         double songSeconds;
@@ -91,6 +92,22 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
     EXPECT_GT(sungShare(*window->lblLyrics, 0, 3), 0.95);
     EXPECT_LT(sungShare(*window->lblLyrics, 9, 14), 0.05);
     EXPECT_GE(sungShare(*window->lblLyrics, 9, 14), 0.0);
+}
+
+TEST_F(SungColouringWindowTest, ThePlayersBoxCatchesUpWhenItsWindowComesToTheFront) {
+    load(kCount);
+    window->cmdFullScreen->click();
+    player::frmFullScreen& full = *window->fullScreenIfMade();
+    // The application takes a window as active a moment after the platform does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));
+    player.setClock(2.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*full.lblFullLyrics, 4, 5, 0.5); }, 5000));
+    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));  // covered: left alone
+    clickPlay();                                         // paused, so only the change of window can bring it up to date
+    window->activateWindow();                            // full screen stays open, behind the player's window
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(full.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
 }
 
 TEST_F(SungColouringWindowTest, FollowsOffsetAndSpeedChangesWhilePaused) {
