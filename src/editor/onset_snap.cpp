@@ -47,9 +47,7 @@ analysis::FirstSound firstSoundOf(const QString& text) {
 analysis::FirstSound firstSoundOfSlot(const lyrics::Sylls& table, int slot) {
     const lyrics::SlotValue* text = table.TextAt(slot);
     if (!text) return analysis::FirstSound::Other;
-    std::vector<char32_t> wide;
-    for (const char byte : lyrics::AsText(*text)) wide.push_back(lyrics::unicodeOf(static_cast<unsigned char>(byte)));
-    return analysis::firstSoundOf(wide);
+    return analysis::firstSoundOf(lyrics::toCodePoints(lyrics::AsText(*text)));
 }
 
 }  // namespace syllabeat::editor

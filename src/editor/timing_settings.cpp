@@ -1,17 +1,14 @@
 #include "timing_settings.h"
 
-#include <QSettings>
-
 #include <cmath>
+
+#include "ui/user_settings.h"
 
 namespace syllabeat::editor {
 
 namespace {
 
-QSettings userSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Syllabeat"),
-                     QStringLiteral("Syllabeat"));
-}
+using ui::userSettings;
 
 const QString kLagKey = QStringLiteral("timing/tapLagMs");
 const QString kSpreadKey = QStringLiteral("timing/tapSpreadMs");

@@ -41,6 +41,13 @@ std::optional<unsigned char> byteOf(char32_t codePoint) {
     return std::nullopt;
 }
 
+std::u32string toCodePoints(std::string_view bytes) {
+    std::u32string points;
+    points.reserve(bytes.size());
+    for (const char c : bytes) points.push_back(unicodeOf(static_cast<unsigned char>(c)));
+    return points;
+}
+
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);

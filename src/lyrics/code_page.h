@@ -18,6 +18,8 @@ std::optional<unsigned char> byteOf(char32_t codePoint);
 
 // 8-bit text to UTF-8; never fails.
 std::string toUtf8(std::string_view bytes);
+// 8-bit text as its characters' code points, one for each byte.
+std::u32string toCodePoints(std::string_view bytes);
 // UTF-8 to 8-bit text. Fails on malformed UTF-8 and on the first character the code page
 // cannot hold; the message names that character, e.g.: The character "日" (U+65E5) cannot
 // be stored in a lyrics file (Windows-1252 code page).

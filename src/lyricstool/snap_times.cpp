@@ -14,11 +14,7 @@ namespace {
 constexpr double kEarliestMs = 1;  // 0 would read as "not timed yet"
 
 analysis::FirstSound firstSoundOfSlot(const lyrics::Sylls& table, int slot) {
-    std::vector<char32_t> wide;
-    for (const char byte : lyrics::AsText(*table.TextAt(slot))) {
-        wide.push_back(lyrics::unicodeOf(static_cast<unsigned char>(byte)));
-    }
-    return analysis::firstSoundOf(wide);
+    return analysis::firstSoundOf(lyrics::toCodePoints(lyrics::AsText(*table.TextAt(slot))));
 }
 
 }  // namespace

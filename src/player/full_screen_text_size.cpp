@@ -1,21 +1,19 @@
 #include "full_screen_text_size.h"
 
-#include <QSettings>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/user_settings.h"
 
 namespace syllabeat::player {
 
 namespace {
 
+using ui::userSettings;
+
 constexpr double kReferencePointSize = 24.0;
 constexpr int kReferenceHeightPx = 768;
 constexpr double kStepFactor = 1.1;
-
-QSettings userSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Syllabeat"),
-                     QStringLiteral("Syllabeat"));
-}
 
 const QString kStepKey = QStringLiteral("fullScreen/textSizeStep");
 

@@ -18,6 +18,12 @@ TEST(CodePageTest, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(*back, all);
 }
 
+TEST(CodePageTest, CodePointsAreOneForEachByte) {
+    // "Café €" in Windows-1252: 0xE9 is é, 0x80 the euro sign.
+    EXPECT_EQ(toCodePoints("Caf\xE9 \x80"), std::u32string(U"Caf\u00e9 \u20ac"));
+    EXPECT_TRUE(toCodePoints("").empty());
+}
+
 struct MappingCase {
     unsigned char byte;
     char16_t unicode;
