@@ -7,40 +7,28 @@
 //   player_colour_harness [SECONDS_PER_RUN [RUNS [SYLLABLES]]]   default 20 s, 5 runs, 1000 syllables
 //
 // 1000 syllables in 180 s (5.6 a second) is a fast song; 450 (2.5 a second) is a usual one.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "bench_song.h"
-#include "media/audio_engine.h"
+#include "harness_window.h"
 #include "player/frm_full_screen.h"
 #include "player/frm_main.h"
-#include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
-#include "ui/message_boxes.h"
 
 namespace {
 
 using namespace syllabeat;
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
 
 // VmRSS or VmHWM from /proc/self/status, in MiB.
 double memoryMiB(const char* field) {
@@ -51,12 +39,6 @@ double memoryMiB(const char* field) {
             return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ')[0].toDouble() / 1024.0;
     }
     return -1;
-}
-
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Paint events of a widget and the pixels they cover.
@@ -90,15 +72,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, syllables);
-    media::EngineOptions options;
-    options.output = media::OutputKind::Null;
-    std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
-    player::frmMain window(*engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
-    window.setExitHandler([] {});
-    window.takeCommandLine(song.lyricsFile);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    bench::HarnessWindow harness(song.lyricsFile);
+    player::frmMain& window = harness.window();
+    if (!harness.shown()) {
         std::fprintf(stderr, "the window was not shown\n");
         return 1;
     }
@@ -124,15 +100,15 @@ int main(int argc, char** argv) {
             } else {
                 window.cmdStart->click();
             }
-            runFor(1000);  // settle: the device start and the first syllables
+            bench::runEventsFor(1000);  // settle: the device start and the first syllables
             const long long playerPaints0 = playerPaints.paints, playerPixels0 = playerPaints.pixels;
             const long long fullPaints0 = fullPaints.paints, fullPixels0 = fullPaints.pixels;
-            const double cpu0 = cpuSeconds();
+            const double cpu0 = bench::processCpuSeconds();
             QElapsedTimer wall;
             wall.start();
-            runFor(seconds * 1000);
+            bench::runEventsFor(seconds * 1000);
             const double wallSeconds = wall.nsecsElapsed() / 1e9;
-            cpu.push_back(100.0 * (cpuSeconds() - cpu0) / wallSeconds);
+            cpu.push_back(100.0 * (bench::processCpuSeconds() - cpu0) / wallSeconds);
             measured += wallSeconds;
             // Only what was painted while measuring counts.
             playerCounted.paints += playerPaints.paints - playerPaints0;

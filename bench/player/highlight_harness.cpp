@@ -4,51 +4,32 @@
 // CPU while playing and highlighting. Run it under Xvfb (run.sh does).
 //
 //   player_highlight_harness [SECONDS_PER_RATE]   default 40
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "bench_song.h"
-#include "media/audio_engine.h"
+#include "harness_window.h"
 #include "player/display_time.h"
 #include "player/frm_main.h"
-#include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
-#include "ui/message_boxes.h"
 #include "ui/player_slider.h"
 
 namespace {
 
 using namespace syllabeat;
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
-
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return NAN;
     std::sort(values.begin(), values.end());
     const auto rank = static_cast<std::size_t>(std::max(1.0, std::ceil(p * values.size())));
     return values[std::min(rank, values.size()) - 1];
-}
-
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 }  // namespace
@@ -60,15 +41,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, 1000);
-    media::EngineOptions options;
-    options.output = media::OutputKind::Null;
-    std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
-    player::frmMain window(*engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
-    window.setExitHandler([] {});
-    window.takeCommandLine(song.lyricsFile);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    bench::HarnessWindow harness(song.lyricsFile);
+    player::frmMain& window = harness.window();
+    if (!harness.shown()) {
         std::fprintf(stderr, "the window was not shown\n");
         return 1;
     }
@@ -89,8 +64,8 @@ int main(int argc, char** argv) {
                 if (length <= 0) return;
                 const int syllable = static_cast<int>(window.Current) - 1;
                 if (syllable < 1 || syllable > static_cast<int>(song.timesMs.size())) return;
-                const double rate = engine->rate();
-                const double songSeconds = engine->position();
+                const double rate = window.mediaPlayer().rate();
+                const double songSeconds = window.mediaPlayer().position();
                 // The loop's position (the song's time in TheOffset's scale, as the player's
                 // clock hands it over) at which ⌊P × TheOffset⌋ + Correct + 100 reached the
                 // syllable's time, and how much wall time lies between that and now.
@@ -103,14 +78,14 @@ int main(int argc, char** argv) {
                 offMusicMs.push_back(songSeconds * 1000.0 - (song.timesMs[syllable - 1] - 200.0));
             });
         window.cmdStart->click();  // a full load: plays from the start
-        runFor(500);               // settle: the first syllables and the device start
+        bench::runEventsFor(500);  // settle: the first syllables and the device start
         latenessMs.clear();
         offMusicMs.clear();
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = bench::processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        runFor(secondsPerRate * 1000);
-        const double cpuPercent = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+        bench::runEventsFor(secondsPerRate * 1000);
+        const double cpuPercent = 100.0 * (bench::processCpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
         QObject::disconnect(watch);
         const double early = latenessMs.empty() ? NAN : *std::min_element(latenessMs.begin(), latenessMs.end());
         std::printf(

@@ -1,0 +1,39 @@
+#include "harness_window.h"
+
+#include <sys/resource.h>
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include "media/audio_engine.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+namespace syllabeat::bench {
+
+HarnessWindow::HarnessWindow(const QString& lyricsFile) {
+    media::EngineOptions options;
+    options.output = media::OutputKind::Null;
+    m_engine = media::createAudioEngine(options);
+    m_window = std::make_unique<player::frmMain>(*m_engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
+    m_window->setExitHandler([] {});
+    m_window->takeCommandLine(lyricsFile);
+    m_window->show();
+    m_window->activateWindow();
+    m_shown = QTest::qWaitForWindowExposed(m_window.get());
+}
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+void runEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace syllabeat::bench

@@ -1,0 +1,35 @@
+#pragma once
+// What the player's Xvfb harnesses share: the real engine on the null output with the real
+// player window on a song, shown and exposed; the process's CPU time; running the event loop
+// for a while.
+
+#include <memory>
+
+#include "media/media_player.h"
+#include "player/frm_main.h"
+
+class QString;
+
+namespace syllabeat::bench {
+
+class HarnessWindow {
+public:
+    // Loads lyricsFile from the command line and shows the window; shown() says whether
+    // the window was exposed.
+    explicit HarnessWindow(const QString& lyricsFile);
+    bool shown() const { return m_shown; }
+    player::frmMain& window() { return *m_window; }
+
+private:
+    std::unique_ptr<media::MediaPlayer> m_engine;
+    std::unique_ptr<player::frmMain> m_window;
+    bool m_shown = false;
+};
+
+// User and system CPU seconds of the whole process so far.
+double processCpuSeconds();
+
+// Runs the event loop for ms milliseconds.
+void runEventsFor(int ms);
+
+}  // namespace syllabeat::bench
