@@ -153,16 +153,4 @@ OnsetDetection detectOnsets(std::span<const float> samples, int sampleRate, cons
     return merged(first, second, options.confirmWithinMs / 1e3);
 }
 
-OnsetDetection searchOnsets(std::span<const float> samples, int sampleRate, const OnsetOptions& options,
-                            const std::atomic<bool>* cancel) {
-    const int hopSize = hopSizeFor(options, sampleRate);
-    if (sampleRate < 8000 || sampleRate > 384000 || hopSize <= 0 || bufferSizeFor(options, sampleRate) < hopSize) {
-        return failed("The onset search cannot run at " + std::to_string(sampleRate) + " Hz with these settings.");
-    }
-    OnsetDetection found =
-        search(samples, sampleRate, {options.method, options.threshold, options.adaptiveWhitening}, options, cancel);
-    found.confirmed.assign(found.timesS.size(), true);
-    return found;
-}
-
 }  // namespace syllabeat::analysis

@@ -46,7 +46,7 @@ int bufferSizeFor(const OnsetOptions& options, int sampleRate);
 struct OnsetDetection {
     std::vector<double> timesS;   // sorted, each once
     std::vector<bool> confirmed;  // one for each time: both searches found it
-    // One for each time when a single search found them (searchOnsets): how far aubio's
+    // One for each time when a single search found them (no confirmMethod): how far aubio's
     // detection value rose above its running threshold there.
     std::vector<float> strengths;
     bool cancelled = false;
@@ -57,12 +57,6 @@ struct OnsetDetection {
 
 // cancel is looked at once per hop; a cancelled detection returns no times.
 OnsetDetection detectOnsets(std::span<const float> samples, int sampleRate, const OnsetOptions& options = {},
-                            const std::atomic<bool>* cancel = nullptr);
-
-// One search with options' method, threshold and whitening over samples the caller has already
-// filtered as it wants (the voice-band and confirming options are not looked at), each onset
-// with its strength.
-OnsetDetection searchOnsets(std::span<const float> samples, int sampleRate, const OnsetOptions& options,
                             const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace syllabeat::analysis

@@ -20,6 +20,7 @@ OnsetOptions sensitive(const char* method, bool whitening) {
     options.threshold = 0.05;
     options.adaptiveWhitening = whitening;
     options.minGapMs = 15.0;
+    options.voiceBandOnly = false;  // filtered once, for both searches
     options.confirmMethod.clear();
     return options;
 }
@@ -50,10 +51,10 @@ StartEvidence cancelledEvidence() {
 StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, const std::atomic<bool>* cancel) {
     std::vector<float> voice(samples.begin(), samples.end());
     if (!keepVoiceBand(voice, sampleRate, VoiceBand{}, cancel)) return cancelledEvidence();
-    const OnsetDetection hfc = searchOnsets(voice, sampleRate, sensitive("hfc", true), cancel);
+    const OnsetDetection hfc = detectOnsets(voice, sampleRate, sensitive("hfc", true), cancel);
     if (!hfc.error.empty()) return failedWith(hfc.error);
     if (hfc.cancelled) return cancelledEvidence();
-    const OnsetDetection flux = searchOnsets(voice, sampleRate, sensitive("specflux", false), cancel);
+    const OnsetDetection flux = detectOnsets(voice, sampleRate, sensitive("specflux", false), cancel);
     if (!flux.error.empty()) return failedWith(flux.error);
     if (flux.cancelled) return cancelledEvidence();
 
