@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lyrics/syllable_table.h"
+#include "sung_progress.h"
 
 namespace syllabeat::player {
 
@@ -16,8 +17,9 @@ constexpr double kLongPauseMs = 6000.0;
 // The countdown's length: one dot for each second of it.
 constexpr double kCountdownMs = 3000.0;
 constexpr int kCountdownDots = 3;
-// A syllable is sung at most this long for each character, when the next comes later.
-constexpr double kSungMsPerCharacter = 200.0;
+// A syllable is sung at most this long for each character, when the next comes later: as
+// long as its colour takes to fill at its slowest.
+constexpr double kSungMsPerCharacter = 1000.0 / SungProgress::kSlowestCharactersPerSecond;
 
 // A line of the song: from its first syllable's time to the end of its last syllable.
 struct SungLine {
