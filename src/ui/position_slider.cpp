@@ -8,6 +8,24 @@ namespace syllabeat::ui {
 
 PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
+QRect PositionSlider::handleRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void PositionSlider::sliderChange(SliderChange change) {
+    // A new value leaves every pixel as it is while the handle stays put; QAbstractSlider has
+    // already told a screen reader the value. A drag repaints as it always does.
+    if (change == SliderValueChange && !isSliderDown() && handleRect() == m_paintedHandle) return;
+    QSlider::sliderChange(change);
+}
+
+void PositionSlider::paintEvent(QPaintEvent* event) {
+    m_paintedHandle = handleRect();
+    QSlider::paintEvent(event);
+}
+
 void PositionSlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && maximum() > minimum()) {
         QStyleOptionSlider option;
