@@ -5,9 +5,13 @@
 namespace syllabeat::media {
 
 namespace {
-// While the ring is full the thread looks again this often (a chunk lasts 11.6 ms), and
+// While the ring is full the thread looks again this often (it holds a second), and
 // tops it up only once a quarter of it has been played: fewer, larger wake-ups.
-constexpr auto kRefillInterval = std::chrono::milliseconds(40);
+constexpr auto kRefillInterval = std::chrono::milliseconds(100);
+// While a new start waits for room in a ring full of the last start's audio, which the
+// callback drops within one period, the thread looks this often, for at most kFreshWait.
+constexpr auto kFreshRetry = std::chrono::milliseconds(2);
+constexpr auto kFreshWait = std::chrono::milliseconds(500);
 // How long a continuous start waits for the callback to say where the old audio ended.
 constexpr auto kAckTimeout = std::chrono::milliseconds(300);
 }  // namespace
@@ -55,8 +59,9 @@ void DecodeWorker::run() {
             std::unique_lock lock(m_mutex);
             const auto woken = [this] { return m_quit.load() || m_hasPending.load(); };
             // With nothing to produce only a command can give it work, and every command wakes it.
+            const bool waitingForRoom = m_freshStart && std::chrono::steady_clock::now() < m_freshUntil;
             if (m_producing)
-                m_wake.wait_for(lock, kRefillInterval, woken);
+                m_wake.wait_for(lock, waitingForRoom ? kFreshRetry : kRefillInterval, woken);
             else
                 m_wake.wait(lock, woken);
             if (m_quit.load()) return;
@@ -89,12 +94,12 @@ void DecodeWorker::handle(Command& command) {
     }
     m_producing = m_source.hasDecoder() && m_source.restart(source, command.rate, command.semitones);
     m_freshStart = true;
+    m_freshUntil = std::chrono::steady_clock::now() + kFreshWait;
     if (m_source.hasDecoder() && !m_producing) m_onFailure(m_serial, QStringLiteral("cannot be read at that place"));
 }
 
 void DecodeWorker::produce() {
     if (m_producing && !m_freshStart && m_ring.queued() > m_ring.capacity() * 3 / 4) return;
-    m_freshStart = false;
     while (m_producing && !m_hasPending.load(std::memory_order_relaxed)) {
         Chunk* chunk = m_ring.writeSlot();
         if (chunk == nullptr) return;  // a second ahead: look again later
@@ -107,6 +112,7 @@ void DecodeWorker::produce() {
             return;
         }
         m_ring.commitWrite();
+        m_freshStart = false;
         if (fill == TimedSource::Fill::Last) {
             m_producing = false;
             m_shared.decodedLength.store(m_source.lengthSeconds(), std::memory_order_release);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -63,7 +64,11 @@ private:
     TimedSource m_source;
     uint64_t m_serial = 0;
     bool m_producing = false;
-    bool m_freshStart = false;  // a new start fills the ring at once
+    // A new start fills the ring at once. The ring may still be full of the last start's
+    // audio, which the callback drops at its next period; until a chunk of the new start is
+    // in, the thread looks again soon rather than at the refill interval.
+    bool m_freshStart = false;
+    std::chrono::steady_clock::time_point m_freshUntil;
     std::thread m_thread;
 };
 

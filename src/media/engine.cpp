@@ -30,7 +30,8 @@ AudioEngine::AudioEngine(OutputKind kind, QStringList soundFonts, QObject* paren
         QMetaObject::invokeMethod(
             this, [this, serial, text] { onDecodeFailure(serial, text); }, Qt::QueuedConnection);
     });
-    m_watch.setInterval(kWatchIntervalMs);
+    m_watch.setSingleShot(true);
+    m_watch.setTimerType(Qt::PreciseTimer);  // the end's look is timed to the millisecond
     connect(&m_watch, &QTimer::timeout, this, &AudioEngine::watch);
 }
 
@@ -163,6 +164,7 @@ void AudioEngine::startAt(double seconds) {
     m_preparedAt = seconds;
     m_preparedRate = m_rate;
     m_preparedKey = m_key;
+    scheduleWatch();  // a start near the end brings the end's look nearer
 }
 
 HeardClock::Reading AudioEngine::readClock() const { return m_clock.read(steadyNowNs(), kSampleRate); }
@@ -231,6 +233,7 @@ void AudioEngine::restartContinuously() {
     m_shared.wantedSerial.store(m_serial, std::memory_order_release);
     m_worker->start(m_serial, fallback, m_rate, m_key, true);
     m_preparedAt = -1.0;
+    scheduleWatch();  // the end comes sooner or later at another speed
 }
 
 Outcome AudioEngine::play() {
@@ -275,13 +278,29 @@ void AudioEngine::stop() {
 }
 
 void AudioEngine::setState(int state) {
-    if (state == kPlaying)
-        m_watch.start();
-    else
-        m_watch.stop();
-    if (m_state == state) return;
+    const bool changed = m_state != state;
     m_state = state;
-    emit playStateChanged(state);
+    scheduleWatch();
+    if (changed) emit playStateChanged(state);
+}
+
+void AudioEngine::scheduleWatch() {
+    if (m_state != kPlaying) {
+        m_watch.stop();
+        return;
+    }
+    double untilEndMs = kWatchIntervalMs;
+    if (m_shared.endSerial.load(std::memory_order_acquire) == m_serial) {
+        // The last frame is with the device: it is heard after the frames before it.
+        const HeardClock::Reading reading = readClock();
+        if (reading.valid)
+            untilEndMs =
+                double(m_shared.endFrame.load(std::memory_order_relaxed) - reading.heardFrame) * 1000.0 / kSampleRate;
+    } else if (const double left = m_duration - heardPosition(); left > 0 && m_rate > 0) {
+        // The song's end in real time, at the speed it plays: the look comes no later.
+        untilEndMs = left / m_rate * 1000.0;
+    }
+    m_watch.start(static_cast<int>(std::clamp(std::ceil(untilEndMs) + 1.0, 1.0, double(kWatchIntervalMs))));
 }
 
 void AudioEngine::watch() {
@@ -295,9 +314,12 @@ void AudioEngine::watch() {
         m_duration = decoded;
         emit durationChanged(m_duration);
     }
-    if (m_shared.endSerial.load(std::memory_order_acquire) != m_serial) return;
     const HeardClock::Reading reading = readClock();
-    if (reading.heardFrame < m_shared.endFrame.load(std::memory_order_relaxed)) return;
+    if (m_shared.endSerial.load(std::memory_order_acquire) != m_serial ||
+        reading.heardFrame < m_shared.endFrame.load(std::memory_order_relaxed)) {
+        scheduleWatch();
+        return;
+    }
     // The last frame has been heard: the position stays at the end.
     m_held = std::max(m_floor, m_shared.endSource.load(std::memory_order_relaxed));
     m_shared.running.store(false, std::memory_order_release);

@@ -29,8 +29,10 @@ public:
     static constexpr double kMaxRate = 2.2;
     static constexpr int kMinKey = -6;
     static constexpr int kMaxKey = 6;
-    // How often, while playing, the engine looks for the end of the file and a lost device.
-    static constexpr int kWatchIntervalMs = 40;
+    // The longest time, while playing, between two looks for a lost device and a length the
+    // decoder corrected. The look for the end of the file is timed for the moment its last
+    // frame is heard. Each look wakes the UI thread, which costs more than the look itself.
+    static constexpr int kWatchIntervalMs = 250;
     // Short enough to stand whole in the player's message line; pausing and playing again
     // looks for the device.
     static inline const QString kDeviceLostMessage = QStringLiteral("Sound device lost: playing silently");
@@ -74,6 +76,8 @@ private:
     double moveTo(double seconds);
     void setState(int state);
     void watch();
+    // The next look: at the end's moment when it comes sooner than the longest interval.
+    void scheduleWatch();
     void stopWithMessage(const QString& text);
     void onDecodeFailure(quint64 serial, const QString& text);
     // What the listener hears now, through the output in use.

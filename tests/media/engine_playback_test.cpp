@@ -161,6 +161,77 @@ TEST_P(EnginePlayback, EndOfFileStopsAndStaysAtTheEnd) {
     EXPECT_LT(engine.position(), 0.2);  // from the beginning, not from where it was
 }
 
+TEST_P(EnginePlayback, StopsAsTheLastFrameIsHeard) {
+    // Half a second before the end: the look for the end is timed for the moment the last
+    // frame is heard, not left to the next of the few looks a second made while playing.
+    const double from = engine.duration() - 0.5;
+    engine.setPosition(from);
+    const double playedAt = testing::steadySeconds();
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.playState() == kStopped; }, 4000));
+    const double stoppedAt = testing::steadySeconds();
+    // The length the decoder found, which for WMA is a little shorter than its header says.
+    const double left = engine.duration() - from;
+    RecordProperty("stop_after_end_ms", static_cast<int>(std::lround((stoppedAt - playedAt - left) * 1000)));
+    // The null output starts the new audio at its next buffer, 12 ms at most, and the wait
+    // looks every few milliseconds.
+    EXPECT_GE(stoppedAt - playedAt, left - 0.005);
+    EXPECT_LT(stoppedAt - playedAt, left + 0.06);
+    EXPECT_NEAR(engine.position(), engine.duration(), 0.01);
+}
+
+// Counts the timer events of the whole application: with only the engine alive, its own.
+class TimerCount : public QObject {
+public:
+    int timers = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer) ++timers;
+        return false;
+    }
+};
+
+TEST(EngineWatch, WakesTheUiThreadOnlyAFewTimesASecondWhilePlaying) {
+    // Every look for a lost device or the end wakes the UI thread, and a wake costs more than
+    // the look: mid-song, a look is due only a few times a second.
+    AudioEngine engine{OutputKind::Null, {}};
+    ASSERT_TRUE(engine.setFile(testing::fixturePath(testing::formatCases().front().file)).ok());
+    ASSERT_GT(engine.duration(), 2.5);
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.1; }));
+    TimerCount count;
+    QCoreApplication::instance()->installEventFilter(&count);
+    QTest::qWait(1000);
+    QCoreApplication::instance()->removeEventFilter(&count);
+    EXPECT_EQ(engine.playState(), kPlaying);
+    EXPECT_GE(count.timers, 2);
+    EXPECT_LE(count.timers, 1000 / AudioEngine::kWatchIntervalMs + 2);
+}
+
+TEST(EngineStart, APlayAfterAStopIsHeardWithinTwoPeriods) {
+    // A stop leaves the ring a second ahead with audio of the old start. The new start's
+    // audio goes in as soon as the callback has dropped it, not at the decoder's next look
+    // for a refill; a NEXT SYLLABLE pressed right after START depends on it.
+    AudioEngine engine{OutputKind::Null, {}};
+    ASSERT_TRUE(engine.setFile(testing::fixturePath("pcm16.wav")).ok());
+    ASSERT_TRUE(engine.play().ok());
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.3; }));
+    double slowest = 0;
+    for (int run = 0; run < 5; ++run) {
+        engine.stop();
+        const double from = 1.0 + run * 0.2;
+        engine.setPosition(from);
+        QTest::qWait(30);  // the decoder has gone back to its refill looks
+        const double playedAt = testing::steadySeconds();
+        ASSERT_TRUE(engine.play().ok());
+        ASSERT_TRUE(waitUntil([&] { return engine.position() > from + 0.0005; }, 2000));
+        slowest = std::max(slowest, testing::steadySeconds() - playedAt);
+    }
+    RecordProperty("slowest_start_ms", static_cast<int>(std::lround(slowest * 1000)));
+    // Two periods of the null output (one to take the audio up, one of its latency) and the
+    // wait's own steps.
+    EXPECT_LT(slowest, 0.06);
+}
+
 TEST_P(EnginePlayback, WriteOfZeroAfterStopRaisesNothingAndRewinds) {
     QSignalSpy jumps(&engine, &MediaPlayer::positionChange);
     ASSERT_TRUE(engine.play().ok());
