@@ -46,10 +46,11 @@ class HighlightDriver : public QObject {
 public:
     // The longest time between two polls while the component plays. The poll that selects a
     // syllable is timed for its moment, and offset, speed, seek and play changes wake the loop
-    // at once, so this only bounds how late a change nothing reports is followed. 20 ms cost
-    // a quarter of the player's CPU while the sung colour moved, for nothing measurable: the
-    // selection's lateness stayed at p50 0.9-1.3 ms, p99 2.0-2.3 ms at 50 ms.
-    static constexpr int kMaxPollIntervalMs = 50;
+    // at once, so this only bounds how late a change nothing reports is followed. Every poll
+    // wakes the UI thread, which costs about 0.1 ms of CPU on a virtual machine: 20 ms cost a
+    // quarter of the player's CPU while the sung colour moved, for no gain in the selection's
+    // lateness (p50 0.9-1.3 ms, p99 2.0-2.3 ms at 50 ms).
+    static constexpr int kMaxPollIntervalMs = 250;
 
     HighlightDriver(LoopFields fields, const lyrics::Sylls& table, media::MediaPlayer& player, SelectionSink& sink,
                     QObject* parent = nullptr);

@@ -81,11 +81,14 @@ TEST_F(WindowHighlightTest, NoPollingWhileTheComponentStandsStill) {
 TEST_F(WindowHighlightTest, PollsStayBoundedWhileASyllableIsLong) {
     clickPlay();
     const long long before = window->highlight().pollCount();
-    QTest::qWait(400);  // the first syllable is 800 ms away
+    // The clock stands still with the first syllable 800 ms away, so it never falls due.
+    const int waitMs =
+        3 * player::HighlightDriver::kMaxPollIntervalMs + player::HighlightDriver::kMaxPollIntervalMs / 2;
+    QTest::qWait(waitMs);
     const long long polls = window->highlight().pollCount() - before;
-    // Bounded by the short interval: neither a busy wait nor one long sleep.
+    // Bounded by the interval: neither a busy wait nor one long sleep.
     EXPECT_GE(polls, 3);
-    EXPECT_LE(polls, 400 / player::HighlightDriver::kMaxPollIntervalMs + 5);
+    EXPECT_LE(polls, waitMs / player::HighlightDriver::kMaxPollIntervalMs + 3);
 }
 
 TEST_F(WindowHighlightTest, ATitleOnlyLoadDuringPlaybackStopsButDoesNotResetTheLoop) {
