@@ -51,18 +51,21 @@ std::vector<Piece> piecesOf(const QTextDocument& document, int start, int end) {
     return pieces;
 }
 
-// The pieces of the span with the share of each that is sung: the fraction of their whole
-// width, filled in reading order.
-std::vector<Piece> filledPieces(const QTextDocument& document, const SungSpan& sung) {
-    std::vector<Piece> pieces = piecesOf(document, sung.start, sung.end);
+// The share of each piece that is sung: the fraction of their whole width, filled in reading
+// order.
+std::vector<Piece> filled(std::vector<Piece> pieces, double fraction) {
     double total = 0;
     for (const Piece& p : pieces) total += p.width;
-    double left = std::clamp(sung.fraction, 0.0, 1.0) * total;
+    double left = std::clamp(fraction, 0.0, 1.0) * total;
     for (Piece& p : pieces) {
         p.fill = std::clamp(left, 0.0, p.width);
         left -= p.fill;
     }
     return pieces;
+}
+
+std::vector<Piece> filledPieces(const QTextDocument& document, const SungSpan& sung) {
+    return filled(piecesOf(document, sung.start, sung.end), sung.fraction);
 }
 
 // How far from the left the line is sung, in the block layout's x: kWhole, kNone or an x.
@@ -125,10 +128,48 @@ double luminance(const QColor& colour) {
 
 }  // namespace
 
+namespace {
+
+// The strips of the span's own lines between two fills of the same span: all that changes
+// while one syllable fills, found without visiting the other lines.
+QRegion fillChange(const VisibleBlocks& view, const std::vector<Piece>& before, const std::vector<Piece>& after) {
+    QRegion changed;
+    if (after.empty()) return changed;
+    const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
+    const int lastBlock = after.back().blockNumber;
+    QPointF origin = view.firstOrigin;
+    for (QTextBlock block = view.first; block.isValid() && block.blockNumber() <= lastBlock; block = block.next()) {
+        if (origin.y() > view.viewport.bottom()) break;
+        const double height = documentLayout->blockBoundingRect(block).height();
+        if (block.isVisible() && block.blockNumber() >= after.front().blockNumber) {
+            const QTextLayout* layout = block.layout();
+            const QPointF layoutOrigin = origin + layout->position();
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                if (after[i].blockNumber != block.blockNumber() || after[i].line >= layout->lineCount()) continue;
+                const QTextLine line = layout->lineAt(after[i].line);
+                const LineSpan was = lineSpan(view, layoutOrigin, line, before[i].x + before[i].fill);
+                const LineSpan now = lineSpan(view, layoutOrigin, line, after[i].x + after[i].fill);
+                if (was.sungTo == now.sungTo) continue;
+                const int from = std::min(was.sungTo, now.sungTo);
+                const int to = std::max(was.sungTo, now.sungTo);
+                changed += QRect(from, now.top, to - from, now.bottom - now.top);
+            }
+        }
+        origin.ry() += height;
+    }
+    return changed & view.viewport;
+}
+
+}  // namespace
+
 QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const SungSpan& after) {
     QRegion changed;
     if (before == after || !view.first.isValid()) return changed;
     const QTextDocument& document = *view.first.document();
+    if (before.start == after.start && before.end == after.end) {
+        const std::vector<Piece> pieces = piecesOf(document, after.start, after.end);
+        return fillChange(view, filled(pieces, before.fraction), filled(pieces, after.fraction));
+    }
     const std::vector<Piece> piecesBefore = filledPieces(document, before);
     const std::vector<Piece> piecesAfter = filledPieces(document, after);
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {

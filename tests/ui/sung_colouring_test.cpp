@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <string>
@@ -262,6 +264,59 @@ TEST_F(SungColouringTest, NewTextStartsUnsung) {
     EXPECT_EQ(box.sung().start, 0);
     EXPECT_EQ(box.sung().fraction, 0.0);
     EXPECT_EQ(countInk(picture(), charsRect(0, 4)).sung, 0);
+}
+
+// A plain text view that says where it shows its blocks.
+class PlainView : public QPlainTextEdit {
+public:
+    VisibleBlocks visible() const {
+        const QTextBlock first = firstVisibleBlock();
+        return {first, blockBoundingGeometry(first).translated(contentOffset()).topLeft(), viewport()->rect()};
+    }
+};
+
+TEST(SungChange, IsWhatTheTwoSungAreasDoNotShare) {
+    // Centred lines that wrap, scrolled so that the first lines are out of view: while one
+    // syllable fills, only its own lines are looked at, and the pixels must be the same.
+    PlainView view;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    view.setFont(font);
+    view.resize(260, 150);
+    QTextOption option = view.document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    view.document()->setDefaultTextOption(option);
+    view.setPlainText(QStringLiteral("one two three\nfour fivesixseveneight nine\nten eleven twelve\nthirteen"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.verticalScrollBar()->setValue(1);
+    QCoreApplication::processEvents();
+    const VisibleBlocks visible = view.visible();
+    ASSERT_GT(visible.first.blockNumber(), 0);
+    const int four = view.document()->find(QStringLiteral("four")).selectionStart();
+    const int ten = view.document()->find(QStringLiteral("ten")).selectionStart();
+    const int thirteen = view.document()->find(QStringLiteral("thirteen")).selectionStart();
+    struct Case {
+        const char* name;
+        SungSpan before;
+        SungSpan after;
+    };
+    const Case cases[] = {
+        {"a fill within a line", {four, four + 5, 0.1}, {four, four + 5, 0.6}},
+        {"a syllable over two wrapped lines", {four + 5, four + 24, 0.2}, {four + 5, four + 24, 1.0}},
+        {"the fill goes back", {ten, ten + 4, 0.8}, {ten, ten + 4, 0.3}},
+        {"to the next syllable", {ten, ten + 4, 1.0}, {ten + 4, ten + 11, 0.1}},
+        {"a jump back over lines", {ten + 4, ten + 11, 0.5}, {four, four + 5, 0.0}},
+        {"a syllable below the view", {thirteen, thirteen + 8, 0.1}, {thirteen, thirteen + 8, 0.7}},
+        {"a syllable above the view", {0, 3, 0.1}, {0, 3, 0.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRegion expected = sungArea(visible, c.before) ^ sungArea(visible, c.after);
+        EXPECT_EQ(sungChange(visible, c.before, c.after), expected);
+    }
+    EXPECT_FALSE(sungChange(visible, cases[0].before, cases[0].after).isEmpty());
+    EXPECT_FALSE(sungChange(visible, cases[1].before, cases[1].after).isEmpty());
 }
 
 TEST(ContrastRatio, IsThatOfTheLuminances) {
