@@ -77,6 +77,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_bytes.assign(bytes);
     m_positions = lyricsOffsetTable(m_bytes);
     m_shapedBlocks = {};  // they go with the old document
+    m_pictures.clear();
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
@@ -131,6 +132,7 @@ void LyricsBox::setCentredLines(bool centred) {
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
+    m_pictures.clear();
 }
 
 void LyricsBox::setBackgroundColor(const QColor& color) {
@@ -280,6 +282,10 @@ void LyricsBox::resizeEvent(QResizeEvent* event) {
 
 void LyricsBox::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
+    // A font, a style or a palette draws the same block another way.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::PaletteChange)
+        m_pictures.clear();
     if (event->type() == QEvent::FontChange) followLine(false);
 }
 
@@ -351,7 +357,7 @@ void LyricsBox::paintEvent(QPaintEvent* event) {
     if (const std::optional<BlockPlace> place = blockHolding(view, event->rect())) {
         // What the colour's ticks repaint: a strip of one line.
         QPainter painter(viewport());
-        paintBlock(painter, view, *place, span, event->rect(), look);
+        m_pictures.paint(painter, view, *place, span, event->rect(), look);
         return;
     }
     QPlainTextEdit::paintEvent(event);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/sung_block_pictures.h"
 #include "ui/sung_colouring.h"
 
 class QAccessibleEvent;
@@ -68,6 +69,8 @@ public:
     // The pixel width of the text being sung, 0 while the box is hidden.
     double sungWidth() const;
     const SungColours& sungColours() const { return m_sungColours; }
+    // How many times the pictures the sung strips are copied from have been drawn.
+    long long sungPictureDrawings() const { return m_pictures.drawings(); }
 
 signals:
     // After every selection change made through the two setters above.
@@ -114,6 +117,7 @@ private:
     Sung m_sung;
     SungColours m_sungColours;
     std::array<QTextBlock, 3> m_shapedBlocks;  // the sung one and those beside it
+    SungBlockPictures m_pictures;              // what the colour's strips are copied from
 };
 
 // The sung colours of both boxes: a deep red that reads on their light backgrounds and

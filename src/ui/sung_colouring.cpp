@@ -275,6 +275,10 @@ std::optional<BlockPlace> blockHolding(const VisibleBlocks& view, const QRect& a
     return std::nullopt;
 }
 
+QRegion blockSungArea(const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung) {
+    return blockSungRegion(view, place.block, place.origin, sung, filledPieces(*place.block.document(), sung));
+}
+
 void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung,
                 const QRect& area, const BlockLook& look) {
     QTextLayout* layout = place.block.layout();
@@ -282,8 +286,7 @@ void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& 
     painter.fillRect(area, look.background);
     const QBrush blockBackground = place.block.blockFormat().background();
     if (blockBackground.style() != Qt::NoBrush) painter.fillRect(area, blockBackground);
-    const QRegion sungRegion =
-        blockSungRegion(view, place.block, place.origin, sung, filledPieces(*place.block.document(), sung)) & area;
+    const QRegion sungRegion = blockSungArea(view, place, sung) & area;
     const QRegion unsungRegion = QRegion(area) - sungRegion;
     if (!unsungRegion.isEmpty()) {
         painter.save();

@@ -58,6 +58,9 @@ struct BlockPlace {
 // The block whose rows hold the whole area, if one does (a repainted strip of a line).
 std::optional<BlockPlace> blockHolding(const VisibleBlocks& view, const QRect& area);
 
+// The block's pixels the sung colour covers.
+QRegion blockSungArea(const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung);
+
 // How the view paints a block besides the sung colours.
 struct BlockLook {
     QList<QAbstractTextDocumentLayout::Selection> selections;

@@ -257,6 +257,38 @@ TEST_F(SungColouringTest, StripByStripGivesThePixelsOfAWholePaint) {
     EXPECT_GT(countInk(whole, charsRect(0, 4)).sung, 50);  // the picture is the coloured one
 }
 
+TEST_F(SungColouringTest, AStripIsCopiedFromPicturesDrawnOnceASyllable) {
+    show("aaaa bbbb cccc\r\ndddd eeee");
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    const auto fill = [this](long start, long length) {
+        box.setSelectionStart(start);
+        box.setSelectionLength(length);
+        QCoreApplication::processEvents();
+        for (int step = 1; step <= 10; ++step) {
+            box.setSung({start, length, step / 10.0});
+            QCoreApplication::processEvents();
+        }
+    };
+    const long b = offsetOf("bbbb");
+    fill(b, 5);
+    const long long afterOne = box.sungPictureDrawings();
+    EXPECT_GE(afterOne, 1);
+    fill(b + 5, 6);  // the next syllable moves the selection: drawn again, once
+    EXPECT_EQ(box.sungPictureDrawings(), afterOne + 1);
+    // Another font draws the block another way.
+    QFont font = box.font();
+    font.setPixelSize(30);
+    box.setFont(font);
+    QCoreApplication::processEvents();
+    box.setSung({b + 5, 6, 0.5});
+    QCoreApplication::processEvents();
+    box.setSung({b + 5, 6, 0.6});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.sungPictureDrawings(), afterOne + 2);
+}
+
 TEST_F(SungColouringTest, NewTextStartsUnsung) {
     show("aaaa bbbb");
     box.setSung({5, 4, 0.5});
