@@ -66,6 +66,8 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&m_scroll, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { showScrollPixel(value.toDouble()); });
     m_sungColours = defaultSungColours();
+    connect(this, &QPlainTextEdit::selectionChanged, this, [this] { m_look.reset(); });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { m_look.reset(); });
 }
 
 SungColours defaultSungColours() { return {QColor(190, 0, 30), QColor(255, 230, 100)}; }
@@ -78,6 +80,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_positions = lyricsOffsetTable(m_bytes);
     m_shapedBlocks = {};  // they go with the old document
     m_pictures.clear();
+    m_look.reset();
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
@@ -280,8 +283,19 @@ void LyricsBox::resizeEvent(QResizeEvent* event) {
     if (event->oldSize().width() != event->size().width()) followLine(false);
 }
 
+void LyricsBox::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    m_look.reset();  // the selection shows only with the focus
+}
+
+void LyricsBox::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    m_look.reset();
+}
+
 void LyricsBox::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
+    m_look.reset();  // a palette, a style, the window's activation
     // A font, a style or a palette draws the same block another way.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::PaletteChange)
@@ -344,25 +358,32 @@ void LyricsBox::paintEvent(QPaintEvent* event) {
         QPlainTextEdit::paintEvent(event);
         return;
     }
-    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
     const VisibleBlocks view = visibleBlocks();
-    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
-    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    const BlockLook look{context.selections,
-                         background,
-                         context.palette.text().color(),
-                         m_sungColours,
-                         caretShown ? context.cursorPosition : -1,
-                         cursorWidth()};
     if (const std::optional<BlockPlace> place = blockHolding(view, event->rect())) {
         // What the colour's ticks repaint: a strip of one line.
         QPainter painter(viewport());
-        m_pictures.paint(painter, view, *place, span, event->rect(), look);
+        m_pictures.paint(painter, view, *place, span, event->rect(), look());
         return;
     }
     QPlainTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    paintSung(painter, view, span, event->rect(), look);
+    paintSung(painter, view, span, event->rect(), look());
+}
+
+const BlockLook& LyricsBox::look() {
+    if (m_look) return *m_look;
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    // Without a caret width nothing is drawn at the caret, whose place would otherwise change
+    // with every blink.
+    const bool caretDrawn = caretShown && cursorWidth() > 0;
+    m_look = BlockLook{context.selections,
+                       viewport()->palette().brush(viewport()->backgroundRole()),
+                       context.palette.text().color(),
+                       m_sungColours,
+                       caretDrawn ? context.cursorPosition : -1,
+                       cursorWidth()};
+    return *m_look;
 }
 
 void LyricsBox::mouseDoubleClickEvent(QMouseEvent* event) {

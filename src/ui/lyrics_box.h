@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QVariantAnimation>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,8 +88,14 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // How the box paints a block besides the sung colours, kept until the selection, the
+    // focus or the box's state changes: the text edit works it out anew at every paint, and
+    // the colour repaints 25 times a second.
+    const BlockLook& look();
     void applySelection();
     SungSpan sungSpan(const Sung& sung) const;
     VisibleBlocks visibleBlocks() const;
@@ -118,6 +125,7 @@ private:
     SungColours m_sungColours;
     std::array<QTextBlock, 3> m_shapedBlocks;  // the sung one and those beside it
     SungBlockPictures m_pictures;              // what the colour's strips are copied from
+    std::optional<BlockLook> m_look;
 };
 
 // The sung colours of both boxes: a deep red that reads on their light backgrounds and

@@ -257,6 +257,50 @@ TEST_F(SungColouringTest, StripByStripGivesThePixelsOfAWholePaint) {
     EXPECT_GT(countInk(whole, charsRect(0, 4)).sung, 50);  // the picture is the coloured one
 }
 
+TEST_F(SungColouringTest, StripsFollowTheFocusGoingAndComing) {
+    // Without the focus the selection is drawn as plain text, with it on the highlight: the
+    // sung strips drawn after the focus goes, and after it comes back, show which.
+    show("aaaa bbbb cccc\r\ndddd eeee");
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    const long b = offsetOf("bbbb");
+    box.setSelectionStart(b);
+    box.setSelectionLength(5);
+    const QColor highlight = box.palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect bRect = charsRect(b, b + 4);
+    // Highlight pixels in the syllable's first `share` of width.
+    const auto highlighted = [&](double share) {
+        const QImage image = box.screen()->grabWindow(box.winId()).toImage();
+        int count = 0;
+        for (int y = bRect.top(); y <= bRect.bottom(); ++y) {
+            for (int x = bRect.left(); x < bRect.left() + static_cast<int>(share * bRect.width()); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += std::abs(qRed(p) - highlight.red()) + std::abs(qGreen(p) - highlight.green()) +
+                             std::abs(qBlue(p) - highlight.blue()) <
+                         30;
+            }
+        }
+        return count;
+    };
+    const auto fill = [&](int from, int to) {
+        for (int step = from; step <= to; ++step) {
+            box.setSung({b, 5, step / 10.0});
+            QCoreApplication::processEvents();
+        }
+    };
+    fill(1, 3);
+    ASSERT_GT(highlighted(0.3), 20);
+    box.clearFocus();
+    QCoreApplication::processEvents();
+    fill(4, 6);
+    EXPECT_EQ(highlighted(0.55), 0) << "without the focus";
+    box.setFocus();
+    QCoreApplication::processEvents();
+    fill(7, 9);
+    EXPECT_GT(highlighted(0.85), 20) << "with the focus again";
+}
+
 TEST_F(SungColouringTest, AStripIsCopiedFromPicturesDrawnOnceASyllable) {
     show("aaaa bbbb cccc\r\ndddd eeee");
     box.activateWindow();
