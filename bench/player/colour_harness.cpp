@@ -4,7 +4,9 @@
 // their median, the paints of the lyrics boxes and the memory. Run it under Xvfb at the
 // screen size to measure (run.sh uses 1920x1080).
 //
-//   player_colour_harness [SECONDS_PER_RUN [RUNS [SYLLABLES]]]   default 20 s, 5 runs, 1000 syllables
+//   player_colour_harness [SECONDS_PER_RUN [RUNS [SYLLABLES [WINDOWS]]]]
+//
+// Defaults: 20 s, 5 runs, 1000 syllables, WINDOWS "both" (or "player", "full").
 //
 // 1000 syllables in 180 s (5.6 a second) is a fast song; 450 (2.5 a second) is a usual one.
 #include <QApplication>
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(3, atoi(argv[1])) : 20;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     const int syllables = argc > 3 ? std::max(10, atoi(argv[3])) : 1000;
+    const QByteArray windows = argc > 4 ? QByteArray(argv[4]) : QByteArrayLiteral("both");
+    if (windows != "both" && windows != "player" && windows != "full") {
+        std::fprintf(stderr, "WINDOWS is both, player or full\n");
+        return 2;
+    }
 
     QTemporaryDir dir;
     const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, syllables);
@@ -83,7 +90,9 @@ int main(int argc, char** argv) {
                 screen.height(), runs, seconds);
 
     for (const bool fullScreen : {false, true}) {
+        if ((fullScreen && windows == "player") || (!fullScreen && windows == "full")) continue;
         std::vector<double> cpu;
+        std::vector<double> uiCpu;
         PaintCount playerPaints;
         PaintCount fullPaints;
         window.lblLyrics->viewport()->installEventFilter(&playerPaints);
@@ -104,11 +113,13 @@ int main(int argc, char** argv) {
             const long long playerPaints0 = playerPaints.paints, playerPixels0 = playerPaints.pixels;
             const long long fullPaints0 = fullPaints.paints, fullPixels0 = fullPaints.pixels;
             const double cpu0 = bench::processCpuSeconds();
+            const double uiCpu0 = bench::threadCpuSeconds();
             QElapsedTimer wall;
             wall.start();
             bench::runEventsFor(seconds * 1000);
             const double wallSeconds = wall.nsecsElapsed() / 1e9;
             cpu.push_back(100.0 * (bench::processCpuSeconds() - cpu0) / wallSeconds);
+            uiCpu.push_back(100.0 * (bench::threadCpuSeconds() - uiCpu0) / wallSeconds);
             measured += wallSeconds;
             // Only what was painted while measuring counts.
             playerCounted.paints += playerPaints.paints - playerPaints0;
@@ -123,11 +134,12 @@ int main(int argc, char** argv) {
         std::printf("%s: process CPU median %.2f %% of one core (runs %.2f",
                     fullScreen ? "full screen" : "player window", median(cpu), cpu.front());
         for (std::size_t i = 1; i < cpu.size(); ++i) std::printf(", %.2f", cpu[i]);
-        std::printf(
-            "); lyrics paints per second: player box %.1f (%.0f px each), full-screen box %.1f (%.0f px each)\n",
-            playerCounted.paints / measured,
-            playerCounted.paints ? double(playerCounted.pixels) / playerCounted.paints : 0.0,
-            fullCounted.paints / measured, fullCounted.paints ? double(fullCounted.pixels) / fullCounted.paints : 0.0);
+        std::printf("), of which the UI thread %.2f %%", median(uiCpu));
+        std::printf("; lyrics paints per second: player box %.1f (%.0f px each), full-screen box %.1f (%.0f px each)\n",
+                    playerCounted.paints / measured,
+                    playerCounted.paints ? double(playerCounted.pixels) / playerCounted.paints : 0.0,
+                    fullCounted.paints / measured,
+                    fullCounted.paints ? double(fullCounted.pixels) / fullCounted.paints : 0.0);
         std::fflush(stdout);
     }
     window.cmdStop->click();

@@ -28,6 +28,8 @@ private:
 
 // User and system CPU seconds of the whole process so far.
 double processCpuSeconds();
+// CPU seconds of the calling thread so far (the UI thread's, called from it).
+double threadCpuSeconds();
 
 // Runs the event loop for ms milliseconds.
 void runEventsFor(int ms);

@@ -4,7 +4,8 @@
 #   2. lateness p50/p99 of the highlight at rates 0.5, 1.0 and 2.2, and the whole process's
 #      CPU while playing and highlighting (SECONDS_PER_RATE of playing each, default 40),
 #   3. the whole process's CPU while the sung colour moves, in the player window and in full
-#      screen at 1920x1080 (the median of 5 runs of SECONDS_PER_RATE / 2 seconds),
+#      screen at 1920x1080 (the median of 5 runs of SECONDS_PER_RATE / 2 seconds, and the UI
+#      thread's share), and the UI thread's CPU for one frame of the colour,
 #   4. start-up to the first shown window with a 10,000-syllable file on the command line
 #      (the median of 7 warm runs, after 2 that warm the caches).
 #
@@ -23,6 +24,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$bin/player_highlight_harness" "$seconds
 
 echo "== the sung colour while playing, 1920x1080"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bin/player_colour_harness" "$((seconds / 2))" 5
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$bin/player_colour_frame_bench"
 
 echo "== start-up to the first shown window, 10,000 syllables"
 work=$(mktemp -d)
