@@ -84,6 +84,13 @@ protected:
         // test then watches is only what the sung colour repaints.
         QCoreApplication::processEvents();
     }
+    // Shown with the focus, so that the selection is drawn.
+    void showFocused(const std::string& lyrics) {
+        show(lyrics);
+        box.activateWindow();
+        box.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    }
     long offsetOf(const std::string& syllable) const { return static_cast<long>(text.find(syllable)); }
     // The rectangle of the characters [from, to) of one line, in the box's own coordinates.
     QRect charsRect(long from, long to) const {
@@ -188,10 +195,7 @@ TEST_F(SungColouringTest, RepaintsOnlyTheStripThatChanges) {
 }
 
 TEST_F(SungColouringTest, TheSelectionStaysAndItsSungPartReadsOnIt) {
-    show("aaaa bbbb cccc");
-    box.activateWindow();
-    box.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    showFocused("aaaa bbbb cccc");
     const long b = offsetOf("bbbb");
     box.setSelectionStart(b);
     box.setSelectionLength(5);
@@ -230,10 +234,7 @@ TEST_F(SungColouringTest, TheSelectionStaysAndItsSungPartReadsOnIt) {
 TEST_F(SungColouringTest, StripByStripGivesThePixelsOfAWholePaint) {
     // Each change paints one strip of one line in a single pass; what the screen shows at
     // the end must be what the box paints when it paints everything, selection included.
-    show("aaaa bbbb cccc\r\ndddd eeee");
-    box.activateWindow();
-    box.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    showFocused("aaaa bbbb cccc\r\ndddd eeee");
     const long b = offsetOf("bbbb");
     box.setSelectionStart(b);
     box.setSelectionLength(5);
@@ -260,10 +261,7 @@ TEST_F(SungColouringTest, StripByStripGivesThePixelsOfAWholePaint) {
 TEST_F(SungColouringTest, StripsFollowTheFocusGoingAndComing) {
     // Without the focus the selection is drawn as plain text, with it on the highlight: the
     // sung strips drawn after the focus goes, and after it comes back, show which.
-    show("aaaa bbbb cccc\r\ndddd eeee");
-    box.activateWindow();
-    box.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    showFocused("aaaa bbbb cccc\r\ndddd eeee");
     const long b = offsetOf("bbbb");
     box.setSelectionStart(b);
     box.setSelectionLength(5);
@@ -302,10 +300,7 @@ TEST_F(SungColouringTest, StripsFollowTheFocusGoingAndComing) {
 }
 
 TEST_F(SungColouringTest, AStripIsCopiedFromPicturesDrawnOnceASyllable) {
-    show("aaaa bbbb cccc\r\ndddd eeee");
-    box.activateWindow();
-    box.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    showFocused("aaaa bbbb cccc\r\ndddd eeee");
     const auto fill = [this](long start, long length) {
         box.setSelectionStart(start);
         box.setSelectionLength(length);
