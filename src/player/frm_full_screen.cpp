@@ -126,7 +126,10 @@ void frmFullScreen::cmdClose_Click() {
 }
 
 bool frmFullScreen::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) lblFullLyrics->setFocus();
+    if (event->type() == QEvent::WindowActivate) {
+        lblFullLyrics->setFocus();
+        m_owner.sungColouring().wake();  // the player's box is covered from now on
+    }
     // Another window in front: the player's box may show again, with its colouring.
     if (event->type() == QEvent::WindowDeactivate) m_owner.sungColouring().wake();
     return QWidget::event(event);

@@ -561,11 +561,15 @@ void frmMain::setSelectionLength(LyricsTarget box, long length) {
 double frmMain::showSung(const SungPoint& point) {
     const ui::LyricsBox::Sung sung{point.start, point.length, point.fraction};
     double widest = 0.0;
-    // Full screen, while it is the active window, covers the player's window on its screen:
-    // painting the player's box under it cost a quarter of the colouring's CPU for nothing.
-    // Closing or leaving full screen wakes the colouring, which brings the player's box up to
-    // date in one repaint.
-    if (m_fullScreen == nullptr || !m_fullScreen->isVisible() || !m_fullScreen->isActiveWindow()) {
+    // Full screen, while it is the active window on the player's screen, covers the player's
+    // window: painting the player's box under it, its colour and its selection, cost a quarter
+    // of the colouring's CPU for nothing. Its selection still moves, and a screen reader is
+    // still told. Closing or leaving full screen wakes the colouring, which brings the
+    // player's box up to date in one repaint.
+    const bool covered = m_fullScreen != nullptr && m_fullScreen->isVisible() && m_fullScreen->isActiveWindow() &&
+                         m_fullScreen->screen() == screen();
+    if (lblLyrics->viewport()->updatesEnabled() == covered) lblLyrics->viewport()->setUpdatesEnabled(!covered);
+    if (!covered) {
         lblLyrics->setSung(sung);
         widest = lblLyrics->sungWidth();
     }

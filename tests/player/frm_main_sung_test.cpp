@@ -11,6 +11,16 @@
 namespace syllabeat::testing {
 namespace {
 
+// Counts a widget's paint events.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 class SungColouringWindowTest : public PlayerWindowTest {
 protected:
     void SetUp() override {
@@ -72,13 +82,20 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
         {2.3, 4, 5, 0.5},    // 2500 of "two\r\n" (2000 + 1000)
         {3.85, 15, 4, 0.0625},
     };
+    QCoreApplication::processEvents();
+    PaintCount playerPaints;
+    window->lblLyrics->viewport()->installEventFilter(&playerPaints);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.songSeconds);
         player.setClock(c.songSeconds);
         EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*full.lblFullLyrics, c.start, c.length, c.fraction); }, 5000));
-        // Covered by full screen, the player's box is not painted at all.
+        // Covered by full screen, the player's box is not coloured, nor painted at all, while
+        // its selection moves on for a screen reader.
         EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));
+        EXPECT_EQ(window->lblLyrics->selectionStart(), full.lblFullLyrics->selectionStart());
     }
+    EXPECT_EQ(playerPaints.paints, 0);
+    window->lblLyrics->viewport()->removeEventFilter(&playerPaints);
     // At 2.3 s: "One " sung, "two" half, "three " not yet, in full screen and, once it is
     // closed, in the player's box.
     player.setClock(2.3);
