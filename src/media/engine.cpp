@@ -314,9 +314,9 @@ void AudioEngine::watch() {
         m_duration = decoded;
         emit durationChanged(m_duration);
     }
-    const HeardClock::Reading reading = readClock();
+    // Until the last frame is handed over there is no end to hear, and no clock to read.
     if (m_shared.endSerial.load(std::memory_order_acquire) != m_serial ||
-        reading.heardFrame < m_shared.endFrame.load(std::memory_order_relaxed)) {
+        readClock().heardFrame < m_shared.endFrame.load(std::memory_order_relaxed)) {
         scheduleWatch();
         return;
     }

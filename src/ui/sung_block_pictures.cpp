@@ -19,7 +19,7 @@ std::optional<QRgb> plainColour(const QBrush& brush) {
     return brush.color().rgba();
 }
 
-// Everything sung, or nothing, for the whole block.
+// The whole block sung: the sung part reaches past its end.
 SungSpan allSung(const QTextBlock& block) {
     const int end = block.position() + block.length();
     return {end, end, 0.0};

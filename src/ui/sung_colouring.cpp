@@ -121,6 +121,18 @@ LineSpan lineSpan(const VisibleBlocks& view, const QPointF& origin, const QTextL
     return span;
 }
 
+// The pixels of a line whose colour differs between two sung extents of it (empty when none).
+QRect changedStrip(const LineSpan& was, const LineSpan& now) {
+    const int from = std::min(was.sungTo, now.sungTo);
+    const int to = std::max(was.sungTo, now.sungTo);
+    return QRect(from, now.top, to - from, now.bottom - now.top);
+}
+
+// The sung part of a line, from the view's left edge (empty when nothing of it is sung).
+QRect sungRow(const LineSpan& span, int left) {
+    return QRect(left, span.top, std::max(0, span.sungTo - left), span.bottom - span.top);
+}
+
 double luminance(const QColor& colour) {
     const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
@@ -149,10 +161,7 @@ QRegion fillChange(const VisibleBlocks& view, const std::vector<Piece>& before, 
                 const QTextLine line = layout->lineAt(after[i].line);
                 const LineSpan was = lineSpan(view, layoutOrigin, line, before[i].x + before[i].fill);
                 const LineSpan now = lineSpan(view, layoutOrigin, line, after[i].x + after[i].fill);
-                if (was.sungTo == now.sungTo) continue;
-                const int from = std::min(was.sungTo, now.sungTo);
-                const int to = std::max(was.sungTo, now.sungTo);
-                changed += QRect(from, now.top, to - from, now.bottom - now.top);
+                changed += changedStrip(was, now);
             }
         }
         origin.ry() += height;
@@ -175,10 +184,7 @@ QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const Sung
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
         const LineSpan was = lineSpan(view, origin, line, sungExtent(block, i, line, before, piecesBefore));
         const LineSpan now = lineSpan(view, origin, line, sungExtent(block, i, line, after, piecesAfter));
-        if (was.sungTo == now.sungTo) return;
-        const int from = std::min(was.sungTo, now.sungTo);
-        const int to = std::max(was.sungTo, now.sungTo);
-        changed += QRect(from, now.top, to - from, now.bottom - now.top);
+        changed += changedStrip(was, now);
     });
     return changed & view.viewport;
 }
@@ -190,7 +196,7 @@ QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung) {
     const int left = view.viewport.left();
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
         const LineSpan span = lineSpan(view, origin, line, sungExtent(block, i, line, sung, pieces));
-        if (span.sungTo > left) area += QRect(left, span.top, span.sungTo - left, span.bottom - span.top);
+        area += sungRow(span, left);
     });
     return area & view.viewport;
 }
@@ -207,7 +213,7 @@ QRegion blockSungRegion(const VisibleBlocks& view, const QTextBlock& block, cons
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         const LineSpan span = lineSpan(view, layoutOrigin, line, sungExtent(block, i, line, sung, pieces));
-        if (span.sungTo > left) region += QRect(left, span.top, span.sungTo - left, span.bottom - span.top);
+        region += sungRow(span, left);
     }
     return region;
 }

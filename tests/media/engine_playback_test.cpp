@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "engine_harness.h"
+#include "event_count.h"
 #include "media_fixtures.h"
 
 namespace syllabeat::media {
@@ -180,16 +181,6 @@ TEST_P(EnginePlayback, StopsAsTheLastFrameIsHeard) {
     EXPECT_NEAR(engine.position(), engine.duration(), 0.01);
 }
 
-// Counts the timer events of the whole application: with only the engine alive, its own.
-class TimerCount : public QObject {
-public:
-    int timers = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Timer) ++timers;
-        return false;
-    }
-};
-
 TEST(EngineWatch, WakesTheUiThreadOnlyAFewTimesASecondWhilePlaying) {
     // Every look for a lost device or the end wakes the UI thread, and a wake costs more than
     // the look: mid-song, a look is due only a few times a second.
@@ -198,13 +189,13 @@ TEST(EngineWatch, WakesTheUiThreadOnlyAFewTimesASecondWhilePlaying) {
     ASSERT_GT(engine.duration(), 2.5);
     ASSERT_TRUE(engine.play().ok());
     ASSERT_TRUE(waitUntil([&] { return engine.position() > 0.1; }));
-    TimerCount count;
+    syllabeat::testing::EventCount count(QEvent::Timer);  // with only the engine alive, its own timers
     QCoreApplication::instance()->installEventFilter(&count);
     QTest::qWait(1000);
     QCoreApplication::instance()->removeEventFilter(&count);
     EXPECT_EQ(engine.playState(), kPlaying);
-    EXPECT_GE(count.timers, 2);
-    EXPECT_LE(count.timers, 1000 / AudioEngine::kWatchIntervalMs + 2);
+    EXPECT_GE(count.count, 2);
+    EXPECT_LE(count.count, 1000 / AudioEngine::kWatchIntervalMs + 2);
 }
 
 TEST(EngineStart, APlayAfterAStopIsHeardWithinTwoPeriods) {

@@ -4,22 +4,13 @@
 #include <QTextBlock>
 #include <cmath>
 
+#include "event_count.h"
 #include "player/sung_colour_driver.h"
 #include "player_window_fixture.h"
 #include "ui/sung_colouring.h"
 
 namespace syllabeat::testing {
 namespace {
-
-// Counts a widget's paint events.
-class PaintCount : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 class SungColouringWindowTest : public PlayerWindowTest {
 protected:
@@ -83,7 +74,7 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
         {3.85, 15, 4, 0.0625},
     };
     QCoreApplication::processEvents();
-    PaintCount playerPaints;
+    EventCount playerPaints(QEvent::Paint);
     window->lblLyrics->viewport()->installEventFilter(&playerPaints);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.songSeconds);
@@ -94,7 +85,7 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
         EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));
         EXPECT_EQ(window->lblLyrics->selectionStart(), full.lblFullLyrics->selectionStart());
     }
-    EXPECT_EQ(playerPaints.paints, 0);
+    EXPECT_EQ(playerPaints.count, 0);
     window->lblLyrics->viewport()->removeEventFilter(&playerPaints);
     // At 2.3 s: "One " sung, "two" half, "three " not yet, in full screen and, once it is
     // closed, in the player's box.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "event_count.h"
 #include "ui/lyrics_box.h"
 #include "ui/sung_colouring.h"
 
@@ -50,20 +51,6 @@ InkCount countInk(const QImage& image, const QRect& rect) {
     }
     return count;
 }
-
-// Counts the viewport's paint events and keeps the last one's region.
-class PaintWatch : public QObject {
-public:
-    int paints = 0;
-    QRegion last;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            last = static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 class SungColouringTest : public ::testing::Test {
 protected:
@@ -156,7 +143,7 @@ TEST_F(SungColouringTest, ASyllableOverTwoLinesFillsItsFirstLineThenTheNext) {
 
 TEST_F(SungColouringTest, RepaintsOnlyTheStripThatChanges) {
     show("aaaa bbbb cccc\r\ndddd eeee");
-    PaintWatch watch;
+    testing::EventCount watch(QEvent::Paint);
     box.viewport()->installEventFilter(&watch);
     const long b = offsetOf("bbbb");
     const double width = charsRect(b, b + 5).width() + 4;
@@ -172,26 +159,26 @@ TEST_F(SungColouringTest, RepaintsOnlyTheStripThatChanges) {
         {"the same again", {b, 5, 0.3}, -1},
         {"the next syllable begins", {b + 5, 5, 0.05}, 0.7 * width + 0.05 * width + 4},
     };
-    int paints = watch.paints;
+    int paints = watch.count;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        watch.last = QRegion();
+        watch.lastPaint = QRegion();
         box.setSung(c.sung);
         QCoreApplication::processEvents();
         if (c.widestPixels < 0) {
-            EXPECT_EQ(watch.paints, paints);  // nothing changed, nothing painted
+            EXPECT_EQ(watch.count, paints);  // nothing changed, nothing painted
             continue;
         }
-        ASSERT_GT(watch.paints, paints);
-        paints = watch.paints;
-        const QRect repainted = watch.last.boundingRect();
+        ASSERT_GT(watch.count, paints);
+        paints = watch.count;
+        const QRect repainted = watch.lastPaint.boundingRect();
         EXPECT_LE(repainted.width(), c.widestPixels);
         EXPECT_LE(repainted.height(), charsRect(0, 4).height() + 2);  // one line
     }
     // A jump back to the start repaints everything that was sung, and no more.
     box.setSung({0, 0, 0.0});
     QCoreApplication::processEvents();
-    EXPECT_LE(watch.last.boundingRect().right(), charsRect(b + 5, b + 6).right() + 4);
+    EXPECT_LE(watch.lastPaint.boundingRect().right(), charsRect(b + 5, b + 6).right() + 4);
 }
 
 TEST_F(SungColouringTest, TheSelectionStaysAndItsSungPartReadsOnIt) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "event_count.h"
 #include "fake_media_player.h"
 #include "ui/clock_text.h"
 #include "ui/transport_widget.h"
@@ -92,20 +93,10 @@ TEST_F(Transport, ShowsTheRewindThatFollowsAStop) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed->text() == QStringLiteral("0:00"); }, 1000));
 }
 
-// Counts a widget's paint events.
-class PaintCount : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 TEST_F(Transport, TheSliderIsDrawnAgainOnlyWhenItsHandleMoves) {
     // 200 s over a groove of a few hundred pixels: a step of 0.2 s moves the handle by a
     // fraction of a pixel, while its value, which a screen reader reads, follows every step.
-    PaintCount count;
+    testing::EventCount count(QEvent::Paint);
     slider->installEventFilter(&count);
     player.setState(kPlaying);
     const auto followTo = [&](double seconds) {
@@ -115,19 +106,19 @@ TEST_F(Transport, TheSliderIsDrawnAgainOnlyWhenItsHandleMoves) {
         QCoreApplication::processEvents();
     };
     followTo(100.0);
-    const int after100 = count.paints;
+    const int after100 = count.count;
     ASSERT_GT(after100, 0);  // the first move is drawn
     followTo(100.2);
-    EXPECT_EQ(count.paints, after100);
+    EXPECT_EQ(count.count, after100);
     followTo(150.0);  // far enough for the handle to move
-    EXPECT_GT(count.paints, after100);
+    EXPECT_GT(count.count, after100);
     player.setState(media::kStopped);
     // A drag draws every move, as the user's hand expects.
-    const int beforeDrag = count.paints;
+    const int beforeDrag = count.count;
     slider->setSliderDown(true);
     slider->setValue(150100);
     QCoreApplication::processEvents();
-    EXPECT_GT(count.paints, beforeDrag);
+    EXPECT_GT(count.count, beforeDrag);
     slider->setSliderDown(false);
 }
 
