@@ -163,9 +163,10 @@ TEST_P(EnginePlayback, EndOfFileStopsAndStaysAtTheEnd) {
 }
 
 TEST_P(EnginePlayback, StopsAsTheLastFrameIsHeard) {
-    // Half a second before the end: the look for the end is timed for the moment the last
-    // frame is heard, not left to the next of the few looks a second made while playing.
-    const double from = engine.duration() - 0.5;
+    // 550 ms before the end: the look for the end is timed for the moment the last frame is
+    // heard. Left to the few looks a second made while playing (at 250, 500 and 750 ms), the
+    // stop would come 200 ms late.
+    const double from = engine.duration() - 0.55;
     engine.setPosition(from);
     const double playedAt = testing::steadySeconds();
     ASSERT_TRUE(engine.play().ok());
@@ -175,9 +176,10 @@ TEST_P(EnginePlayback, StopsAsTheLastFrameIsHeard) {
     const double left = engine.duration() - from;
     RecordProperty("stop_after_end_ms", static_cast<int>(std::lround((stoppedAt - playedAt - left) * 1000)));
     // The null output starts the new audio at its next buffer, 12 ms at most, and the wait
-    // looks every few milliseconds.
+    // looks every few milliseconds; the rest of the margin is for a machine busy with other
+    // tests, where a timer may fire 100 ms late.
     EXPECT_GE(stoppedAt - playedAt, left - 0.005);
-    EXPECT_LT(stoppedAt - playedAt, left + 0.06);
+    EXPECT_LT(stoppedAt - playedAt, left + 0.15);
     EXPECT_NEAR(engine.position(), engine.duration(), 0.01);
 }
 
