@@ -21,6 +21,9 @@ namespace {
 
 const QColor kCream(255, 255, 220);
 const QColor kNavy(0, 0, 128);
+// A singer stands back from the screen: a pointer left over the text, and the scroll bar it
+// brings, go after this long without a move.
+constexpr int kPointerRestMs = 2000;
 
 }  // namespace
 
@@ -37,6 +40,7 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     lblFullLyrics->setFrameShape(QFrame::NoFrame);
     // Each line centred in the box, wrapped at word boundaries, as a karaoke screen shows it.
     lblFullLyrics->setCentredLines(true);
+    lblFullLyrics->setPointerRestMs(kPointerRestMs);
 
     HEADER = new QLabel(QStringLiteral("   Press ESC to exit fullscreen mode."), this);
     HEADER->setObjectName(QStringLiteral("HEADER"));

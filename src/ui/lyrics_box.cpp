@@ -60,6 +60,9 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
     setCenterOnScroll(true);
     setUndoRedoEnabled(false);
     viewport()->setCursor(Qt::ArrowCursor);
+    m_pointerRest.setSingleShot(true);
+    m_pointerRest.setInterval(0);
+    connect(&m_pointerRest, &QTimer::timeout, this, &LyricsBox::pointerRested);
     m_positions = lyricsOffsetTable({});
     m_scroll.setDuration(kScrollMs);
     m_scroll.setEasingCurve(QEasingCurve::InOutQuad);  // starts and stops gently
@@ -266,14 +269,56 @@ void LyricsBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void LyricsBox::setPointerRestMs(int ms) {
+    m_pointerRest.setInterval(std::max(0, ms));
+    // Without tracking, a move with no button pressed never reaches the box.
+    viewport()->setMouseTracking(ms > 0);
+    if (ms <= 0) {
+        m_pointerRest.stop();
+        if (m_pointerHidden && underMouse()) setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        showPointer(true);
+    }
+}
+
 void LyricsBox::enterEvent(QEnterEvent* event) {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pointerCame();
     QPlainTextEdit::enterEvent(event);
 }
 
 void LyricsBox::leaveEvent(QEvent* event) {
+    m_pointerRest.stop();
+    showPointer(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPlainTextEdit::leaveEvent(event);
+}
+
+void LyricsBox::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pointerRest.interval() > 0) pointerCame();
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void LyricsBox::pointerCame() {
+    showPointer(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (m_pointerRest.interval() > 0) m_pointerRest.start();
+}
+
+void LyricsBox::pointerRested() {
+    // Moves over the scroll bar go to the bar, not to the box: a user on the bar, or
+    // dragging it, is not resting.
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->isSliderDown() || bar->underMouse()) {
+        m_pointerRest.start();
+        return;
+    }
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showPointer(false);
+}
+
+void LyricsBox::showPointer(bool shown) {
+    if (shown == !m_pointerHidden) return;
+    m_pointerHidden = !shown;
+    viewport()->setCursor(shown ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
 void LyricsBox::resizeEvent(QResizeEvent* event) {

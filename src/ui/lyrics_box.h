@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <array>
 #include <optional>
@@ -52,6 +53,12 @@ public:
     // How long one such scroll takes.
     static constexpr int kScrollMs = 200;
 
+    // While the mouse rests this long over the box, its pointer and scroll bar hide until the
+    // mouse moves again, as a video player's screen does; 0 (the default) keeps both while
+    // the mouse is over the box.
+    void setPointerRestMs(int ms);
+    bool pointerHidden() const { return m_pointerHidden; }
+
     // The box's background in every state; the selection is painted only while the box has
     // the focus (without it, selected text looks like the rest).
     void setBackgroundColor(const QColor& color);
@@ -84,6 +91,7 @@ protected:
     // The scroll bar shows only while the mouse is over the box.
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -109,6 +117,9 @@ private:
     void setRowFraction(int pixels);
     void setScrollReach(int pixels);
     void placeViewport();
+    void pointerCame();
+    void pointerRested();
+    void showPointer(bool shown);
 
     std::string m_bytes;
     std::vector<int> m_positions;  // m_positions[offset], offset 0..size
@@ -126,6 +137,8 @@ private:
     std::array<QTextBlock, 3> m_shapedBlocks;  // the sung one and those beside it
     SungBlockPictures m_pictures;              // what the colour's strips are copied from
     std::optional<BlockLook> m_look;
+    QTimer m_pointerRest;
+    bool m_pointerHidden = false;
 };
 
 // The sung colours of both boxes: a deep red that reads on their light backgrounds and

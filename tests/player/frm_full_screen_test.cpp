@@ -1,5 +1,7 @@
 // The full-screen window: its layout on a screen, opening in the three play states, and
 // closing by Escape or a double-click.
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 
@@ -167,6 +169,37 @@ TEST_F(FullScreenTest, EscapeClosesKeepsPlayingAndFocusesThePlayersLyrics) {
     EXPECT_EQ(exits, 0);  // the player's own Escape is not pressed
     ASSERT_TRUE(waitActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), window->lblLyrics);
+}
+
+TEST_F(FullScreenTest, APointerLeftOverTheLyricsHidesAfterTwoSecondsThePlayersDoesNot) {
+    // A singer stands back from the screen; at the player's window the user is working. The
+    // test platform puts the pointer over either window, so the box is told where it is.
+    const auto pointTo = [](ui::LyricsBox* box, QPoint at) {
+        QEnterEvent enter(at, at, box->mapToGlobal(QPointF(at)));
+        QApplication::sendEvent(box, &enter);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), box->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &move);
+    };
+    window->cmdFullScreen->click();
+    player::frmFullScreen& f = full();
+    ASSERT_TRUE(waitActive(&f));
+    ui::LyricsBox* lyrics = f.lblFullLyrics;
+    pointTo(lyrics, QPoint(40, 40));
+    EXPECT_TRUE(lyrics->viewport()->hasMouseTracking());  // moves with no button reach it
+    QTest::qWait(1500);
+    EXPECT_FALSE(lyrics->pointerHidden()) << "hidden before two seconds";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lyrics->pointerHidden(); }, 2000));
+    EXPECT_EQ(lyrics->viewport()->cursor().shape(), Qt::BlankCursor);
+    pointTo(lyrics, QPoint(60, 50));
+    EXPECT_FALSE(lyrics->pointerHidden());
+
+    QTest::keyClick(lyrics, Qt::Key_Escape);
+    ASSERT_TRUE(waitActive(window.get()));
+    pointTo(window->lblLyrics, QPoint(20, 20));
+    QTest::qWait(2500);
+    EXPECT_FALSE(window->lblLyrics->pointerHidden());
+    EXPECT_EQ(window->lblLyrics->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(FullScreenTest, DoubleClickOnTheBackgroundTheLyricsOrTheBarCloses) {

@@ -189,6 +189,48 @@ TEST_F(LyricsBoxTest, DrawsNoCaretAndShowsTheScrollBarOnlyUnderTheMouse) {
     QApplication::setCursorFlashTime(1000);
 }
 
+TEST_F(LyricsBoxTest, APointerRestingOverTheBoxHidesWithItsScrollBarUntilItMoves) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "la la\r\n";
+    box.resize(200, 120);
+    box.setLyricsText(text);
+    box.setPointerRestMs(40);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QScrollBar* bar = box.verticalScrollBar();
+    const auto shape = [this] { return box.viewport()->cursor().shape(); };
+
+    // Through the window system: the pointer comes in and moves, with no button pressed.
+    QTest::mouseMove(box.viewport(), QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 1000)) << "the pointer never came";
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.pointerHidden(); }, 2000));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(shape(), Qt::BlankCursor);
+
+    QTest::mouseMove(box.viewport(), QPoint(30, 40));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.pointerHidden(); }, 1000)) << "a move did not bring it back";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+
+    // Dragging the bar is not resting.
+    bar->setSliderDown(true);
+    QTest::qWait(150);
+    EXPECT_FALSE(box.pointerHidden());
+    EXPECT_TRUE(bar->isVisible());
+    bar->setSliderDown(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.pointerHidden(); }, 2000));
+
+    // Without a rest time the bar stays while the mouse is over the box, however still.
+    box.setPointerRestMs(0);
+    EXPECT_FALSE(box.pointerHidden());
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    QTest::mouseMove(box.viewport(), QPoint(40, 50));
+    QTest::qWait(150);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(box.pointerHidden());
+}
+
 std::vector<std::pair<int, int>> g_selections;
 std::vector<int> g_cursors;
 void recordAccessibility(QAccessibleEvent* event) {
