@@ -120,17 +120,20 @@ void TapCalibrationDialog::start() {
 
     m_songBefore = m_player.file();
     m_rateBefore = m_player.rate();
+    m_keyBefore = m_player.key();
     if (ready.ok()) {
         m_player.stop();
         ready = m_player.setFile(track);
     }
     if (ready.ok()) {
-        // The clicks' times are the track's times only at normal speed.
+        // The clicks' times are the track's times only at normal speed, and a click sounds
+        // as the user will hear it in the song only in its own key.
         m_player.setRate(1.0);
+        m_player.setKey(0);
         ready = m_player.play();
     }
     if (!ready.ok()) {
-        endRun();  // gives the song and speed back
+        endRun();  // gives the song, speed and key back
         lblTapLag->setText(
             QStringLiteral("The clicks could not be played (%1). Nothing was stored; check the sound and try again.")
                 .arg(ready.error));
@@ -172,6 +175,7 @@ void TapCalibrationDialog::endRun() {
     m_running = false;
     m_player.stop();
     m_player.setRate(m_rateBefore);
+    m_player.setKey(m_keyBefore);
     // The song goes back so the player is as the editor left it; a START sets it anyway.
     if (!m_songBefore.isEmpty() && m_player.file() != m_songBefore) (void)m_player.setFile(m_songBefore);
     m_trackFolder.reset();

@@ -61,6 +61,7 @@ private:
     std::vector<double> m_presses;  // seconds of the click track
     QString m_songBefore;
     double m_rateBefore = 1.0;
+    int m_keyBefore = 0;
     bool m_running = false;
 };
 

@@ -52,9 +52,10 @@ enum class PressBy { Space, Enter, Mouse };
 class TapCalibrationRun : public ::testing::Test {
 public:
     TapCalibrationRun() : engine(media::createAudioEngine(nullOutput())) {
-        // The editor had its song set and the player's speed slider moved.
+        // The editor had its song set and the player's speed and key sliders moved.
         EXPECT_TRUE(engine->setFile(kSong).ok());
         engine->setRate(0.8);
+        engine->setKey(-3);
         dialog = std::make_unique<TapCalibrationDialog>(nullptr, *engine);
         dialog->show();
         dialog->activateWindow();
@@ -70,6 +71,7 @@ public:
         dialog->cmdCalibrate->click();
         ASSERT_TRUE(dialog->running()) << dialog->lblTapLag->text().toStdString();
         EXPECT_EQ(engine->rate(), 1.0);  // the clicks' times hold at normal speed only
+        EXPECT_EQ(engine->key(), 0);     // the clicks sound in their own key
         EXPECT_EQ(QApplication::focusWidget(), dialog->cmdTap);
     }
     // Waits until the listener hears the click lagS ago, then presses.
@@ -91,6 +93,7 @@ public:
         EXPECT_EQ(engine->file(), kSong);
         EXPECT_NE(engine->playState(), media::kPlaying);
         EXPECT_EQ(engine->rate(), 0.8);
+        EXPECT_EQ(engine->key(), -3);
     }
 
     std::unique_ptr<media::MediaPlayer> engine;
