@@ -81,8 +81,15 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     own.setColor(QPalette::Window, kCream);
     setPalette(own);
     lblFullLyrics->setBackgroundColor(kCream);
-    const QScreen* screen = owner.screen();
+    m_textStep = std::clamp(storedFullScreenTextStep(), kSmallestTextStep, kLargestTextStep);
+    placeOnOwnersScreen();
+}
+
+void frmFullScreen::placeOnOwnersScreen() {
+    QScreen* screen = m_owner.screen();
     const QRect screenGeometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
+    if (screenGeometry == m_placedOn) return;
+    if (screen != nullptr) setScreen(screen);
     const FullScreenLayout layout = fullScreenLayout(screenGeometry);
     setGeometry(layout.window);
     lblFullLyrics->setGeometry(layout.lyrics);
@@ -93,8 +100,9 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     countdown->setGeometry(lyrics.x(), lyrics.y() + lyrics.height() * 2 / 3, lyrics.width(),
                            lyrics.height() - lyrics.height() * 2 / 3);
     // The text is as large on every screen relative to its height.
+    m_placedOn = screenGeometry;
     m_screenHeightPx = screenGeometry.height();
-    setTextSizeStep(storedFullScreenTextStep());
+    setTextSizeStep(m_textStep);
 }
 
 void frmFullScreen::makeTextLarger() { setTextSizeStep(m_textStep + 1); }

@@ -3,6 +3,7 @@
 // screen, with the sung syllable selected as in the player. Escape or a double-click closes
 // (hides) it; it lives until the program ends.
 
+#include <QRect>
 #include <QWidget>
 #include <vector>
 
@@ -23,9 +24,12 @@ class FullScreenCountdown;
 class frmFullScreen : public QWidget {
     Q_OBJECT
 public:
-    // Created hidden, owned by the player window, on the screen that window is on; the
-    // sizes are taken once.
+    // Created hidden, owned by the player window, on the screen that window is on.
     explicit frmFullScreen(frmMain& owner);
+
+    // Lays the window out over the screen the player's window is on now, with the text
+    // sized to that screen: a player moved to another screen takes full screen with it.
+    void placeOnOwnersScreen();
 
     // Clears the player's FullScreenMode, hides this window, focuses the player's lyrics.
     void cmdClose_Click();
@@ -57,6 +61,7 @@ private:
     void setTextSizeStep(int step);
 
     frmMain& m_owner;
+    QRect m_placedOn;  // the screen's geometry the window was last laid out for
     int m_screenHeightPx = 0;
     int m_textStep = 0;
 };

@@ -423,6 +423,8 @@ void frmMain::cmdEdit_Click() {
 
 void frmMain::cmdFullScreen_Click() {
     frmFullScreen& window = fullScreen();
+    // Open, it stays where the user sees it; closed, it opens where the player is now.
+    if (!window.isVisible()) window.placeOnOwnersScreen();
     window.show();
     window.raise();
     window.activateWindow();
