@@ -30,8 +30,8 @@ protected:
     // Where the user drags the player's window to.
     void movePlayerTo(QScreen* screen) {
         window->move(screen->geometry().topLeft() + QPoint(60, 60));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen() == screen; }, 2000)) << "still on "
-                                                                                       << window->screen()->name().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen() == screen; }, 2000))
+            << "still on " << window->screen()->name().toStdString();
     }
     player::frmFullScreen& openFullScreen() {
         window->cmdFullScreen->click();
