@@ -273,10 +273,33 @@ void LyricsBox::setPointerRestMs(int ms) {
     m_pointerRest.setInterval(std::max(0, ms));
     // Without tracking, a move with no button pressed never reaches the box.
     viewport()->setMouseTracking(ms > 0);
+    if (ms > 0 && m_floatingBar == nullptr) {
+        // The bar comes and goes with every move and rest: taken out of the layout, it floats
+        // over the text's right edge, so the text is never narrowed, wrapped anew or moved
+        // sideways by it. It mirrors the box's own bar, which stays hidden.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_floatingBar = new QScrollBar(Qt::Vertical, this);
+        m_floatingBar->setObjectName(QStringLiteral("floatingScrollBar"));
+        m_floatingBar->hide();
+        m_floatingBar->setFocusPolicy(Qt::NoFocus);  // the selection shows only while the box has the focus
+        QScrollBar* own = verticalScrollBar();
+        const auto mirror = [this, own] {
+            m_floatingBar->setRange(own->minimum(), own->maximum());
+            m_floatingBar->setPageStep(own->pageStep());
+            m_floatingBar->setSingleStep(own->singleStep());
+            m_floatingBar->setValue(own->value());
+            if (m_floatingBar->maximum() <= m_floatingBar->minimum()) m_floatingBar->hide();
+        };
+        mirror();
+        connect(own, &QScrollBar::rangeChanged, m_floatingBar, mirror);
+        connect(own, &QScrollBar::valueChanged, m_floatingBar, &QScrollBar::setValue);
+        connect(m_floatingBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+        placeFloatingBar();
+    }
     if (ms <= 0) {
         m_pointerRest.stop();
-        if (m_pointerHidden && underMouse()) setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         showPointer(true);
+        if (underMouse()) showScrollBar(true);
     }
 }
 
@@ -288,7 +311,7 @@ void LyricsBox::enterEvent(QEnterEvent* event) {
 void LyricsBox::leaveEvent(QEvent* event) {
     m_pointerRest.stop();
     showPointer(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showScrollBar(false);
     QPlainTextEdit::leaveEvent(event);
 }
 
@@ -299,19 +322,19 @@ void LyricsBox::mouseMoveEvent(QMouseEvent* event) {
 
 void LyricsBox::pointerCame() {
     showPointer(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    showScrollBar(true);
     if (m_pointerRest.interval() > 0) m_pointerRest.start();
 }
 
 void LyricsBox::pointerRested() {
     // Moves over the scroll bar go to the bar, not to the box: a user on the bar, or
     // dragging it, is not resting.
-    const QScrollBar* bar = verticalScrollBar();
+    const QScrollBar* bar = scrollBar();
     if (bar->isSliderDown() || bar->underMouse()) {
         m_pointerRest.start();
         return;
     }
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showScrollBar(false);
     showPointer(false);
 }
 
@@ -321,8 +344,31 @@ void LyricsBox::showPointer(bool shown) {
     viewport()->setCursor(shown ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
+void LyricsBox::showScrollBar(bool shown) {
+    if (m_floatingBar == nullptr) {
+        setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        return;
+    }
+    // As a bar "as needed": only while there is something to scroll to.
+    const bool needed = m_floatingBar->maximum() > m_floatingBar->minimum();
+    m_floatingBar->setVisible(shown && needed);
+    if (m_floatingBar->isVisible()) m_floatingBar->raise();
+}
+
+const QScrollBar* LyricsBox::scrollBar() const {
+    return m_floatingBar != nullptr ? m_floatingBar : verticalScrollBar();
+}
+
+void LyricsBox::placeFloatingBar() {
+    if (m_floatingBar == nullptr) return;
+    const QRect inside = contentsRect();
+    const int width = m_floatingBar->sizeHint().width();
+    m_floatingBar->setGeometry(inside.right() + 1 - width, inside.top(), width, inside.height());
+}
+
 void LyricsBox::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
+    placeFloatingBar();
     // Another width wraps the text anew (the scroll bar coming or going, too): the rows a
     // scroll was planned on are gone, so the view goes straight to where it should be.
     if (event->oldSize().width() != event->size().width()) followLine(false);

@@ -18,6 +18,7 @@
 #include "ui/sung_colouring.h"
 
 class QAccessibleEvent;
+class QScrollBar;
 
 namespace syllabeat::ui {
 
@@ -54,10 +55,12 @@ public:
     static constexpr int kScrollMs = 200;
 
     // While the mouse rests this long over the box, its pointer and scroll bar hide until the
-    // mouse moves again, as a video player's screen does; 0 (the default) keeps both while
-    // the mouse is over the box.
+    // mouse moves again, as a video player's screen does, and the bar floats over the text
+    // rather than narrowing it. 0 (the default) keeps both while the mouse is over the box.
     void setPointerRestMs(int ms);
     bool pointerHidden() const { return m_pointerHidden; }
+    // The bar the user sees and drags: the floating one, once there is one.
+    const QScrollBar* scrollBar() const;
 
     // The box's background in every state; the selection is painted only while the box has
     // the focus (without it, selected text looks like the rest).
@@ -120,6 +123,8 @@ private:
     void pointerCame();
     void pointerRested();
     void showPointer(bool shown);
+    void showScrollBar(bool shown);
+    void placeFloatingBar();
 
     std::string m_bytes;
     std::vector<int> m_positions;  // m_positions[offset], offset 0..size
@@ -139,6 +144,7 @@ private:
     std::optional<BlockLook> m_look;
     QTimer m_pointerRest;
     bool m_pointerHidden = false;
+    QScrollBar* m_floatingBar = nullptr;  // owned by the box
 };
 
 // The sung colours of both boxes: a deep red that reads on their light backgrounds and

@@ -191,19 +191,31 @@ TEST_F(LyricsBoxTest, DrawsNoCaretAndShowsTheScrollBarOnlyUnderTheMouse) {
 
 TEST_F(LyricsBoxTest, APointerRestingOverTheBoxHidesWithItsScrollBarUntilItMoves) {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "la la\r\n";
+    for (int i = 0; i < 40; ++i) text += "la la la la la\r\n";
     box.resize(200, 120);
     box.setLyricsText(text);
     box.setPointerRestMs(40);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QScrollBar* bar = box.verticalScrollBar();
+    auto* bar = box.findChild<QScrollBar*>(QStringLiteral("floatingScrollBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(box.scrollBar(), bar);
     const auto shape = [this] { return box.viewport()->cursor().shape(); };
+    const int textWidth = box.viewport()->width();
 
     // Through the window system: the pointer comes in and moves, with no button pressed.
     QTest::mouseMove(box.viewport(), QPoint(20, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 1000)) << "the pointer never came";
     EXPECT_EQ(shape(), Qt::ArrowCursor);
+    // It floats over the text: the text keeps its width, and so its wrapping and place.
+    EXPECT_EQ(box.viewport()->width(), textWidth);
+    EXPECT_EQ(bar->geometry().right(), box.contentsRect().right());
+    EXPECT_EQ(bar->maximum(), box.verticalScrollBar()->maximum());
+    EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);  // a click on it leaves the selection shown
+    bar->setValue(5);
+    EXPECT_EQ(box.verticalScrollBar()->value(), 5);  // dragging it scrolls the text
+    box.verticalScrollBar()->setValue(2);
+    EXPECT_EQ(bar->value(), 2);  // and it follows the text's own scrolls
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.pointerHidden(); }, 2000));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(shape(), Qt::BlankCursor);
@@ -229,6 +241,12 @@ TEST_F(LyricsBoxTest, APointerRestingOverTheBoxHidesWithItsScrollBarUntilItMoves
     QTest::qWait(150);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_FALSE(box.pointerHidden());
+
+    // A text with nothing to scroll to shows no bar.
+    box.setLyricsText("la la\r\n");
+    QTest::mouseMove(box.viewport(), QPoint(50, 50));
+    QTest::qWait(50);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 std::vector<std::pair<int, int>> g_selections;
