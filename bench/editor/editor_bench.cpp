@@ -10,7 +10,6 @@
 //                               is delivered: the event's timestamp dates the reading back
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -28,8 +27,8 @@
 #include "editor/editor_state.h"
 #include "editor/frm_create.h"
 #include "media/audio_engine.h"
+#include "qt_benchmarks.h"
 #include "scripted_dialogs.h"
-#include "ui/fonts.h"
 
 namespace {
 
@@ -201,12 +200,4 @@ BENCHMARK(BM_PressToPositionBusyLoop)->Iterations(1)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return syllabeat::bench::runQtBenchmarks(argc, argv); }

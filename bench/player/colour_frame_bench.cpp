@@ -9,16 +9,17 @@
 //     two ticks the caches cool, so this is what a frame costs in the program. Run it under
 //     Xvfb (QT_QPA_PLATFORM=xcb) to count the flush to the X server too.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
 #include "bench_song.h"
+#include "cpu_time.h"
 #include "lyrics/lyrics_file.h"
+#include "qt_benchmarks.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 
@@ -44,12 +45,6 @@ std::unique_ptr<ColouredSong> g_song;
 ColouredSong& song() {
     if (!g_song) g_song = std::make_unique<ColouredSong>();
     return *g_song;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 void showPlayerBox(ui::LyricsBox& box) {
@@ -150,12 +145,5 @@ BENCHMARK(BM_TimedFrames)->UseManualTime()->Iterations(5)->Arg(0)->Arg(1)->Arg(2
 }  // namespace syllabeat::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    syllabeat::ui::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    syllabeat::bench::g_song.reset();
-    return 0;
+    return syllabeat::bench::runQtBenchmarks(argc, argv, [] { syllabeat::bench::g_song.reset(); });
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_song.h"
+#include "cpu_time.h"
 #include "harness_window.h"
 #include "player/frm_full_screen.h"
 #include "player/frm_main.h"

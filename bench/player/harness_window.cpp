@@ -1,8 +1,5 @@
 #include "harness_window.h"
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -23,18 +20,6 @@ HarnessWindow::HarnessWindow(const QString& lyricsFile) {
     m_window->show();
     m_window->activateWindow();
     m_shown = QTest::qWaitForWindowExposed(m_window.get());
-}
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 void runEventsFor(int ms) {

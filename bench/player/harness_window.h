@@ -1,7 +1,6 @@
 #pragma once
 // What the player's Xvfb harnesses share: the real engine on the null output with the real
-// player window on a song, shown and exposed; the process's CPU time; running the event loop
-// for a while.
+// player window on a song, shown and exposed; running the event loop for a while.
 
 #include <memory>
 
@@ -25,11 +24,6 @@ private:
     std::unique_ptr<player::frmMain> m_window;
     bool m_shown = false;
 };
-
-// User and system CPU seconds of the whole process so far.
-double processCpuSeconds();
-// CPU seconds of the calling thread so far (the UI thread's, called from it).
-double threadCpuSeconds();
 
 // Runs the event loop for ms milliseconds.
 void runEventsFor(int ms);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_song.h"
+#include "cpu_time.h"
 #include "harness_window.h"
 #include "player/display_time.h"
 #include "player/frm_main.h"

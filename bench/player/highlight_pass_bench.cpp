@@ -3,14 +3,13 @@
 // lyrics box. Goal: the same at syllable 10 and at syllable 9,990.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "bench_song.h"
 #include "lyrics/lyrics_file.h"
 #include "player/highlight_loop.h"
-#include "ui/fonts.h"
+#include "qt_benchmarks.h"
 #include "ui/lyrics_box.h"
 
 namespace syllabeat::bench {
@@ -125,12 +124,5 @@ BENCHMARK(BM_BoxSelection)->Arg(10)->Arg(100)->Arg(400)->Arg(5000)->Arg(9990);
 }  // namespace syllabeat::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    syllabeat::ui::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    syllabeat::bench::g_longSong.reset();
-    return 0;
+    return syllabeat::bench::runQtBenchmarks(argc, argv, [] { syllabeat::bench::g_longSong.reset(); });
 }

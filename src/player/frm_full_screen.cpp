@@ -101,7 +101,6 @@ void frmFullScreen::placeOnOwnersScreen() {
                            lyrics.height() - lyrics.height() * 2 / 3);
     // The text is as large on every screen relative to its height.
     m_placedOn = screenGeometry;
-    m_screenHeightPx = screenGeometry.height();
     setTextSizeStep(m_textStep);
 }
 
@@ -115,7 +114,7 @@ void frmFullScreen::setTextSizeStep(int step) {
     const int held = std::clamp(step, kSmallestTextStep, kLargestTextStep);
     if (held != m_textStep) storeFullScreenTextStep(held);
     m_textStep = held;
-    const double points = fullScreenTextPointSize(m_screenHeightPx, m_textStep);
+    const double points = fullScreenTextPointSize(m_placedOn.height(), m_textStep);
     lblFullLyrics->setFont(ui::windowFont(QStringLiteral("Trebuchet MS"), points));
     countdown->setTextPointSize(points);
 }

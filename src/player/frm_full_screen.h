@@ -62,7 +62,6 @@ private:
 
     frmMain& m_owner;
     QRect m_placedOn;  // the screen's geometry the window was last laid out for
-    int m_screenHeightPx = 0;
     int m_textStep = 0;
 };
 

@@ -60,8 +60,7 @@ LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
     setCenterOnScroll(true);
     setUndoRedoEnabled(false);
     viewport()->setCursor(Qt::ArrowCursor);
-    m_pointerRest.setSingleShot(true);
-    m_pointerRest.setInterval(0);
+    m_pointerRest.setSingleShot(true);  // no rest time until one is set
     connect(&m_pointerRest, &QTimer::timeout, this, &LyricsBox::pointerRested);
     m_positions = lyricsOffsetTable({});
     m_scroll.setDuration(kScrollMs);
@@ -288,7 +287,7 @@ void LyricsBox::setPointerRestMs(int ms) {
             m_floatingBar->setPageStep(own->pageStep());
             m_floatingBar->setSingleStep(own->singleStep());
             m_floatingBar->setValue(own->value());
-            if (m_floatingBar->maximum() <= m_floatingBar->minimum()) m_floatingBar->hide();
+            showScrollBar(m_floatingBar->isVisible());  // gone once there is nothing to scroll to
         };
         mirror();
         connect(own, &QScrollBar::rangeChanged, m_floatingBar, mirror);

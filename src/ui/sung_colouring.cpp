@@ -81,22 +81,28 @@ double sungExtent(const QTextBlock& block, int lineIndex, const QTextLine& line,
     return kNone;
 }
 
-// Calls visit(block, layout origin, line index, line) for each line of the visible blocks.
+// Calls visit(block, layout origin) for each visible block the viewport reaches, from the
+// view's first up to lastBlock.
 template <typename Visit>
-void forEachVisibleLine(const VisibleBlocks& view, Visit&& visit) {
+void forEachVisibleBlock(const VisibleBlocks& view, int lastBlock, Visit&& visit) {
     if (!view.first.isValid()) return;
     const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
     QPointF origin = view.firstOrigin;
-    for (QTextBlock block = view.first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = view.first; block.isValid() && block.blockNumber() <= lastBlock; block = block.next()) {
         if (origin.y() > view.viewport.bottom()) break;
         const QRectF bounds = documentLayout->blockBoundingRect(block);
-        if (block.isVisible()) {
-            const QTextLayout* layout = block.layout();
-            const QPointF layoutOrigin = origin + layout->position();
-            for (int i = 0; i < layout->lineCount(); ++i) visit(block, layoutOrigin, i, layout->lineAt(i));
-        }
+        if (block.isVisible()) visit(block, origin + block.layout()->position());
         origin.ry() += bounds.height();
     }
+}
+
+// Calls visit(block, layout origin, line index, line) for each line of the visible blocks.
+template <typename Visit>
+void forEachVisibleLine(const VisibleBlocks& view, Visit&& visit) {
+    forEachVisibleBlock(view, std::numeric_limits<int>::max(), [&](const QTextBlock& block, const QPointF& origin) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) visit(block, origin, i, layout->lineAt(i));
+    });
 }
 
 // The line's pixel rows, and its extent as a viewport column (the first column not sung).
@@ -138,34 +144,21 @@ double luminance(const QColor& colour) {
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
-}  // namespace
-
-namespace {
-
 // The strips of the span's own lines between two fills of the same span: all that changes
 // while one syllable fills, found without visiting the other lines.
 QRegion fillChange(const VisibleBlocks& view, const std::vector<Piece>& before, const std::vector<Piece>& after) {
     QRegion changed;
     if (after.empty()) return changed;
-    const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
-    const int lastBlock = after.back().blockNumber;
-    QPointF origin = view.firstOrigin;
-    for (QTextBlock block = view.first; block.isValid() && block.blockNumber() <= lastBlock; block = block.next()) {
-        if (origin.y() > view.viewport.bottom()) break;
-        const double height = documentLayout->blockBoundingRect(block).height();
-        if (block.isVisible() && block.blockNumber() >= after.front().blockNumber) {
-            const QTextLayout* layout = block.layout();
-            const QPointF layoutOrigin = origin + layout->position();
-            for (std::size_t i = 0; i < after.size(); ++i) {
-                if (after[i].blockNumber != block.blockNumber() || after[i].line >= layout->lineCount()) continue;
-                const QTextLine line = layout->lineAt(after[i].line);
-                const LineSpan was = lineSpan(view, layoutOrigin, line, before[i].x + before[i].fill);
-                const LineSpan now = lineSpan(view, layoutOrigin, line, after[i].x + after[i].fill);
-                changed += changedStrip(was, now);
-            }
+    forEachVisibleBlock(view, after.back().blockNumber, [&](const QTextBlock& block, const QPointF& origin) {
+        const QTextLayout* layout = block.layout();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (after[i].blockNumber != block.blockNumber() || after[i].line >= layout->lineCount()) continue;
+            const QTextLine line = layout->lineAt(after[i].line);
+            const LineSpan was = lineSpan(view, origin, line, before[i].x + before[i].fill);
+            const LineSpan now = lineSpan(view, origin, line, after[i].x + after[i].fill);
+            changed += changedStrip(was, now);
         }
-        origin.ry() += height;
-    }
+    });
     return changed & view.viewport;
 }
 
