@@ -26,7 +26,7 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   locales
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils shared-mime-info man-db
   pulseaudio pulseaudio-utils
   espeak-ng sox ffmpeg

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/frm_create.h"
+#include "editor/editor_window.h"
 #include "media/audio_engine.h"
 #include "qt_benchmarks.h"
 #include "scripted_dialogs.h"
@@ -65,8 +65,8 @@ void BM_LoadTenThousandRecords(benchmark::State& state) {
     testing::ScriptedFileDialogs dialogs;
     editor::EditorState editorState;
     for (auto _ : state) {
-        editor::frmCreate window(nullptr, dir.filePath(QStringLiteral("long.mp3")), *player, editorState, boxes,
-                                 dialogs);
+        editor::EditorWindow window(nullptr, dir.filePath(QStringLiteral("long.mp3")), *player, editorState, boxes,
+                                    dialogs);
         if (window.lstSylls->count() != 10000) state.SkipWithError("the list was not built");
         benchmark::DoNotOptimize(window.lstSylls->count());
     }
@@ -78,7 +78,7 @@ void BM_DeleteFirstOfTenThousand(benchmark::State& state) {
     testing::ScriptedMessageBoxes boxes;  // answers the confirmation with its default, Yes
     testing::ScriptedFileDialogs dialogs;
     editor::EditorState editorState;
-    editor::frmCreate window(nullptr, QString(), *player, editorState, boxes, dialogs);
+    editor::EditorWindow window(nullptr, QString(), *player, editorState, boxes, dialogs);
     window.show();
     for (int k = 0; k < 10000; ++k) {
         window.txtSyll->setText(QStringLiteral("s%1").arg(k));
@@ -148,7 +148,7 @@ void pressToPosition(benchmark::State& state, int busyMs) {
     std::vector<double> delaysMs;
     std::vector<double> errorsMs;
     for (auto _ : state) {
-        editor::frmCreate window(nullptr, QString(), player, editorState, boxes, dialogs);
+        editor::EditorWindow window(nullptr, QString(), player, editorState, boxes, dialogs);
         window.show();
         window.txtFile->setText(QStringLiteral(SYLLABEAT_FIXTURES "/media/pcm16.wav"));
         QStringList many;

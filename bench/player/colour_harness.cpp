@@ -24,8 +24,8 @@
 #include "bench_song.h"
 #include "cpu_time.h"
 #include "harness_window.h"
-#include "player/frm_full_screen.h"
-#include "player/frm_main.h"
+#include "player/full_screen_window.h"
+#include "player/player_window.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, syllables);
     bench::HarnessWindow harness(song.lyricsFile);
-    player::frmMain& window = harness.window();
+    player::PlayerWindow& window = harness.window();
     if (!harness.shown()) {
         std::fprintf(stderr, "the window was not shown\n");
         return 1;

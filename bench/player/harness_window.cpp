@@ -14,7 +14,7 @@ HarnessWindow::HarnessWindow(const QString& lyricsFile) {
     media::EngineOptions options;
     options.output = media::OutputKind::Null;
     m_engine = media::createAudioEngine(options);
-    m_window = std::make_unique<player::frmMain>(*m_engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
+    m_window = std::make_unique<player::PlayerWindow>(*m_engine, ui::defaultFileDialogs(), ui::defaultMessageBoxes());
     m_window->setExitHandler([] {});
     m_window->takeCommandLine(lyricsFile);
     m_window->show();

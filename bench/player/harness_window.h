@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "media/media_player.h"
-#include "player/frm_main.h"
+#include "player/player_window.h"
 
 class QString;
 
@@ -17,11 +17,11 @@ public:
     // the window was exposed.
     explicit HarnessWindow(const QString& lyricsFile);
     bool shown() const { return m_shown; }
-    player::frmMain& window() { return *m_window; }
+    player::PlayerWindow& window() { return *m_window; }
 
 private:
     std::unique_ptr<media::MediaPlayer> m_engine;
-    std::unique_ptr<player::frmMain> m_window;
+    std::unique_ptr<player::PlayerWindow> m_window;
     bool m_shown = false;
 };
 

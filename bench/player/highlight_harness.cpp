@@ -17,7 +17,7 @@
 #include "cpu_time.h"
 #include "harness_window.h"
 #include "player/display_time.h"
-#include "player/frm_main.h"
+#include "player/player_window.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 #include "ui/player_slider.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, 1000);
     bench::HarnessWindow harness(song.lyricsFile);
-    player::frmMain& window = harness.window();
+    player::PlayerWindow& window = harness.window();
     if (!harness.shown()) {
         std::fprintf(stderr, "the window was not shown\n");
         return 1;

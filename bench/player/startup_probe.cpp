@@ -11,7 +11,7 @@
 
 #include "media/audio_engine.h"
 #include "player/command_line.h"
-#include "player/frm_main.h"
+#include "player/player_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/message_boxes.h"
@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     syllabeat::ui::installFontSubstitutes();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     std::unique_ptr<syllabeat::media::MediaPlayer> player = syllabeat::media::createAudioEngine();
-    syllabeat::player::frmMain window(*player, syllabeat::ui::defaultFileDialogs(),
-                                      syllabeat::ui::defaultMessageBoxes());
+    syllabeat::player::PlayerWindow window(*player, syllabeat::ui::defaultFileDialogs(),
+                                           syllabeat::ui::defaultMessageBoxes());
     FirstPaint probe;
     window.installEventFilter(&probe);
     window.takeCommandLine(syllabeat::player::commandLineFileName(arguments));

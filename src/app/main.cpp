@@ -11,7 +11,7 @@
 #include "editor/editor_launcher.h"
 #include "media/audio_engine.h"
 #include "player/command_line.h"
-#include "player/frm_main.h"
+#include "player/player_window.h"
 #include "program_options.h"
 #include "termination_signals.h"
 #include "ui/file_dialogs.h"
@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<syllabeat::media::MediaPlayer> player = syllabeat::media::createAudioEngine();
 
-    syllabeat::player::frmMain window(*player, syllabeat::ui::defaultFileDialogs(),
-                                      syllabeat::ui::defaultMessageBoxes());
+    syllabeat::player::PlayerWindow window(*player, syllabeat::ui::defaultFileDialogs(),
+                                           syllabeat::ui::defaultMessageBoxes());
     window.setEditorOpener(
         [&window, &player] { syllabeat::editor::openEditor(&window, window.txtFile->text(), *player); });
     // A logout, a shutdown or Ctrl+C ends the program as Exit does, whatever window is open.

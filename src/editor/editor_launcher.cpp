@@ -1,7 +1,7 @@
 #include "editor_launcher.h"
 
 #include "editor_state.h"
-#include "frm_create.h"
+#include "editor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 
@@ -19,7 +19,7 @@ EditorState& runState() {
 }  // namespace
 
 void openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player) {
-    frmCreate window(owner, playerFileText, player, runState(), ui::defaultMessageBoxes(), ui::defaultFileDialogs());
+    EditorWindow window(owner, playerFileText, player, runState(), ui::defaultMessageBoxes(), ui::defaultFileDialogs());
     window.exec();
 }
 

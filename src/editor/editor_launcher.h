@@ -11,7 +11,7 @@ class MediaPlayer;
 
 namespace syllabeat::editor {
 
-// Shows frmCreate modal over owner with the editor state that lives for the whole run
+// Shows EditorWindow modal over owner with the editor state that lives for the whole run
 // (Sylls, SylPos, songpos), and returns when it closes.
 void openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player);
 

@@ -12,7 +12,7 @@
 
 namespace syllabeat::player {
 
-// The player's public fields the loop shares with the handlers; they live in frmMain.
+// The player's public fields the loop shares with the handlers; they live in PlayerWindow.
 struct LoopFields {
     std::int16_t& FullScreenMode;
     double& Current;

@@ -41,7 +41,7 @@ class EditorAccessKeys : public ::testing::TestWithParam<StateKeys> {};
 TEST_P(EditorAccessKeys, EachKeyPressesItsButtonOnly) {
     const StateKeys& c = GetParam();
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     window.txtFile->setText(QStringLiteral("/songs/song.mp3"));
     for (const char* s : {"one", "two"}) {
         window.txtSyll->setText(QLatin1String(s));

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <optional>
 
-#include "editor/frm_edit_syll.h"
+#include "editor/syllable_dialog.h"
 #include "editor_fixture.h"
 #include "onset_song.h"
 #include "ui/waveform_view.h"
@@ -22,25 +22,25 @@
 namespace syllabeat::testing {
 namespace {
 
-using editor::frmEditSyll;
+using editor::SyllableDialog;
 
 class EditDialogSnap : public ::testing::Test {
 protected:
     // The editor on the tone song, its three syllables timed before, edited, after.
-    editor::frmCreate& openSong(const char* before, const char* edited, const char* after) {
+    editor::EditorWindow& openSong(const char* before, const char* edited, const char* after) {
         const QString audio = editor.path(QStringLiteral("song.wav"));
         if (!QFile::exists(audio)) {
             EXPECT_TRUE(writeOnsetSong(audio));
         }
         editor.writeFile(QStringLiteral("song.sbt"), lyricsBytes("WAV", "Song", "2026", "Band", "Me",
                                                                  {{"one", before}, {"two", edited}, {"three", after}}));
-        editor::frmCreate& window = editor.open(audio);
+        editor::EditorWindow& window = editor.open(audio);
         EXPECT_EQ(window.lstSylls->count(), 3);
         return window;
     }
-    std::unique_ptr<frmEditSyll> openOnMiddle() {
+    std::unique_ptr<SyllableDialog> openOnMiddle() {
         editor.window().lstSylls->setCurrentRow(1);
-        auto dialog = std::make_unique<frmEditSyll>(editor.window());
+        auto dialog = std::make_unique<SyllableDialog>(editor.window());
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(EditDialogSnap, TicksStandAtTheOnsetsInTheSpan) {
     openSong("1000", "1400", "2000");
-    const std::unique_ptr<frmEditSyll> dialog = openOnMiddle();
+    const std::unique_ptr<SyllableDialog> dialog = openOnMiddle();
     ui::WaveformView& view = *dialog->waveform;
     EXPECT_FALSE(dialog->cmdSnap->isEnabled());  // the onsets are not found yet
     const std::shared_ptr<const std::vector<double>> onsets = foundOnsets(editor.window());
@@ -99,7 +99,7 @@ TEST_F(EditDialogSnap, SAndTheButtonMoveTheTimeToTheOnsetInReach) {
             SCOPED_TRACE(std::string(row.name) + (byButton ? ", the button" : ", S"));
             openSong(row.before, row.edited, row.after);
             // Opened at once, as a user would: the dialog becomes the active window.
-            std::unique_ptr<frmEditSyll> dialog = openOnMiddle();
+            std::unique_ptr<SyllableDialog> dialog = openOnMiddle();
             const std::shared_ptr<const std::vector<double>> onsets = foundOnsets(editor.window());
             ASSERT_TRUE(onsets);
             ASSERT_EQ(onsets->size(), kToneStartsS.size());
@@ -125,7 +125,7 @@ TEST_F(EditDialogSnap, SAndTheButtonMoveTheTimeToTheOnsetInReach) {
 
 TEST_F(EditDialogSnap, SInATextBoxIsTypedAndTheAccessKeySnaps) {
     openSong("1000", "1540", "2000");
-    const std::unique_ptr<frmEditSyll> dialog = openOnMiddle();
+    const std::unique_ptr<SyllableDialog> dialog = openOnMiddle();
     const std::shared_ptr<const std::vector<double>> onsets = foundOnsets(editor.window());
     ASSERT_TRUE(onsets);
     ASSERT_EQ(onsets->size(), kToneStartsS.size());

@@ -11,7 +11,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "editor/frm_edit_syll.h"
+#include "editor/syllable_dialog.h"
 #include "editor_fixture.h"
 #include "media/audio_engine.h"
 #include "ui/waveform_view.h"
@@ -19,7 +19,7 @@
 namespace syllabeat::testing {
 namespace {
 
-using editor::frmEditSyll;
+using editor::SyllableDialog;
 
 constexpr int kDeadlineMs = 20000;
 
@@ -34,28 +34,28 @@ protected:
     ~EditWaveform() override { engine->stop(); }
 
     // The editor on a 3 s song whose lyrics time three syllables at 1, 1.5 and 2 s.
-    editor::frmCreate& openSong() {
+    editor::EditorWindow& openSong() {
         const QString audio = editor.path(QStringLiteral("song.wav"));
         EXPECT_TRUE(QFile::copy(QStringLiteral(SYLLABEAT_FIXTURES "/media/pcm16.wav"), audio));
         editor.writeFile(
             QStringLiteral("song.sbt"),
             lyricsBytes("WAV", "Song", "2026", "Band", "Me", {{"one", "1000"}, {"two", "1500"}, {"three", "2000"}}));
-        editor::frmCreate& window = editor.open(audio);
+        editor::EditorWindow& window = editor.open(audio);
         EXPECT_EQ(window.lstSylls->count(), 3);
         return window;
     }
     // Shown without running the event loop; the keys need it active.
-    std::unique_ptr<frmEditSyll> openOn(int selected) {
+    std::unique_ptr<SyllableDialog> openOn(int selected) {
         editor.window().lstSylls->setCurrentRow(selected);
-        auto dialog = std::make_unique<frmEditSyll>(editor.window());
+        auto dialog = std::make_unique<SyllableDialog>(editor.window());
         dialog->show();
         return dialog;
     }
-    static void activate(frmEditSyll& dialog) {
+    static void activate(SyllableDialog& dialog) {
         dialog.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
-    static bool filledIn(const frmEditSyll& dialog) {
+    static bool filledIn(const SyllableDialog& dialog) {
         return QTest::qWaitFor([&] { return dialog.waveform->hasEnvelope(); }, kDeadlineMs);
     }
     static QPoint at(const ui::WaveformView& view, double seconds) {
@@ -69,7 +69,7 @@ protected:
 TEST_F(EditWaveform, SaysItIsReadingThenFillsIn) {
     openSong();
     // The reading's result comes through the event loop, which has not run yet.
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     ui::WaveformView& view = *dialog->waveform;
     EXPECT_EQ(view.objectName(), QStringLiteral("waveform"));
     EXPECT_FALSE(view.accessibleName().isEmpty());
@@ -95,13 +95,13 @@ TEST_F(EditWaveform, WithoutASongItSaysWhyAndTheDialogWorks) {
     editor.writeFile(QStringLiteral("notes.txt"), "not a song\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        editor::frmCreate& window = editor.open();
+        editor::EditorWindow& window = editor.open();
         window.txtFile->setText(*c.fileBox ? editor.path(QLatin1String(c.fileBox)) : QString());
         for (const char* s : {"one", "two"}) {
             window.txtSyll->setText(QLatin1String(s));
             window.cmdAdd->click();
         }
-        const std::unique_ptr<frmEditSyll> dialog = openOn(0);
+        const std::unique_ptr<SyllableDialog> dialog = openOn(0);
         activate(*dialog);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return dialog->waveform->notice() != QStringLiteral("Reading the song's sound…"); }, kDeadlineMs));
@@ -119,7 +119,7 @@ TEST_F(EditWaveform, WithoutASongItSaysWhyAndTheDialogWorks) {
 
 TEST_F(EditWaveform, ShowsTheNeighboursAndTheEditedLineFollowsTheTime) {
     openSong();
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     const ui::WaveformView& view = *dialog->waveform;
     // From half a second before the syllable before to half a second after the one after.
     EXPECT_DOUBLE_EQ(view.spanStart(), 0.5);
@@ -139,7 +139,7 @@ TEST_F(EditWaveform, ShowsTheNeighboursAndTheEditedLineFollowsTheTime) {
 
 TEST_F(EditWaveform, AClickOrADragSetsTheTimeHeldBetweenTheNeighbours) {
     openSong();
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     ASSERT_TRUE(filledIn(*dialog));
     ui::WaveformView& view = *dialog->waveform;
     const struct {
@@ -178,7 +178,7 @@ TEST_F(EditWaveform, AClickOrADragSetsTheTimeHeldBetweenTheNeighbours) {
 
 TEST_F(EditWaveform, SpacePlaysFromTheEditedTimeToTheNextSyllable) {
     openSong();
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     activate(*dialog);
     const QString song = editor.path(QStringLiteral("song.wav"));
     const struct {
@@ -213,7 +213,7 @@ TEST_F(EditWaveform, SpacePlaysFromTheEditedTimeToTheNextSyllable) {
 
 TEST_F(EditWaveform, SpaceInATextBoxTypesASpace) {
     openSong();
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     activate(*dialog);
     dialog->txtSyllText->setFocus();
     dialog->txtSyllText->end(false);
@@ -230,7 +230,7 @@ TEST_F(EditWaveform, ClosingTheDialogWhilePlayingPausesTheSong) {
     openSong();
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "OK" : "Cancel");
-        const std::unique_ptr<frmEditSyll> dialog = openOn(0);
+        const std::unique_ptr<SyllableDialog> dialog = openOn(0);
         activate(*dialog);
         dialog->slider->setFocus();
         QTest::keyClick(dialog->slider, Qt::Key_Space);

@@ -11,10 +11,10 @@ EditorFixture::EditorFixture() { m_owner.setObjectName(QStringLiteral("frmMain")
 
 EditorFixture::~EditorFixture() { close(); }
 
-editor::frmCreate& EditorFixture::open(const QString& playerFileText) {
+editor::EditorWindow& EditorFixture::open(const QString& playerFileText) {
     close();
-    m_window = std::make_unique<editor::frmCreate>(&m_owner, playerFileText, windowPlayer ? *windowPlayer : player,
-                                                   state, boxes, dialogs);
+    m_window = std::make_unique<editor::EditorWindow>(&m_owner, playerFileText, windowPlayer ? *windowPlayer : player,
+                                                      state, boxes, dialogs);
     m_window->show();
     return *m_window;
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
-#include "editor/frm_create.h"
+#include "editor/editor_window.h"
 #include "fake_media_player.h"
 #include "scripted_dialogs.h"
 
@@ -22,8 +22,8 @@ public:
 
     // Opens a fresh editor window as the player's Edit/New would, with the player's file
     // box holding playerFileText; shown, not modal-blocking.
-    editor::frmCreate& open(const QString& playerFileText = {});
-    editor::frmCreate& window() { return *m_window; }
+    editor::EditorWindow& open(const QString& playerFileText = {});
+    editor::EditorWindow& window() { return *m_window; }
     void close();
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -46,7 +46,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QWidget m_owner;
-    std::unique_ptr<editor::frmCreate> m_window;
+    std::unique_ptr<editor::EditorWindow> m_window;
 };
 
 // A lyrics file's bytes: tag, header, then text and time field per record.

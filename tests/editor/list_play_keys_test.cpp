@@ -57,7 +57,7 @@ public:
         editor.state = {};
         open(times);
     }
-    editor::frmCreate& window() { return editor.window(); }
+    editor::EditorWindow& window() { return editor.window(); }
     void selectInList(int entry) {
         window().lstSylls->setFocus();
         window().lstSylls->setCurrentRow(entry);

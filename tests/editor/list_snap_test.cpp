@@ -39,7 +39,7 @@ protected:
         }
         return onsets;
     }
-    editor::frmCreate& window() { return editor.window(); }
+    editor::EditorWindow& window() { return editor.window(); }
     void press(int entry, Qt::KeyboardModifiers modifiers) {
         window().lstSylls->setFocus();
         window().lstSylls->setCurrentRow(entry);

@@ -10,8 +10,8 @@
 
 #include "../media/generated_wav.h"
 #include "analysis/start_snap.h"
-#include "editor/frm_create.h"
-#include "media/song_analysis.h"
+#include "editor/editor_window.h"
+#include "editor/song_analysis.h"
 
 namespace syllabeat::testing {
 
@@ -24,7 +24,7 @@ inline bool writeOnsetSong(const QString& path) {
 
 // The likely starts the window's reading found (one at each tone's start), once it has; null
 // when it has not within a deadline far beyond what a four-second song needs.
-inline std::shared_ptr<const std::vector<double>> foundOnsets(const editor::frmCreate& window) {
+inline std::shared_ptr<const std::vector<double>> foundOnsets(const editor::EditorWindow& window) {
     if (!QTest::qWaitFor([&] { return window.songAnalysis().onsets() != nullptr; }, 30000)) return nullptr;
     return std::make_shared<const std::vector<double>>(
         analysis::likelyStarts(*window.songAnalysis().onsets(), 0.0, 1e9, analysis::FirstSound::Other));

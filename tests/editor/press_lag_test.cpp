@@ -57,7 +57,7 @@ public:
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
-    editor::frmCreate& window() { return editor.window(); }
+    editor::EditorWindow& window() { return editor.window(); }
     // Ctrl+Enter on entry: a pass from it, without the START question.
     void timeFrom(int entry) {
         window().lstSylls->setFocus();

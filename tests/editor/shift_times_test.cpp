@@ -73,7 +73,7 @@ const std::string kSong = lyricsBytes("MP3", "Song", "2026", "Band", "Me",
                                       {{"a", " 1000 "}, {"b", " 1500 "}, {"c", " 1600 "}, {"d", " 4000 "}});
 
 // "Shift times…" in the list's menu.
-void chooseShiftTimes(editor::frmCreate& window) {
+void chooseShiftTimes(editor::EditorWindow& window) {
     auto* action = window.findChild<QAction*>(QStringLiteral("actShiftTimes"));
     ASSERT_NE(action, nullptr);
     action->trigger();
@@ -93,7 +93,7 @@ void answerShiftDialog(std::function<void(editor::ShiftTimesDialog&)> fill, bool
 TEST(ShiftTimesWindow, FromTheSelectedSyllableOnShowsTheNewTimesAndCountsAsAChange) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("song.sbt"), kSong);
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     window.lstSylls->setCurrentRow(2);
     answerShiftDialog(
         [](editor::ShiftTimesDialog& dialog) {
@@ -116,7 +116,7 @@ TEST(ShiftTimesWindow, FromTheSelectedSyllableOnShowsTheNewTimesAndCountsAsAChan
 TEST(ShiftTimesWindow, AllSyllablesAndCancel) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("song.sbt"), kSong);
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     window.lstSylls->clearSelection();
 
     answerShiftDialog(

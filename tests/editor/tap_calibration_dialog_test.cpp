@@ -201,7 +201,7 @@ void closeCalibrationWhenShown(int& shown) {
 
 TEST(TapCalibrationDoors, TheListMenuEntryOpensTheDialog) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     auto* action = window.findChild<QAction*>(QStringLiteral("actCalibrateTaps"));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QStringLiteral("&Calibrate taps…"));
@@ -225,7 +225,7 @@ TEST(TapCalibrationDoors, TheStartConfirmationsButtonCalibratesAndAsksAgain) {
     for (const ConfirmationRow& row : rows) {
         SCOPED_TRACE(row.name);
         EditorFixture editor;
-        editor::frmCreate& window = editor.open();
+        editor::EditorWindow& window = editor.open();
         window.txtFile->setText(QStringLiteral("/songs/song.mp3"));
         window.txtSyll->setText(QStringLiteral("one"));
         window.cmdAdd->click();

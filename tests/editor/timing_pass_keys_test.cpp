@@ -43,6 +43,7 @@ public:
         reopen();
     }
     ~TimingKeys() override { engine->stop(); }
+    double m_lastPressSeconds = 0;
 
     // A new song: the audio file's name and four syllables typed, each ended by Space.
     void reopen() {
@@ -59,7 +60,7 @@ public:
         }
         ASSERT_EQ(window().lstSylls->count(), kCount);
     }
-    editor::frmCreate& window() { return editor.window(); }
+    editor::EditorWindow& window() { return editor.window(); }
     static QWidget* focus() { return QApplication::focusWidget(); }
 
     // An access key clicks its button a moment later.
@@ -70,11 +71,16 @@ public:
     void start() {
         editor.boxes.queue(MessageAnswer::Ok);
         accessKey(Qt::Key_S, PassState::Running);
+        m_lastPressSeconds = 0;
     }
     void done() { accessKey(Qt::Key_D, PassState::Finished); }
     // Enter, wherever the focus is: NEXT SYLLABLE is the default button while the pass runs.
+    // The spacing is counted on the song's clock, so a busy machine that starts the song late
+    // does not bring a press nearer its neighbour.
     void press() {
-        QTest::qWait(kPressSpacingMs);
+        const double due = m_lastPressSeconds + kPressSpacingMs / 1000.0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->position() >= due; }, 5000));
+        m_lastPressSeconds = engine->position();
         QTest::keyClick(focus(), Qt::Key_Return);
     }
     void backspace() { QTest::keyClick(focus(), Qt::Key_Backspace); }

@@ -59,7 +59,7 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
     ~TakeBack() override { engine->stop(); }
-    editor::frmCreate& window() { return editor.window(); }
+    editor::EditorWindow& window() { return editor.window(); }
     void start() {
         editor.boxes.queue(MessageAnswer::Ok);
         window().cmdStart->click();

@@ -62,7 +62,7 @@ public:
         editor.player.clearCalls();
     }
     QString audioFile = QStringLiteral("/songs/song.mp3");
-    editor::frmCreate& window() { return editor.window(); }
+    editor::EditorWindow& window() { return editor.window(); }
     void add(std::initializer_list<const char*> syllables) {
         for (const char* s : syllables) {
             window().txtSyll->setText(QLatin1String(s));

@@ -17,12 +17,12 @@ TEST(FullScreenCountdownOnTheEngine, TitleAndDotsUntilTheFirstSyllable) {
     std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
     ScriptedFileDialogs dialogs;
     ScriptedMessageBoxes boxes;
-    player::frmMain window(*engine, dialogs, boxes);
+    player::PlayerWindow window(*engine, dialogs, boxes);
     window.setExitHandler([] {});
     window.takeCommandLine(player::commandLineFileName({QStringLiteral(SYLLABEAT_SOURCE_DIR "/assets/demo/demo.sbt")}));
     window.show();
 
-    player::frmFullScreen& full = window.fullScreen();
+    player::FullScreenWindow& full = window.fullScreen();
     player::FullScreenCountdown& countdown = *full.countdown;
     struct Seen {
         player::FullScreenCue cue;

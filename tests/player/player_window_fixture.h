@@ -16,9 +16,9 @@
 
 #include "fake_media_player.h"
 #include "lyrics/lyrics_file.h"
-#include "player/frm_full_screen.h"
-#include "player/frm_main.h"
+#include "player/full_screen_window.h"
 #include "player/highlight_driver.h"
+#include "player/player_window.h"
 #include "scripted_dialogs.h"
 #include "ui/lyrics_box.h"
 #include "ui/player_slider.h"
@@ -45,13 +45,13 @@ protected:
     FakeMediaPlayer player;
     ScriptedFileDialogs dialogs;
     ScriptedMessageBoxes boxes;
-    std::unique_ptr<player::frmMain> window;
+    std::unique_ptr<player::PlayerWindow> window;
     QTemporaryDir dir;
     int exits = 0;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<player::frmMain>(player, dialogs, boxes);
+        window = std::make_unique<player::PlayerWindow>(player, dialogs, boxes);
         window->setExitHandler([this] { ++exits; });
     }
 

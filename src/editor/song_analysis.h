@@ -17,14 +17,14 @@
 #include "media/envelope.h"
 #include "media/mono_decode.h"
 
-namespace syllabeat::media {
+namespace syllabeat::editor {
 
 class SongAnalysis final : public QObject {
     Q_OBJECT
 public:
     enum class State { NoSong, Reading, Ready, Failed };
 
-    explicit SongAnalysis(MonoDecodeOptions options = {}, QObject* parent = nullptr);
+    explicit SongAnalysis(media::MonoDecodeOptions options = {}, QObject* parent = nullptr);
     ~SongAnalysis() override;
     SongAnalysis(const SongAnalysis&) = delete;
     SongAnalysis& operator=(const SongAnalysis&) = delete;
@@ -38,8 +38,8 @@ public:
     // With Failed: why, as a sentence for the user.
     QString error() const { return m_error; }
     // With Ready; null otherwise.
-    std::shared_ptr<const MonoAudio> audio() const { return m_audio; }
-    std::shared_ptr<const Envelope> envelope() const { return m_envelope; }
+    std::shared_ptr<const media::MonoAudio> audio() const { return m_audio; }
+    std::shared_ptr<const media::Envelope> envelope() const { return m_envelope; }
     // Where the song's syllables may start (its onsets, with what snapping weighs them by);
     // found after the envelope, so null until then (and for a song whose onsets could not be
     // found).
@@ -53,24 +53,24 @@ signals:
 
 private:
     struct Result {
-        std::shared_ptr<const MonoAudio> audio;
-        std::shared_ptr<const Envelope> envelope;
+        std::shared_ptr<const media::MonoAudio> audio;
+        std::shared_ptr<const media::Envelope> envelope;
         QString error;
     };
     // On the reader's thread: decodes, posts the audio and envelope, then the onsets.
-    void readSong(const QString& path, quint64 generation, const MonoDecodeOptions& options,
+    void readSong(const QString& path, quint64 generation, const media::MonoDecodeOptions& options,
                   const std::stop_token& stop);
     void take(quint64 generation, const Result& result);
     void takeOnsets(quint64 generation, const std::shared_ptr<const analysis::StartEvidence>& onsets);
     // Joins the stopped readers that have ended; the destructor joins the rest.
     void reapFinished();
 
-    MonoDecodeOptions m_options;
+    media::MonoDecodeOptions m_options;
     State m_state = State::NoSong;
     QString m_path;
     QString m_error;
-    std::shared_ptr<const MonoAudio> m_audio;
-    std::shared_ptr<const Envelope> m_envelope;
+    std::shared_ptr<const media::MonoAudio> m_audio;
+    std::shared_ptr<const media::Envelope> m_envelope;
     std::shared_ptr<const analysis::StartEvidence> m_onsets;
     quint64 m_generation = 0;
 
@@ -81,4 +81,4 @@ private:
     std::vector<Reader> m_readers;  // the current one last; the others are stopping
 };
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::editor

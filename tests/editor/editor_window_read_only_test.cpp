@@ -45,7 +45,7 @@ TEST(EditorReadOnlyFolder, ShowsTheLyricsAndOnlySaveSaysTheFolderCannotBeWritten
     ASSERT_NE(::faccessat(AT_FDCWD, editor.path(QString()).toLocal8Bit().constData(), W_OK, AT_EACCESS), 0)
         << "the folder is writable";
 
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.sbt")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.sbt")));
     EXPECT_TRUE(editor.boxes.asked().empty());
     EXPECT_EQ(window.txtFile->text(), editor.path(QStringLiteral("song.mp3")));
     EXPECT_EQ(window.txtSongname->text(), QStringLiteral("Sun"));

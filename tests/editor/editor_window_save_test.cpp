@@ -42,7 +42,7 @@ protected:
         editor.state.Sylls.SetTime(2, SlotValue::fromNumber(950));
     }
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 TEST_F(EditorSave, WritesTheExampleSongByteForByteAndCloses) {
@@ -88,7 +88,7 @@ TEST_F(EditorSave, TheTagIsNeutralWhenTickedOrWhenTheFileBoxNamesTheLyricsFile) 
         {"d.au", false, "dsbt", ".AU"},
     };
     for (const auto& c : cases) {
-        editor::frmCreate& fresh = editor.open();
+        editor::EditorWindow& fresh = editor.open();
         fresh.txtFile->setText(editor.path(QLatin1String(c.audio)));
         fresh.chkIndep->setChecked(c.ticked);
         fresh.cmdSave->click();
@@ -121,7 +121,7 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         editor.boxes.clear();
-        editor::frmCreate& fresh = editor.open();
+        editor::EditorWindow& fresh = editor.open();
         QString fileBox = c.fileBox;
         fileBox.replace(QStringLiteral("@"), editor.path(QString()));
         fresh.txtFile->setText(fileBox);

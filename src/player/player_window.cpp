@@ -1,4 +1,4 @@
-#include "frm_main.h"
+#include "player_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,8 +12,8 @@
 #include "about_text.h"
 #include "audio_choice.h"
 #include "display_time.h"
-#include "frm_full_screen.h"
 #include "full_screen_cue.h"
+#include "full_screen_window.h"
 #include "highlight_driver.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
@@ -92,8 +92,8 @@ void showHeaderField(QLabel* label, const QString& spokenCaption, const QString&
 
 }  // namespace
 
-frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
-                 QWidget* parent)
+PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_player(player),
@@ -119,12 +119,12 @@ frmMain::frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::M
     TheOffset = 1000;
 }
 
-frmMain::~frmMain() {
+PlayerWindow::~PlayerWindow() {
     m_highlight->halt();
     m_sungColouring->halt();
 }
 
-void frmMain::buildControls() {
+void PlayerWindow::buildControls() {
     using ui::twipsRect;
 
     lblSongname = makeLabel(this, "lblSongname", QStringLiteral("No file loaded."), twipsRect(120, 120, 6135, 495),
@@ -225,64 +225,64 @@ void frmMain::buildControls() {
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void frmMain::wireControls() {
-    connect(txtFile, &QLineEdit::textChanged, this, &frmMain::txtFile_Change);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
-    connect(cmdStart, &QPushButton::clicked, this, &frmMain::cmdStart_Click);
-    connect(cmdStop, &QPushButton::clicked, this, &frmMain::cmdStop_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &frmMain::cmdEdit_Click);
-    connect(cmdFullScreen, &QPushButton::clicked, this, &frmMain::cmdFullScreen_Click);
-    connect(cmdInfo, &QPushButton::clicked, this, &frmMain::cmdInfo_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+void PlayerWindow::wireControls() {
+    connect(txtFile, &QLineEdit::textChanged, this, &PlayerWindow::txtFile_Change);
+    connect(cmdBrowse, &QPushButton::clicked, this, &PlayerWindow::cmdBrowse_Click);
+    connect(cmdStart, &QPushButton::clicked, this, &PlayerWindow::cmdStart_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &PlayerWindow::cmdStop_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &PlayerWindow::cmdEdit_Click);
+    connect(cmdFullScreen, &QPushButton::clicked, this, &PlayerWindow::cmdFullScreen_Click);
+    connect(cmdInfo, &QPushButton::clicked, this, &PlayerWindow::cmdInfo_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &PlayerWindow::cmdExit_Click);
     // The window's cancel button: a plain window has no dialog roles, so Escape is bound.
     // Bound to this window's own controls, so that Escape in the full-screen window (a tool
     // window of this one) closes only that window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmdExit, &QPushButton::click);
 
-    connect(sliCorrect, &QSlider::valueChanged, this, &frmMain::applyCorrect);
-    connect(sliCorrect, &ui::PlayerSlider::mouseMoved, this, &frmMain::applyCorrect);
+    connect(sliCorrect, &QSlider::valueChanged, this, &PlayerWindow::applyCorrect);
+    connect(sliCorrect, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applyCorrect);
     connect(sliCorrect, &ui::PlayerSlider::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliCorrect, b, m); });
-    connect(sliSpeed, &QSlider::valueChanged, this, &frmMain::applySpeed);
-    connect(sliSpeed, &ui::PlayerSlider::mouseMoved, this, &frmMain::applySpeed);
+    connect(sliSpeed, &QSlider::valueChanged, this, &PlayerWindow::applySpeed);
+    connect(sliSpeed, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applySpeed);
     connect(sliSpeed, &ui::PlayerSlider::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliSpeed, b, m); });
-    connect(sliKey, &QSlider::valueChanged, this, &frmMain::applyKey);
-    connect(sliKey, &ui::PlayerSlider::mouseMoved, this, &frmMain::applyKey);
+    connect(sliKey, &QSlider::valueChanged, this, &PlayerWindow::applyKey);
+    connect(sliKey, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applyKey);
     connect(sliKey, &ui::PlayerSlider::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliKey, b, m); });
     for (ui::PlayerSlider* slider : {sliCorrect, sliSpeed, sliKey})
         connect(slider, &ui::PlayerSlider::engagedChanged, this,
                 [this, slider](bool engaged) { wmpPlayer->showNote(engaged ? sliderValueText(slider) : QString()); });
 
-    connect(&m_player, &media::MediaPlayer::positionChange, this, &frmMain::wmpPlayer_PositionChange);
+    connect(&m_player, &media::MediaPlayer::positionChange, this, &PlayerWindow::wmpPlayer_PositionChange);
 }
 
-frmFullScreen& frmMain::fullScreen() {
-    if (m_fullScreen == nullptr) m_fullScreen = new frmFullScreen(*this);
+FullScreenWindow& PlayerWindow::fullScreen() {
+    if (m_fullScreen == nullptr) m_fullScreen = new FullScreenWindow(*this);
     return *m_fullScreen;
 }
 
-void frmMain::takeCommandLine(const QString& fileName, const StartSettings& settings) {
+void PlayerWindow::takeCommandLine(const QString& fileName, const StartSettings& settings) {
     if (settings.keySemitones) sliKey->setValue(*settings.keySemitones);
     if (settings.speedTenths) sliSpeed->setValue(*settings.speedTenths);
     if (!fileName.isEmpty()) txtFile->setText(fileName);
 }
 
-void frmMain::focusLyrics() { lblLyrics->setFocus(Qt::OtherFocusReason); }
+void PlayerWindow::focusLyrics() { lblLyrics->setFocus(Qt::OtherFocusReason); }
 
-void frmMain::setCaptionPlay() {
+void PlayerWindow::setCaptionPlay() {
     cmdStart->setText(QStringLiteral("&Play"));
     cmdStart->setAccessibleName(QStringLiteral("Play"));
 }
 
-void frmMain::setCaptionPause() {
+void PlayerWindow::setCaptionPause() {
     cmdStart->setText(QStringLiteral("&Pause"));
     cmdStart->setAccessibleName(QStringLiteral("Pause"));
 }
 
-void frmMain::txtFile_Change() {
+void PlayerWindow::txtFile_Change() {
     OnlyTitel = -1;
     cmdStop_Click();
     cmdStart_Click();
@@ -291,13 +291,13 @@ void frmMain::txtFile_Change() {
     if (txtFile->text() == QString::fromUtf16(kLegalPhrase)) enlargeForLegal();
 }
 
-void frmMain::enlargeForLegal() {
+void PlayerWindow::enlargeForLegal() {
     // The outer height is given; the frame's share is whatever the window system adds.
     const int frameExtra = frameGeometry().height() - geometry().height();
     setFixedSize(width(), ui::twipsToPixels(kEnlargedOuterHeightTwips) - frameExtra);
 }
 
-void frmMain::cmdStart_Click() {
+void PlayerWindow::cmdStart_Click() {
     focusLyrics();
     const int state = m_player.playState();
     if (state == media::kPlaying) {
@@ -320,7 +320,7 @@ void frmMain::cmdStart_Click() {
     load();
 }
 
-void frmMain::load() {
+void PlayerWindow::load() {
     const QString name = txtFile->text();
     setLyricsBoxes({});
     fullScreen().setSong({}, {}, {});
@@ -371,26 +371,27 @@ void frmMain::load() {
     m_highlight->start();
 }
 
-void frmMain::showHeader(const QString& songname, const QString& cyear, const QString& author, const QString& writer) {
+void PlayerWindow::showHeader(const QString& songname, const QString& cyear, const QString& author,
+                              const QString& writer) {
     showHeaderField(lblSongname, kSongnameCaption, songname);
     showHeaderField(lblCYear, kCYearCaption, cyear);
     showHeaderField(lblAuthor, kAuthorCaption, author);
     showHeaderField(lblWriter, kWriterCaption, writer);
 }
 
-void frmMain::setLyricsBoxes(const std::string& text) {
+void PlayerWindow::setLyricsBoxes(const std::string& text) {
     lblLyrics->setLyricsText(text);
     fullScreen().lblFullLyrics->setLyricsText(text);
 }
 
-void frmMain::cmdStop_Click() {
+void PlayerWindow::cmdStop_Click() {
     m_player.stop();
     m_player.setPosition(0.0);
     setCaptionPlay();
     focusLyrics();
 }
 
-void frmMain::cmdBrowse_Click() {
+void PlayerWindow::cmdBrowse_Click() {
     ui::OpenFileRequest request;
     request.title = QStringLiteral("Select SBT file...");
     request.filter = QStringLiteral("Syllabeat files (*.SBT)|*.SBT");
@@ -407,7 +408,7 @@ void frmMain::cmdBrowse_Click() {
     focusLyrics();
 }
 
-void frmMain::cmdEdit_Click() {
+void PlayerWindow::cmdEdit_Click() {
     cmdStop_Click();
     if (m_editorOpener) {
         // The editor plays through the same component; the player's highlight waits until
@@ -421,8 +422,8 @@ void frmMain::cmdEdit_Click() {
     focusLyrics();
 }
 
-void frmMain::cmdFullScreen_Click() {
-    frmFullScreen& window = fullScreen();
+void PlayerWindow::cmdFullScreen_Click() {
+    FullScreenWindow& window = fullScreen();
     // Open, it stays where the user sees it; closed, it opens where the player is now.
     if (!window.isVisible()) window.placeOnOwnersScreen();
     window.show();
@@ -432,7 +433,7 @@ void frmMain::cmdFullScreen_Click() {
     if (m_player.playState() != media::kPlaying) cmdStart_Click();
 }
 
-void frmMain::cmdInfo_Click() {
+void PlayerWindow::cmdInfo_Click() {
     ui::MessageRequest request;
     request.title = aboutTitle();
     request.text = aboutText();
@@ -442,7 +443,7 @@ void frmMain::cmdInfo_Click() {
     focusLyrics();
 }
 
-void frmMain::cmdExit_Click() {
+void PlayerWindow::cmdExit_Click() {
     if (m_exiting) return;
     m_exiting = true;
     m_highlight->halt();
@@ -456,19 +457,19 @@ void frmMain::cmdExit_Click() {
     QCoreApplication::exit(0);
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void PlayerWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     cmdExit_Click();
 }
 
-void frmMain::applyCorrect() {
+void PlayerWindow::applyCorrect() {
     Correct = sliCorrect->value();
     afterSliderInput(sliCorrect);
     m_highlight->wake();
     m_sungColouring->wake();
 }
 
-void frmMain::applySpeed() {
+void PlayerWindow::applySpeed() {
     const int value = sliSpeed->value();
     TheOffset = theOffsetForSpeed(value);
     m_player.setRate(rateForSpeed(value));
@@ -477,12 +478,12 @@ void frmMain::applySpeed() {
     m_sungColouring->wake();
 }
 
-void frmMain::applyKey() {
+void PlayerWindow::applyKey() {
     m_player.setKey(sliKey->value());
     afterSliderInput(sliKey);
 }
 
-void frmMain::applySlider(ui::PlayerSlider* slider) {
+void PlayerWindow::applySlider(ui::PlayerSlider* slider) {
     if (slider == sliCorrect)
         applyCorrect();
     else if (slider == sliSpeed)
@@ -491,18 +492,18 @@ void frmMain::applySlider(ui::PlayerSlider* slider) {
         applyKey();
 }
 
-QString frmMain::sliderValueText(const ui::PlayerSlider* slider) const {
+QString PlayerWindow::sliderValueText(const ui::PlayerSlider* slider) const {
     if (slider == sliCorrect) return offsetText(slider->value());
     if (slider == sliSpeed) return speedText(slider->value());
     return keyText(slider->value());
 }
 
-QString frmMain::sliderToolTip(const ui::PlayerSlider* slider) const {
+QString PlayerWindow::sliderToolTip(const ui::PlayerSlider* slider) const {
     const QString& help = slider == sliCorrect ? kOffsetHelp : slider == sliSpeed ? kSpeedHelp : kKeyHelp;
     return sliderValueText(slider) + QLatin1Char('\n') + help;
 }
 
-void frmMain::afterSliderInput(ui::PlayerSlider* slider) {
+void PlayerWindow::afterSliderInput(ui::PlayerSlider* slider) {
     slider->setToolTip(sliderToolTip(slider));
     if (slider->engaged()) {
         wmpPlayer->showNote(sliderValueText(slider));
@@ -515,7 +516,7 @@ void frmMain::afterSliderInput(ui::PlayerSlider* slider) {
     if (!slider->hasFocus()) focusLyrics();
 }
 
-void frmMain::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+void PlayerWindow::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     ui::PlayerSlider* shown = slider;
     if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
         const int defaultValue = slider == sliCorrect ? kOffsetDefault
@@ -536,7 +537,7 @@ void frmMain::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt
     shown->setFocus(Qt::MouseFocusReason);
 }
 
-void frmMain::wmpPlayer_PositionChange() {
+void PlayerWindow::wmpPlayer_PositionChange() {
     Current = 0;
     SyllPosition = 0;
     focusLyrics();
@@ -544,14 +545,14 @@ void frmMain::wmpPlayer_PositionChange() {
     m_sungColouring->wake();
 }
 
-void frmMain::setSelectionStart(LyricsTarget box, long offset) {
+void PlayerWindow::setSelectionStart(LyricsTarget box, long offset) {
     if (box == LyricsTarget::Player)
         lblLyrics->setSelectionStart(offset);
     else
         fullScreen().lblFullLyrics->setSelectionStart(offset);
 }
 
-void frmMain::setSelectionLength(LyricsTarget box, long length) {
+void PlayerWindow::setSelectionLength(LyricsTarget box, long length) {
     if (box == LyricsTarget::Player)
         lblLyrics->setSelectionLength(length);
     else
@@ -560,7 +561,7 @@ void frmMain::setSelectionLength(LyricsTarget box, long length) {
     if (box == LyricsTarget::Player) m_sungColouring->wake();
 }
 
-double frmMain::showSung(const SungPoint& point) {
+double PlayerWindow::showSung(const SungPoint& point) {
     const ui::LyricsBox::Sung sung{point.start, point.length, point.fraction};
     double widest = 0.0;
     // Full screen, while it is the active window on the player's screen, covers the player's

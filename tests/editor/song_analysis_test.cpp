@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../media/generated_wav.h"
+#include "../media/media_fixtures.h"
 #include "analysis/start_snap.h"
-#include "generated_wav.h"
-#include "media/song_analysis.h"
-#include "media_fixtures.h"
+#include "editor/song_analysis.h"
 
-namespace syllabeat::media {
+namespace syllabeat::editor {
+
+namespace testing = media::testing;
 namespace {
 
 using testing::Stretch;
@@ -137,4 +139,4 @@ TEST_F(Analysis, TheOwnerMayGoWhileTheReadingRuns) {
 }
 
 }  // namespace
-}  // namespace syllabeat::media
+}  // namespace syllabeat::editor

@@ -51,7 +51,7 @@ TEST(EditorNudge, CtrlArrowsMoveTheSelectedTimeBetweenItsNeighbours) {
         SCOPED_TRACE(row.name);
         EditorFixture editor;
         editor.writeFile(QStringLiteral("song.sbt"), kSong);
-        editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+        editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
         window.txtSyll->setText(QStringLiteral("e"));
         window.cmdAdd->click();
         ASSERT_EQ(window.lstSylls->count(), 5);
@@ -77,7 +77,7 @@ TEST(EditorNudge, CtrlArrowsMoveTheSelectedTimeBetweenItsNeighbours) {
 TEST(EditorNudge, NudgesAddUpAndCountAsAChange) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("song.sbt"), kSong);
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.lstSylls->setFocus();
@@ -96,7 +96,7 @@ TEST(EditorNudge, ANudgeThatCannotMoveIsNoChange) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("song.sbt"),
                      lyricsBytes("MP3", "Song", "2026", "Band", "Me", {{"a", " 700 "}, {"b", " 700 "}}));
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     window.lstSylls->setFocus();
     window.lstSylls->setCurrentRow(0);
     QTest::keyClick(window.lstSylls, Qt::Key_Right, kCtrl);

@@ -58,7 +58,7 @@ protected:
     }
 
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 TEST_F(EditorListExport, OffersEveryWritableFormatNamedAfterTheAudioFile) {

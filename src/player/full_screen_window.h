@@ -18,14 +18,14 @@ class LyricsBox;
 
 namespace syllabeat::player {
 
-class frmMain;
+class PlayerWindow;
 class FullScreenCountdown;
 
-class frmFullScreen : public QWidget {
+class FullScreenWindow : public QWidget {
     Q_OBJECT
 public:
     // Created hidden, owned by the player window, on the screen that window is on.
-    explicit frmFullScreen(frmMain& owner);
+    explicit FullScreenWindow(PlayerWindow& owner);
 
     // Lays the window out over the screen the player's window is on now, with the text
     // sized to that screen: a player moved to another screen takes full screen with it.
@@ -60,7 +60,7 @@ protected:
 private:
     void setTextSizeStep(int step);
 
-    frmMain& m_owner;
+    PlayerWindow& m_owner;
     QRect m_placedOn;  // the screen's geometry the window was last laid out for
     int m_textStep = 0;
 };

@@ -83,22 +83,22 @@ protected:
     }
 
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 TEST_F(EditorListMenu, OpensOnRightClickMenuKeyAndShiftF10WithImportAndExport) {
     const struct {
         const char* name;
-        std::function<void(editor::frmCreate&)> open;
+        std::function<void(editor::EditorWindow&)> open;
     } ways[] = {
         {"right click",
-         [](editor::frmCreate& w) {
+         [](editor::EditorWindow& w) {
              const QPoint at(5, 5);
              QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.lstSylls->viewport()->mapToGlobal(at));
              QApplication::sendEvent(w.lstSylls->viewport(), &event);
          }},
-        {"Menu key", [](editor::frmCreate& w) { QTest::keyClick(w.lstSylls, Qt::Key_Menu); }},
-        {"Shift+F10", [](editor::frmCreate& w) { QTest::keyClick(w.lstSylls, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"Menu key", [](editor::EditorWindow& w) { QTest::keyClick(w.lstSylls, Qt::Key_Menu); }},
+        {"Shift+F10", [](editor::EditorWindow& w) { QTest::keyClick(w.lstSylls, Qt::Key_F10, Qt::ShiftModifier); }},
     };
     for (const auto& way : ways) {
         ASSERT_FALSE(menu().isVisible()) << way.name;

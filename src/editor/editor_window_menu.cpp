@@ -1,4 +1,4 @@
-// The list's context menu of frmCreate, and its commands that bring lyrics in from the files
+// The list's context menu of EditorWindow, and its commands that bring lyrics in from the files
 // of other karaoke tools and take them out to such files.
 #include <QAction>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 
 #include "audio_types.h"
 #include "duet_part_dialog.h"
-#include "frm_create.h"
+#include "editor_window.h"
 #include "interchange/song.h"
 #include "lyrics/file_names.h"
 #include "lyrics_transfer.h"
@@ -21,20 +21,20 @@
 
 namespace syllabeat::editor {
 
-void frmCreate::buildListMenu() {
+void EditorWindow::buildListMenu() {
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("mnuList"));
     m_listMenu->setToolTipsVisible(true);  // the snap entry says what Ctrl+Shift+S undoes
     QAction* importAction = m_listMenu->addAction(QStringLiteral("&Import lyrics…"));
     importAction->setObjectName(QStringLiteral("actImportLyrics"));
-    connect(importAction, &QAction::triggered, this, &frmCreate::importLyrics);
+    connect(importAction, &QAction::triggered, this, &EditorWindow::importLyrics);
     QAction* exportAction = m_listMenu->addAction(QStringLiteral("&Export lyrics…"));
     exportAction->setObjectName(QStringLiteral("actExportLyrics"));
-    connect(exportAction, &QAction::triggered, this, &frmCreate::exportLyrics);
+    connect(exportAction, &QAction::triggered, this, &EditorWindow::exportLyrics);
     m_listMenu->addSeparator();
     QAction* shiftAction = m_listMenu->addAction(QStringLiteral("&Shift times…"));
     shiftAction->setObjectName(QStringLiteral("actShiftTimes"));
-    connect(shiftAction, &QAction::triggered, this, &frmCreate::shiftTimes);
+    connect(shiftAction, &QAction::triggered, this, &EditorWindow::shiftTimes);
     QAction* calibrateAction = m_listMenu->addAction(QStringLiteral("&Calibrate taps…"));
     calibrateAction->setObjectName(QStringLiteral("actCalibrateTaps"));
     calibrateAction->setToolTip(
@@ -58,14 +58,14 @@ void frmCreate::buildListMenu() {
             [this](const QPoint& at) { m_listMenu->popup(lstSylls->viewport()->mapToGlobal(at)); });
 }
 
-void frmCreate::showListMenuFromKeyboard() {
+void EditorWindow::showListMenuFromKeyboard() {
     // Beside the entry with the focus, where the eye already is; the list's corner without one.
     const QListWidgetItem* current = lstSylls->currentItem();
     const QPoint at = current ? lstSylls->visualItemRect(current).bottomLeft() : QPoint(0, 0);
     m_listMenu->popup(lstSylls->viewport()->mapToGlobal(at));
 }
 
-void frmCreate::importLyrics() {
+void EditorWindow::importLyrics() {
     ui::OpenFileRequest request;
     request.title = QStringLiteral("Import lyrics");
     request.filter = importFilter();
@@ -98,7 +98,7 @@ void frmCreate::importLyrics() {
     if (!replacing && !song.warnings.empty()) m_boxes.ask(this, importedWithWarnings(path, song));
 }
 
-void frmCreate::exportLyrics() {
+void EditorWindow::exportLyrics() {
     // The header as Save & Exit forms it, so the exported song is the one a save would keep.
     std::vector<HeaderRefusal> refused;
     lyrics::LyricsHeader header = headerFromBoxes(refused);

@@ -31,14 +31,14 @@ class PlayerSlider;
 namespace syllabeat::player {
 
 class HighlightDriver;
-class frmFullScreen;
+class FullScreenWindow;
 
-class frmMain : public QWidget, private SelectionSink, private SungSink {
+class PlayerWindow : public QWidget, private SelectionSink, private SungSink {
     Q_OBJECT
 public:
-    frmMain(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
-            QWidget* parent = nullptr);
-    ~frmMain() override;
+    PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
+                 QWidget* parent = nullptr);
+    ~PlayerWindow() override;
 
     // Start-up's last steps: the key and speed asked for go to their sliders, then the
     // command line's file name (already taken as one text) goes into the file box, which
@@ -67,8 +67,8 @@ public:
     HighlightDriver& highlight() { return *m_highlight; }
     SungColourDriver& sungColouring() { return *m_sungColouring; }
     // The full-screen window, made on first use.
-    frmFullScreen& fullScreen();
-    frmFullScreen* fullScreenIfMade() const { return m_fullScreen; }
+    FullScreenWindow& fullScreen();
+    FullScreenWindow* fullScreenIfMade() const { return m_fullScreen; }
 
     // The Play command's handler, also run by the file box and the full-screen command.
     void cmdStart_Click();
@@ -144,7 +144,7 @@ private:
     lyrics::Sylls m_sylls;
     HighlightDriver* m_highlight = nullptr;
     SungColourDriver* m_sungColouring = nullptr;
-    frmFullScreen* m_fullScreen = nullptr;
+    FullScreenWindow* m_fullScreen = nullptr;
     std::function<void()> m_editorOpener;
     std::function<void()> m_exitHandler;
     bool m_exiting = false;

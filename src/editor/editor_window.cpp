@@ -1,4 +1,4 @@
-#include "frm_create.h"
+#include "editor_window.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -13,10 +13,10 @@
 #include <algorithm>
 
 #include "audio_types.h"
+#include "editor/song_analysis.h"
 #include "editor_messages.h"
 #include "editor_tag.h"
 #include "entry_items.h"
-#include "frm_edit_syll.h"
 #include "import_offer.h"
 #include "input_tap.h"
 #include "interchange/song.h"
@@ -24,12 +24,12 @@
 #include "lyrics/file_names.h"
 #include "lyrics/lyrics_file.h"
 #include "media/media_player.h"
-#include "media/song_analysis.h"
 #include "onset_snap.h"
 #include "press_dating.h"
 #include "refused_character.h"
 #include "save_report.h"
 #include "shift_times_dialog.h"
+#include "syllable_dialog.h"
 #include "syllable_keys.h"
 #include "syllable_range.h"
 #include "tap_calibration_dialog.h"
@@ -42,8 +42,8 @@
 
 namespace syllabeat::editor {
 
-frmCreate::frmCreate(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
-                     ui::MessageBoxes& boxes, ui::FileDialogs& dialogs)
+EditorWindow::EditorWindow(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player,
+                           EditorState& state, ui::MessageBoxes& boxes, ui::FileDialogs& dialogs)
     : QDialog(owner),
       m_player(player),
       m_state(state),
@@ -51,7 +51,7 @@ frmCreate::frmCreate(QWidget* owner, const QString& playerFileText, media::Media
       m_dialogs(dialogs),
       m_pressClock(player),
       m_preview(player),
-      m_analysis(std::make_unique<media::SongAnalysis>()) {
+      m_analysis(std::make_unique<SongAnalysis>()) {
     setObjectName(QStringLiteral("frmCreate"));
     setModal(true);
     buildControls();
@@ -59,27 +59,27 @@ frmCreate::frmCreate(QWidget* owner, const QString& playerFileText, media::Media
     load(playerFileText);
 }
 
-frmCreate::~frmCreate() = default;
+EditorWindow::~EditorWindow() = default;
 
-void frmCreate::wireEvents() {
+void EditorWindow::wireEvents() {
     connect(cmdAdd, &QPushButton::clicked, this, [this] { add(); });
-    connect(cmdDel, &QPushButton::clicked, this, &frmCreate::deleteSelected);
-    connect(cmdClear, &QPushButton::clicked, this, &frmCreate::clearAll);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmCreate::browse);
-    connect(cmdSave, &QPushButton::clicked, this, &frmCreate::saveAndExit);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmCreate::cancel);
-    connect(cmdStart, &QPushButton::clicked, this, &frmCreate::startClicked);
-    connect(cmdNext, &QPushButton::clicked, this, &frmCreate::nextClicked);
+    connect(cmdDel, &QPushButton::clicked, this, &EditorWindow::deleteSelected);
+    connect(cmdClear, &QPushButton::clicked, this, &EditorWindow::clearAll);
+    connect(cmdBrowse, &QPushButton::clicked, this, &EditorWindow::browse);
+    connect(cmdSave, &QPushButton::clicked, this, &EditorWindow::saveAndExit);
+    connect(cmdCancel, &QPushButton::clicked, this, &EditorWindow::cancel);
+    connect(cmdStart, &QPushButton::clicked, this, &EditorWindow::startClicked);
+    connect(cmdNext, &QPushButton::clicked, this, &EditorWindow::nextClicked);
     // Enabled only while the pass runs; text boxes keep Backspace for their text.
     m_takeBackKey = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
     m_takeBackKey->setEnabled(false);
-    connect(m_takeBackKey, &QShortcut::activated, this, &frmCreate::takeBackPress);
+    connect(m_takeBackKey, &QShortcut::activated, this, &EditorWindow::takeBackPress);
     const QKeySequence fromHere[] = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
     for (int i = 0; i < 2; ++i) {
         m_fromHereKeys[i] = new QShortcut(fromHere[i], this);
-        connect(m_fromHereKeys[i], &QShortcut::activated, this, &frmCreate::timeFromHere);
+        connect(m_fromHereKeys[i], &QShortcut::activated, this, &EditorWindow::timeFromHere);
     }
-    connect(txtFile, &QLineEdit::textChanged, this, &frmCreate::analyseSong);
+    connect(txtFile, &QLineEdit::textChanged, this, &EditorWindow::analyseSong);
     connect(txtSyll, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("-")) txtSyll->clear();
     });
@@ -96,7 +96,7 @@ void frmCreate::wireEvents() {
 // ---------------------------------------------------------------------------------------
 // Load
 
-void frmCreate::load(const QString& playerFileText) {
+void EditorWindow::load(const QString& playerFileText) {
     if (!playerFileText.isEmpty()) txtFile->setText(playerFileText);
     QString name = txtFile->text();
     if (name.startsWith(QLatin1Char('"'))) {
@@ -139,21 +139,21 @@ void frmCreate::load(const QString& playerFileText) {
     if (holdsNoLyrics(outcome)) offerImport();
 }
 
-QString frmCreate::songPath() const {
+QString EditorWindow::songPath() const {
     const QString path = audioFileName();
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
-void frmCreate::analyseSong() { m_analysis->analyse(songPath()); }
+void EditorWindow::analyseSong() { m_analysis->analyse(songPath()); }
 
-void frmCreate::clearSlotsAbove(int records) {
+void EditorWindow::clearSlotsAbove(int records) {
     for (int slot = records + 1; slot <= lyrics::kLastSlot; ++slot) {
         m_state.Sylls.SetText(slot, lyrics::SlotValue{});
         m_state.Sylls.SetTime(slot, lyrics::SlotValue{});
     }
 }
 
-void frmCreate::showSong(const lyrics::LyricsHeader& header, int records) {
+void EditorWindow::showSong(const lyrics::LyricsHeader& header, int records) {
     txtSongname->setText(ui::shownText(header.Songname));
     txtCYear->setText(ui::shownText(header.CYear));
     txtAuthor->setText(ui::shownText(header.Author));
@@ -168,7 +168,7 @@ void frmCreate::showSong(const lyrics::LyricsHeader& header, int records) {
     appendEntries(*lstSylls, entries);
 }
 
-void frmCreate::offerImport() {
+void EditorWindow::offerImport() {
     const std::string audio = txtFile->text().toStdString();
     ImportSearch search = searchLyricsBeside(audio);
     // The load runs before the window shows; its boxes then stand over the player window.
@@ -181,7 +181,7 @@ void frmCreate::offerImport() {
     takeImport(search.offer->song);
 }
 
-void frmCreate::takeImport(const interchange::Song& song) {
+void EditorWindow::takeImport(const interchange::Song& song) {
     // Nothing is written here: the lyrics file is made by Save & Exit, as for typed syllables.
     const int records = interchange::fillTable(song, m_state.Sylls);
     clearSlotsAbove(records);
@@ -191,12 +191,12 @@ void frmCreate::takeImport(const interchange::Song& song) {
 // ---------------------------------------------------------------------------------------
 // Entering syllables
 
-int frmCreate::selectedEntry() const {
+int EditorWindow::selectedEntry() const {
     const QList<QListWidgetItem*> selected = lstSylls->selectedItems();
     return selected.isEmpty() ? -1 : lstSylls->row(selected.first());
 }
 
-void frmCreate::selectEntry(int index) {
+void EditorWindow::selectEntry(int index) {
     if (index < 0 || index >= lstSylls->count()) {
         lstSylls->clearSelection();
         return;
@@ -205,7 +205,7 @@ void frmCreate::selectEntry(int index) {
     lstSylls->scrollToItem(lstSylls->item(index));
 }
 
-void frmCreate::add(const QString& suffix) {
+void EditorWindow::add(const QString& suffix) {
     const QString syllable = syllableFromBox(txtSyll->text() + suffix);
     const int n = lstSylls->count() + 1;
     if (n > lyrics::kMaxRecords) {
@@ -226,7 +226,7 @@ void frmCreate::add(const QString& suffix) {
     selectEntry(lstSylls->count() - 1);
 }
 
-void frmCreate::deleteSelected() {
+void EditorWindow::deleteSelected() {
     const int k = selectedEntry();
     if (k < 0) {
         m_boxes.ask(this, messages::noSyllableSelected());
@@ -238,7 +238,7 @@ void frmCreate::deleteSelected() {
     m_presses.clear();  // the slots the presses timed have moved
 }
 
-void frmCreate::clearAll() {
+void EditorWindow::clearAll() {
     if (m_boxes.ask(this, messages::confirmClearAll()) != ui::MessageAnswer::Yes) return;
     m_state.Sylls.ClearSlots(lstSylls->count());
     lstSylls->clear();
@@ -246,7 +246,7 @@ void frmCreate::clearAll() {
     m_player.stop();
 }
 
-void frmCreate::browse() {
+void EditorWindow::browse() {
     ui::OpenFileRequest request;
     request.title = QStringLiteral("Select associated Audio file...");
     request.filter = audioFilter();
@@ -270,7 +270,7 @@ void frmCreate::browse() {
 // ---------------------------------------------------------------------------------------
 // The edit dialog
 
-void frmCreate::editSelected() {
+void EditorWindow::editSelected() {
     setEnabled(false);
     const int k = selectedEntry();
     bool timed = false;
@@ -282,12 +282,12 @@ void frmCreate::editSelected() {
         setEnabled(true);
         return;
     }
-    frmEditSyll dialog(*this);
+    SyllableDialog dialog(*this);
     dialog.exec();
     setEnabled(true);  // the dialog has done so already; a dialog closed otherwise must not leave us disabled
 }
 
-void frmCreate::overtake() {
+void EditorWindow::overtake() {
     if (!m_editDialog) return;
     const int slot = m_editDialog->currsyll + 1;
     lyrics::Result<std::string> text = ui::storedText(m_editDialog->syllableText());
@@ -300,7 +300,7 @@ void frmCreate::overtake() {
 // ---------------------------------------------------------------------------------------
 // Save and cancel
 
-lyrics::LyricsHeader frmCreate::headerFromBoxes(std::vector<HeaderRefusal>& refused) const {
+lyrics::LyricsHeader EditorWindow::headerFromBoxes(std::vector<HeaderRefusal>& refused) const {
     lyrics::LyricsHeader header;
     header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song name"), refused);
     header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("The copyright / year"), refused);
@@ -309,7 +309,7 @@ lyrics::LyricsHeader frmCreate::headerFromBoxes(std::vector<HeaderRefusal>& refu
     return header;
 }
 
-void frmCreate::saveAndExit() {
+void EditorWindow::saveAndExit() {
     std::vector<HeaderRefusal> refused;
     const lyrics::LyricsHeader header = headerFromBoxes(refused);  // the writer takes the tag from the file name
     if (!refused.empty()) {
@@ -326,25 +326,25 @@ void frmCreate::saveAndExit() {
     accept();
 }
 
-void frmCreate::cancel() {
+void EditorWindow::cancel() {
     if (!mayDiscard()) return;
     m_preview.stop();
     m_player.stop();
     QDialog::reject();
 }
 
-void frmCreate::reject() {
+void EditorWindow::reject() {
     // The close box comes here; it leaves the song playing, as Save & Exit does.
     if (!mayDiscard()) return;
     QDialog::reject();
 }
 
-SongSnapshot frmCreate::snapshot() const {
+SongSnapshot EditorWindow::snapshot() const {
     const QStringList header{txtSongname->text(), txtCYear->text(), txtAuthor->text(), txtWriter->text()};
     return takeSnapshot(txtFile->text(), chkIndep->isChecked(), header, m_state.Sylls, lstSylls->count());
 }
 
-bool frmCreate::mayDiscard() {
+bool EditorWindow::mayDiscard() {
     if (snapshot() == m_loaded) return true;
     return m_boxes.ask(this, messages::discardChanges()) == ui::MessageAnswer::Yes;
 }
@@ -352,26 +352,26 @@ bool frmCreate::mayDiscard() {
 // ---------------------------------------------------------------------------------------
 // The timing pass
 
-PassState frmCreate::passState() const { return stateOfCaption(cmdStart->text()); }
+PassState EditorWindow::passState() const { return stateOfCaption(cmdStart->text()); }
 
-QPushButton* frmCreate::defaultButton() const {
+QPushButton* EditorWindow::defaultButton() const {
     for (QPushButton* candidate : {cmdAdd, cmdNext}) {
         if (candidate->isDefault()) return candidate;
     }
     return nullptr;
 }
 
-QPushButton* frmCreate::enterButton() const {
+QPushButton* EditorWindow::enterButton() const {
     auto* focusedButton = qobject_cast<QPushButton*>(focusWidget());
     return focusedButton ? focusedButton : defaultButton();
 }
 
-void frmCreate::setDefaultButton(DefaultButton button) {
+void EditorWindow::setDefaultButton(DefaultButton button) {
     cmdAdd->setDefault(button == DefaultButton::Add);
     cmdNext->setDefault(button == DefaultButton::Next);
 }
 
-void frmCreate::showPassState(PassState state) {
+void EditorWindow::showPassState(PassState state) {
     const PassLook look = lookOf(state);
     cmdStart->setText(look.startCaption);
     // "&Done" shares its access key with "&Delete syllable"; two buttons on one key would
@@ -386,12 +386,12 @@ void frmCreate::showPassState(PassState state) {
     setDefaultButton(look.defaultButton);
 }
 
-void frmCreate::showStartError(const QString& detail) {
+void EditorWindow::showStartError(const QString& detail) {
     m_boxes.ask(this, messages::startError(detail));
     m_player.stop();
 }
 
-void frmCreate::startClicked() {
+void EditorWindow::startClicked() {
     if (txtFile->text().isEmpty()) return;
     if (lstSylls->count() == 0) {
         showStartError();
@@ -414,7 +414,7 @@ void frmCreate::startClicked() {
     }
 }
 
-void frmCreate::timeFromHere() {
+void EditorWindow::timeFromHere() {
     if (passState() == PassState::Running || txtFile->text().isEmpty()) return;
     const int k = selectedEntry();
     if (k < 0) {
@@ -424,11 +424,11 @@ void frmCreate::timeFromHere() {
     beginPass(k, passStartSeconds(m_state.Sylls, k));
 }
 
-QString frmCreate::audioFileName() const {
+QString EditorWindow::audioFileName() const {
     return QString::fromStdString(lyrics::resolveExistingName(txtFile->text().toStdString()));
 }
 
-void frmCreate::beginPass(int firstEntry, double fromSeconds) {
+void EditorWindow::beginPass(int firstEntry, double fromSeconds) {
     m_preview.stop();
     if (const media::Outcome set = m_player.setFile(audioFileName()); !set.ok()) {
         showStartError(set.error);
@@ -447,7 +447,7 @@ void frmCreate::beginPass(int firstEntry, double fromSeconds) {
     }
 }
 
-void frmCreate::nextClicked() {
+void EditorWindow::nextClicked() {
     // The reading taken when the press reached the window, before anything below moves.
     const double position = m_pressClock.take();
     const PressStep step = planPress(lstSylls->count(), m_state.SylPos);
@@ -474,18 +474,18 @@ void frmCreate::nextClicked() {
                                                      wholeMilliseconds(dated.timeMs)));
 }
 
-double frmCreate::pressFloorMs(int slot) const {
+double EditorWindow::pressFloorMs(int slot) const {
     const double passStartMs = recordedTimeMs(m_presses.passStartSeconds());
     const std::optional<double> previous = slot > 1 ? timedMs(*m_state.Sylls.TimeAt(slot - 1)) : std::nullopt;
     return std::max(previous.value_or(0.0), passStartMs);
 }
 
-std::shared_ptr<const analysis::StartEvidence> frmCreate::snapOnsets() const {
+std::shared_ptr<const analysis::StartEvidence> EditorWindow::snapOnsets() const {
     if (!snapPressesToOnsets()) return nullptr;
     return m_analysis->onsets();
 }
 
-void frmCreate::takeBackPress() {
+void EditorWindow::takeBackPress() {
     if (passState() != PassState::Running) return;
     const std::optional<TakenBackPress> undone = m_presses.takeBack();
     if (!undone) return;
@@ -497,7 +497,7 @@ void frmCreate::takeBackPress() {
     selectEntry(undone->select);
 }
 
-void frmCreate::nudgeSelected(double stepMs) {
+void EditorWindow::nudgeSelected(double stepMs) {
     const int k = selectedEntry();
     if (k < 0) return;
     const int slot = k + 1;
@@ -508,13 +508,13 @@ void frmCreate::nudgeSelected(double stepMs) {
              fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(*timeMs)));
 }
 
-void frmCreate::showSlotTime(int slot, double timeMs) {
+void EditorWindow::showSlotTime(int slot, double timeMs) {
     m_state.Sylls.SetTime(slot, lyrics::SlotValue::fromNumber(timeMs));
     setEntry(*lstSylls->item(slot - 1),
              fullEntry(ui::shownText(lyrics::AsText(*m_state.Sylls.TextAt(slot))), wholeMilliseconds(timeMs)));
 }
 
-void frmCreate::snapSelected() {
+void EditorWindow::snapSelected() {
     const int k = selectedEntry();
     const std::shared_ptr<const analysis::StartEvidence> onsets = m_analysis->onsets();
     if (k < 0 || !onsets) return;
@@ -525,7 +525,7 @@ void frmCreate::snapSelected() {
     showSlotTime(slot, *snapped);
 }
 
-void frmCreate::unsnapSelected() {
+void EditorWindow::unsnapSelected() {
     const int k = selectedEntry();
     if (k < 0) return;
     const int slot = k + 1;
@@ -537,7 +537,7 @@ void frmCreate::unsnapSelected() {
     showSlotTime(slot, *unsnapped);
 }
 
-void frmCreate::shiftTimes() {
+void EditorWindow::shiftTimes() {
     if (passState() == PassState::Running) return;
     ShiftTimesDialog dialog(this, selectedEntry());
     if (dialog.exec() != QDialog::Accepted) return;
@@ -548,7 +548,7 @@ void frmCreate::shiftTimes() {
     }
 }
 
-void frmCreate::hearSelected() {
+void EditorWindow::hearSelected() {
     if (passState() == PassState::Running || txtFile->text().isEmpty()) return;
     const int k = selectedEntry();
     if (k < 0) return;
@@ -564,7 +564,7 @@ void frmCreate::hearSelected() {
 // ---------------------------------------------------------------------------------------
 // Keys and mouse
 
-bool frmCreate::mayPressNext(QObject* receiver, const QEvent& event) const {
+bool EditorWindow::mayPressNext(QObject* receiver, const QEvent& event) const {
     if (!cmdNext->isEnabled()) return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || widget->window() != this) return false;
@@ -582,7 +582,7 @@ bool frmCreate::mayPressNext(QObject* receiver, const QEvent& event) const {
     }
 }
 
-bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSyll && event->type() == QEvent::KeyPress) {
         const SyllableKey key = syllableKeyOf(static_cast<const QKeyEvent&>(*event));
         if (key == SyllableKey::Enter && defaultButton() != nullptr) return false;  // the dialog presses it
@@ -620,12 +620,12 @@ bool frmCreate::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == lstSylls->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // After the list has handled the click that selects the entry under the mouse.
-        QMetaObject::invokeMethod(this, &frmCreate::editSelected, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &EditorWindow::editSelected, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmCreate::keyPressEvent(QKeyEvent* event) {
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         cmdCancel->click();
         return;

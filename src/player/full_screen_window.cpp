@@ -1,4 +1,4 @@
-#include "frm_full_screen.h"
+#include "full_screen_window.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -8,10 +8,10 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "frm_main.h"
 #include "full_screen_countdown.h"
 #include "full_screen_layout.h"
 #include "full_screen_text_size.h"
+#include "player_window.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 
@@ -27,7 +27,7 @@ constexpr int kPointerRestMs = 2000;
 
 }  // namespace
 
-frmFullScreen::frmFullScreen(frmMain& owner)
+FullScreenWindow::FullScreenWindow(PlayerWindow& owner)
     : QWidget(&owner, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_owner(owner) {
     setObjectName(QStringLiteral("frmFullScreen"));
     setWindowTitle(QStringLiteral("Full screen lyrics display"));
@@ -55,24 +55,24 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAccessibleName(QStringLiteral("Close"));
-    connect(cmdClose, &QPushButton::clicked, this, &frmFullScreen::cmdClose_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &FullScreenWindow::cmdClose_Click);
     // The window's cancel button: a plain window has no dialog roles, so Escape is bound.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
-    connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &frmFullScreen::cmdClose_Click);
+    connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &FullScreenWindow::cmdClose_Click);
 
     countdown = new FullScreenCountdown(owner.mediaPlayer(), owner.TheOffset, owner.Correct, this);
 
-    const auto bind = [this](QKeyCombination keys, void (frmFullScreen::*handler)()) {
+    const auto bind = [this](QKeyCombination keys, void (FullScreenWindow::*handler)()) {
         // A key on the keypad finds the same shortcut: Qt tries it again without the keypad.
         auto* shortcut = new QShortcut(QKeySequence(keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
     };
-    bind(Qt::CTRL | Qt::Key_Plus, &frmFullScreen::makeTextLarger);
-    bind(Qt::CTRL | Qt::Key_Equal, &frmFullScreen::makeTextLarger);  // the plus key's own
-    bind(Qt::CTRL | Qt::Key_Minus, &frmFullScreen::makeTextSmaller);
-    bind(Qt::CTRL | Qt::Key_0, &frmFullScreen::resetTextSize);
+    bind(Qt::CTRL | Qt::Key_Plus, &FullScreenWindow::makeTextLarger);
+    bind(Qt::CTRL | Qt::Key_Equal, &FullScreenWindow::makeTextLarger);  // the plus key's own
+    bind(Qt::CTRL | Qt::Key_Minus, &FullScreenWindow::makeTextSmaller);
+    bind(Qt::CTRL | Qt::Key_0, &FullScreenWindow::resetTextSize);
 
     // Creation, in its order: background, the box's background, the place and size of the
     // window from the screen the player is on, then the box and the bar.
@@ -85,7 +85,7 @@ frmFullScreen::frmFullScreen(frmMain& owner)
     placeOnOwnersScreen();
 }
 
-void frmFullScreen::placeOnOwnersScreen() {
+void FullScreenWindow::placeOnOwnersScreen() {
     QScreen* screen = m_owner.screen();
     const QRect screenGeometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
     if (screenGeometry == m_placedOn) return;
@@ -104,13 +104,13 @@ void frmFullScreen::placeOnOwnersScreen() {
     setTextSizeStep(m_textStep);
 }
 
-void frmFullScreen::makeTextLarger() { setTextSizeStep(m_textStep + 1); }
+void FullScreenWindow::makeTextLarger() { setTextSizeStep(m_textStep + 1); }
 
-void frmFullScreen::makeTextSmaller() { setTextSizeStep(m_textStep - 1); }
+void FullScreenWindow::makeTextSmaller() { setTextSizeStep(m_textStep - 1); }
 
-void frmFullScreen::resetTextSize() { setTextSizeStep(0); }
+void FullScreenWindow::resetTextSize() { setTextSizeStep(0); }
 
-void frmFullScreen::setTextSizeStep(int step) {
+void FullScreenWindow::setTextSizeStep(int step) {
     const int held = std::clamp(step, kSmallestTextStep, kLargestTextStep);
     if (held != m_textStep) storeFullScreenTextStep(held);
     m_textStep = held;
@@ -119,16 +119,16 @@ void frmFullScreen::setTextSizeStep(int step) {
     countdown->setTextPointSize(points);
 }
 
-void frmFullScreen::setSong(const QString& songname, const QString& artist, std::vector<SungLine> lines) {
+void FullScreenWindow::setSong(const QString& songname, const QString& artist, std::vector<SungLine> lines) {
     countdown->setSong(songname, artist, std::move(lines));
 }
 
-void frmFullScreen::showEvent(QShowEvent* event) {
+void FullScreenWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     countdown->refresh();  // what is due now, and its clock running while shown
 }
 
-void frmFullScreen::cmdClose_Click() {
+void FullScreenWindow::cmdClose_Click() {
     m_owner.FullScreenMode = 0;
     hide();
     m_owner.activateWindow();
@@ -136,7 +136,7 @@ void frmFullScreen::cmdClose_Click() {
     m_owner.sungColouring().wake();  // the player's box was left as it was while covered
 }
 
-bool frmFullScreen::event(QEvent* event) {
+bool FullScreenWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         lblFullLyrics->setFocus();
         m_owner.sungColouring().wake();  // the player's box is covered from now on
@@ -146,18 +146,18 @@ bool frmFullScreen::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void frmFullScreen::closeEvent(QCloseEvent* event) {
+void FullScreenWindow::closeEvent(QCloseEvent* event) {
     // Closed by the window system (it has no close box): hidden the same way, never destroyed.
     event->ignore();
     cmdClose_Click();
 }
 
-void frmFullScreen::mouseDoubleClickEvent(QMouseEvent* event) {
+void FullScreenWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     cmdClose_Click();
 }
 
-bool frmFullScreen::eventFilter(QObject* watched, QEvent* event) {
+bool FullScreenWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == HEADER && event->type() == QEvent::MouseButtonDblClick) {
         cmdClose_Click();
         return true;

@@ -10,14 +10,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editor/frm_edit_syll.h"
+#include "editor/syllable_dialog.h"
 #include "editor_fixture.h"
 #include "ui/twips.h"
 
 namespace syllabeat::testing {
 namespace {
 
-using editor::frmEditSyll;
+using editor::SyllableDialog;
 using lyrics::SlotValue;
 
 class EditDialog : public ::testing::Test {
@@ -32,18 +32,18 @@ protected:
             editor.state.Sylls.SetTime(i + 1, SlotValue::fromNumber(1000.0 * (i + 1)));
         }
     }
-    std::unique_ptr<frmEditSyll> openOn(int selected) {
+    std::unique_ptr<SyllableDialog> openOn(int selected) {
         if (selected >= 0) {
             window.lstSylls->setCurrentRow(selected);
         } else {
             window.lstSylls->clearSelection();
         }
-        auto dialog = std::make_unique<frmEditSyll>(window);
+        auto dialog = std::make_unique<SyllableDialog>(window);
         dialog->show();
         return dialog;
     }
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 struct Band {
@@ -76,7 +76,7 @@ TEST_F(EditDialog, LoadsTheEntryAndItsNeighboursFromTheList) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
-        const std::unique_ptr<frmEditSyll> dialog = openOn(c.selected);
+        const std::unique_ptr<SyllableDialog> dialog = openOn(c.selected);
         EXPECT_EQ(dialog->currsyll, c.selected);
         EXPECT_EQ(dialog->txtSyllText->text(), QString::fromLatin1(c.band.text));
         EXPECT_EQ(dialog->txtSyllTime->text(), QString::fromLatin1(c.band.time));
@@ -96,7 +96,7 @@ TEST_F(EditDialog, LoadsTheEntryAndItsNeighboursFromTheList) {
 
 TEST_F(EditDialog, NeighboursOutOfOrderLeaveTheSliderAsItCanBe) {
     fill({QStringLiteral("a\t\t3000 ms"), QStringLiteral("b\t\t2000 ms"), QStringLiteral("c\t\t1000 ms")});
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     // Maximum 1000 taken; minimum 3000 above it refused; the value 2000 beyond it refused.
     EXPECT_EQ(dialog->slider->maximum(), 1000);
     EXPECT_EQ(dialog->slider->minimum(), 0);
@@ -107,7 +107,7 @@ TEST_F(EditDialog, NeighboursOutOfOrderLeaveTheSliderAsItCanBe) {
 
 TEST_F(EditDialog, TheTimeBoxMovesTheSliderAndTheSliderFillsTheBox) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("b\t\t1500 ms"), QStringLiteral("c\t\t2000 ms")});
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     const struct {
         const char* typed;
         int value;
@@ -130,7 +130,7 @@ TEST_F(EditDialog, TheTimeBoxMovesTheSliderAndTheSliderFillsTheBox) {
 TEST_F(EditDialog, OkWritesTheEntryAndBothCellsAsTexts) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("b\t\t1500 ms"), QStringLiteral("c\t\t2000 ms")});
     window.setEnabled(false);
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     dialog->txtSyllText->setText(QStringLiteral("bé"));
     dialog->cmdAddCRLF->click();
     EXPECT_EQ(dialog->lblSyllPos->text(), QStringLiteral("bé\r\n"));
@@ -147,7 +147,7 @@ TEST_F(EditDialog, OkWritesTheEntryAndBothCellsAsTexts) {
 TEST_F(EditDialog, OkWithoutAChangeStoresTheShownTimeAsText) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("lo\r\n\t\t1500 ms")});
     editor.state.Sylls.SetTime(2, SlotValue::fromNumber(1500.75));
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     EXPECT_EQ(dialog->txtSyllText->text(), QStringLiteral("lo\r\n"));
     QTest::keyClick(dialog->txtSyllTime, Qt::Key_Return);  // Enter presses OK
     EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("lo\r\n\t\t1500 ms"));
@@ -157,7 +157,7 @@ TEST_F(EditDialog, OkWithoutAChangeStoresTheShownTimeAsText) {
 
 TEST_F(EditDialog, TheSliderValueGoesInAsText) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("b\t\t1500 ms"), QStringLiteral("c\t\t2000 ms")});
-    const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
     dialog->slider->triggerAction(QAbstractSlider::SliderToMaximum);
     dialog->cmdOK->click();
     EXPECT_EQ(editor.timeOf(2), SlotValue::fromText("2000"));
@@ -168,7 +168,7 @@ TEST_F(EditDialog, CancelAndEscapeChangeNothing) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("b\t\t1500 ms")});
     for (const bool escape : {false, true}) {
         window.setEnabled(false);
-        const std::unique_ptr<frmEditSyll> dialog = openOn(1);
+        const std::unique_ptr<SyllableDialog> dialog = openOn(1);
         dialog->txtSyllText->setText(QStringLiteral("changed"));
         dialog->txtSyllTime->setText(QStringLiteral("99"));
         if (escape) {
@@ -186,7 +186,7 @@ TEST_F(EditDialog, CancelAndEscapeChangeNothing) {
 
 TEST_F(EditDialog, OpenedOnNoEntryShowsTheFirstAfterAndOkWritesNothing) {
     fill({QStringLiteral("a\t\t1000 ms"), QStringLiteral("b\t\t1500 ms")});
-    const std::unique_ptr<frmEditSyll> dialog = openOn(-1);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(-1);
     EXPECT_EQ(dialog->currsyll, -1);
     EXPECT_EQ(dialog->txtSyllText->text(), QString());
     EXPECT_EQ(dialog->lblSyllAfter->text(), QStringLiteral("a"));
@@ -212,7 +212,7 @@ TEST_F(EditDialog, OkRefusesACharacterTheCodePageCannotHold) {
         SCOPED_TRACE(c.box);
         editor.boxes.clear();
         fill({QStringLiteral("a\t\t1000 ms")});
-        const std::unique_ptr<frmEditSyll> dialog = openOn(0);
+        const std::unique_ptr<SyllableDialog> dialog = openOn(0);
         QLineEdit* box = dialog->findChild<QLineEdit*>(QLatin1String(c.box));
         ASSERT_NE(box, nullptr);
         box->setText(box->text() + QStringLiteral("😀"));
@@ -227,7 +227,7 @@ TEST_F(EditDialog, OkRefusesACharacterTheCodePageCannotHold) {
 
 TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {
     fill({QStringLiteral("a\t\t1000 ms")});
-    const std::unique_ptr<frmEditSyll> dialog = openOn(0);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(0);
     const struct {
         const char* name;
         int left, top, width, height;
@@ -284,7 +284,7 @@ TEST_F(EditDialog, ADoubleClickOnAnUntimedEntryAsksFirst) {
         QTest::mouseDClick(window.lstSylls->viewport(), Qt::LeftButton, {}, item.center());
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<frmEditSyll*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<SyllableDialog*>(QApplication::activeModalWidget())) {
                 opened = true;
                 EXPECT_FALSE(window.isEnabled());
                 EXPECT_TRUE(dialog->isEnabled());
@@ -317,7 +317,7 @@ TEST_F(EditDialog, ATimedEntryOpensWithoutAQuestionAndTheTextTimeCounts) {
         editor.boxes.clear();
         editor.boxes.queue(ui::MessageAnswer::No);
         QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<frmEditSyll*>(QApplication::activeModalWidget()))
+            if (auto* dialog = qobject_cast<SyllableDialog*>(QApplication::activeModalWidget()))
                 dialog->cmdCancel->click();
         });
         window.editSelected();

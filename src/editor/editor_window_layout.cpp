@@ -1,4 +1,4 @@
-// frmCreate's controls, their places in twips, captions, tab order and accessible names.
+// EditorWindow's controls, their places in twips, captions, tab order and accessible names.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "editor_window.h"
 #include "fit_text.h"
-#include "frm_create.h"
 #include "ui/fonts.h"
 #include "ui/syllable_list_delegate.h"
 #include "ui/twips.h"
@@ -56,7 +56,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 
 }  // namespace
 
-void frmCreate::buildControls() {
+void EditorWindow::buildControls() {
     setWindowTitle(QStringLiteral("Create Lyrics"));
     setAccessibleName(QStringLiteral("Create Lyrics"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

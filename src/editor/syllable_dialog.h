@@ -1,5 +1,5 @@
 #pragma once
-// frmEditSyll, the edit dialog: one syllable's text and time, between its neighbours. It
+// SyllableDialog, the edit dialog: one syllable's text and time, between its neighbours. It
 // reads the editor's list, never its table, and writes back through the editor's overtake.
 
 #include <QDialog>
@@ -19,14 +19,14 @@ class WaveformView;
 
 namespace syllabeat::editor {
 
-class frmCreate;
+class EditorWindow;
 
-class frmEditSyll final : public QDialog {
+class SyllableDialog final : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog and runs the load on the editor's selected entry.
-    explicit frmEditSyll(frmCreate& editor);
-    ~frmEditSyll() override;
+    explicit SyllableDialog(EditorWindow& editor);
+    ~SyllableDialog() override;
 
     // The index in the editor's list of the entry being edited; -1 when none was selected.
     int currsyll = -1;
@@ -75,7 +75,7 @@ private:
     void showOnsets();
     void timePicked(double seconds);
 
-    frmCreate& m_editor;
+    EditorWindow& m_editor;
     bool m_sliderSetByCode = false;
     // The neighbours' times as the load read them; nothing where one has none.
     std::optional<int> m_beforeMs;

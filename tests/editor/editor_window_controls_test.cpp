@@ -31,7 +31,7 @@ QString captionOf(const QWidget* widget) {
 
 TEST(EditorControls, EachControlHasItsNameCaptionPlaceAndAccessibleName) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     const ControlCase cases[] = {
         {"FRAME", "File Info ", 120, 0, 6075, 2655},
         {"Step1",
@@ -93,7 +93,7 @@ TEST(EditorControls, EachControlHasItsNameCaptionPlaceAndAccessibleName) {
 
 TEST(EditorControls, OpensWithNextDisabledNoDefaultButtonAndTheBoxUnticked) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     EXPECT_FALSE(window.cmdNext->isEnabled());
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
@@ -113,7 +113,7 @@ TEST(EditorControls, OpensWithNextDisabledNoDefaultButtonAndTheBoxUnticked) {
 
 TEST(EditorControls, FocusStartsInTheFileBoxAndMovesInReadingOrder) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const char* const order[] = {"txtFile",   "cmdBrowse", "txtSongname", "txtAuthor", "txtCYear",
@@ -130,7 +130,7 @@ TEST(EditorControls, FocusStartsInTheFileBoxAndMovesInReadingOrder) {
 
 TEST(EditorControls, EscapePressesCancelWhichStopsPlaybackAndCloses) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     editor.player.clearCalls();
     QTest::keyClick(window.txtSongname, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
@@ -140,7 +140,7 @@ TEST(EditorControls, EscapePressesCancelWhichStopsPlaybackAndCloses) {
 
 TEST(EditorControls, TheCloseBoxClosesWithoutStoppingPlayback) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     editor.player.clearCalls();
     window.close();
     EXPECT_FALSE(window.isVisible());
@@ -149,7 +149,7 @@ TEST(EditorControls, TheCloseBoxClosesWithoutStoppingPlayback) {
 
 TEST(EditorControls, AccessKeysPressTheirButtons) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open();
+    editor::EditorWindow& window = editor.open();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.txtSyll->setFocus();

@@ -1,4 +1,4 @@
-#include "media/song_analysis.h"
+#include "editor/song_analysis.h"
 
 #include <QMetaObject>
 #include <atomic>
@@ -6,9 +6,9 @@
 
 #include "analysis/start_evidence.h"
 
-namespace syllabeat::media {
+namespace syllabeat::editor {
 
-SongAnalysis::SongAnalysis(MonoDecodeOptions options, QObject* parent)
+SongAnalysis::SongAnalysis(media::MonoDecodeOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {}
 
 SongAnalysis::~SongAnalysis() {
@@ -43,14 +43,14 @@ void SongAnalysis::analyse(const QString& path) {
     emit stateChanged();
 }
 
-void SongAnalysis::readSong(const QString& path, quint64 generation, const MonoDecodeOptions& options,
+void SongAnalysis::readSong(const QString& path, quint64 generation, const media::MonoDecodeOptions& options,
                             const std::stop_token& stop) {
-    MonoAudio decoded = decodeMono(path, options, stop);
+    media::MonoAudio decoded = media::decodeMono(path, options, stop);
     if (decoded.stopped) return;
     Result result;
     if (decoded.ok()) {
-        result.envelope = std::make_shared<const Envelope>(computeEnvelope(decoded));
-        result.audio = std::make_shared<const MonoAudio>(std::move(decoded));
+        result.envelope = std::make_shared<const media::Envelope>(media::computeEnvelope(decoded));
+        result.audio = std::make_shared<const media::MonoAudio>(std::move(decoded));
     } else {
         result.error = decoded.error;
     }
@@ -62,7 +62,7 @@ void SongAnalysis::readSong(const QString& path, quint64 generation, const MonoD
     // The waveform is shown already; the onsets take a few times longer.
     std::atomic<bool> cancel = false;
     const std::stop_callback onStop(stop, [&cancel] { cancel.store(true); });
-    const MonoAudio& audio = *result.audio;
+    const media::MonoAudio& audio = *result.audio;
     analysis::StartEvidence found = analysis::findStartEvidence(audio.samples, audio.rate, &cancel);
     if (!found.ok()) return;  // stopped, or no detector: the song just has no onsets to snap to
     auto onsets = std::make_shared<const analysis::StartEvidence>(std::move(found));
@@ -91,4 +91,4 @@ void SongAnalysis::reapFinished() {
     std::erase_if(m_readers, [](const Reader& reader) { return reader.done->load(); });
 }
 
-}  // namespace syllabeat::media
+}  // namespace syllabeat::editor

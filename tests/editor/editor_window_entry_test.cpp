@@ -25,7 +25,7 @@ protected:
         }
     }
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 TEST_F(EditorEntry, TypingHelDashLoSpaceWorldEnterGivesThreeSyllables) {
@@ -141,7 +141,7 @@ TEST_F(EditorEntry, DeleteAsksAndOnYesKeepsEntriesAndSlotsPaired) {
         {MessageAnswer::Yes, 2, {"a", "b"}, {"a", "b", "", ""}},
     };
     for (const auto& c : cases) {
-        editor::frmCreate& fresh = editor.open();
+        editor::EditorWindow& fresh = editor.open();
         editor.state = {};
         editor.boxes.clear();
         for (const char* s : {"a", "b", "c"}) {

@@ -33,9 +33,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen() == screen; }, 2000))
             << "still on " << window->screen()->name().toStdString();
     }
-    player::frmFullScreen& openFullScreen() {
+    player::FullScreenWindow& openFullScreen() {
         window->cmdFullScreen->click();
-        player::frmFullScreen& full = *window->fullScreenIfMade();
+        player::FullScreenWindow& full = *window->fullScreenIfMade();
         EXPECT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));
         return full;
     }
@@ -48,7 +48,7 @@ protected:
 TEST_F(TwoScreensTest, OpensOnThePlayersScreenAndGoesWithTheWindowToAnother) {
     showActive();
     movePlayerTo(television);
-    player::frmFullScreen& full = openFullScreen();
+    player::FullScreenWindow& full = openFullScreen();
     EXPECT_EQ(full.screen(), television);
     EXPECT_EQ(full.geometry(), player::fullScreenLayout(television->geometry()).window);
     QTest::keyClick(full.lblFullLyrics, Qt::Key_Plus, Qt::ControlModifier);
@@ -73,7 +73,7 @@ TEST_F(TwoScreensTest, OpensOnThePlayersScreenAndGoesWithTheWindowToAnother) {
 TEST_F(TwoScreensTest, ThePlayersBoxIsColouredWhileFullScreenIsOnTheOtherScreen) {
     showActive();
     movePlayerTo(laptop);
-    player::frmFullScreen& full = openFullScreen();
+    player::FullScreenWindow& full = openFullScreen();
     ASSERT_EQ(full.screen(), laptop);
     player.setClock(2.3);  // half of "two" on the display's clock
     ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*full.lblFullLyrics, 4, 5, 0.5); }, 5000));

@@ -87,7 +87,7 @@ const ImportCase kImportCases[] = {
 
 class EditorImport : public ::testing::TestWithParam<ImportCase> {
 protected:
-    editor::frmCreate& openWithAnswer(MessageAnswer answer) {
+    editor::EditorWindow& openWithAnswer(MessageAnswer answer) {
         const ImportCase& c = GetParam();
         editor.writeFile(QString::fromUtf8(c.besideAs), fixtureBytes(c.fixture));
         editor.boxes.queue(answer);
@@ -98,7 +98,7 @@ protected:
 
 TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
     const ImportCase& c = GetParam();
-    editor::frmCreate& window = openWithAnswer(MessageAnswer::Yes);
+    editor::EditorWindow& window = openWithAnswer(MessageAnswer::Yes);
 
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     const ui::MessageRequest& question = editor.boxes.asked().front();
@@ -152,7 +152,7 @@ TEST_P(EditorImport, YesFillsHeaderTableAndListAndSaveWritesThoseTimes) {
 
 TEST_P(EditorImport, NoLeavesTheLoadsEmptyWindowAndTheTable) {
     editor.state.Sylls.SetText(1, SlotValue::fromText("earlier song"));
-    editor::frmCreate& window = openWithAnswer(MessageAnswer::No);
+    editor::EditorWindow& window = openWithAnswer(MessageAnswer::No);
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     EXPECT_EQ(window.lstSylls->count(), 0);
     for (const QLineEdit* box : {window.txtSongname, window.txtAuthor, window.txtCYear, window.txtWriter}) {
@@ -173,7 +173,7 @@ TEST(EditorImportOffer, AnExistingLyricsFileIsLoadedWithoutAQuestion) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("song.kar"), fixtureBytes("karaoke_song.kar"));
     editor.writeFile(QStringLiteral("song.sbt"), lyricsBytes("MP3", "Own", "", "", "", {{"Mine", " 42 "}}));
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     EXPECT_TRUE(editor.boxes.asked().empty());
     EXPECT_EQ(window.txtSongname->text(), QStringLiteral("Own"));
     EXPECT_EQ(editor.entries(), QStringList{QStringLiteral("Mine\t\t42 ms")});
@@ -195,7 +195,7 @@ TEST(EditorImportOffer, AnEmptyOrCutOffLyricsFileCountsAsNone) {
 TEST(EditorImportOffer, ARefusedFileIsReportedAndNothingIsImported) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("song.lrc"), fixtureBytes("lrc_character_outside_code_page.lrc"));
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     const ui::MessageRequest& message = editor.boxes.asked().front();
     EXPECT_EQ(message.title, QStringLiteral("Import lyrics"));
@@ -225,7 +225,7 @@ TEST(EditorImportOffer, FilesWithoutLyricsArePassedOverQuietly) {
     for (const auto& c : cases) {
         EditorFixture editor;
         editor.writeFile(QString::fromUtf8(c.besideAs), fixtureBytes(c.fixture));
-        editor::frmCreate& window = editor.open(editor.path(QString::fromUtf8(c.audioFile)));
+        editor::EditorWindow& window = editor.open(editor.path(QString::fromUtf8(c.audioFile)));
         EXPECT_TRUE(editor.boxes.asked().empty()) << c.besideAs << " for " << c.audioFile;
         EXPECT_EQ(window.lstSylls->count(), 0) << c.besideAs << " for " << c.audioFile;
     }
@@ -261,7 +261,7 @@ TEST(EditorImportOffer, BrowseOffersTheImportIntoAnEmptyWindow) {
     };
     for (const auto& c : cases) {
         EditorFixture editor;
-        editor::frmCreate& window = editor.open();
+        editor::EditorWindow& window = editor.open();
         editor.writeFile(QStringLiteral("song.kar"), fixtureBytes("karaoke_song.kar"));
         if (c.lyricsFile) editor.writeFile(QStringLiteral("song.SBT"), c.lyricsFile);
         if (c.typeFirst) {

@@ -36,7 +36,7 @@ TEST_P(EditorLoadTag, TheTagNamesTheAudioFileOrTicksTheNeutralBox) {
     const TagCase& c = GetParam();
     EditorFixture editor;
     editor.writeFile(QString::fromUtf8(c.lyricsFile), c.bytes);
-    editor::frmCreate& window = editor.open(editor.path(QString::fromUtf8(c.playerBox)));
+    editor::EditorWindow& window = editor.open(editor.path(QString::fromUtf8(c.playerBox)));
     EXPECT_EQ(window.txtFile->text(), editor.path(QString::fromUtf8(c.fileBox)));
     EXPECT_EQ(window.chkIndep->isChecked(), c.neutral);
     EXPECT_EQ(window.txtSongname->text(), QStringLiteral("Sun"));
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditorLoad, FillsTheHeaderBoxesAndOneFullEntryPerRecord) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("sun.sbt"), kSun);
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("sun.sbt")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("sun.sbt")));
     EXPECT_EQ(window.txtSongname->text(), QStringLiteral("Sun"));
     EXPECT_EQ(window.txtCYear->text(), QStringLiteral("2005"));
     EXPECT_EQ(window.txtAuthor->text(), QStringLiteral("Band"));
@@ -95,7 +95,7 @@ TEST(EditorLoad, EntriesShowTheWholeMillisecondsAndCellsThatAreNoNumber) {
 TEST(EditorLoad, QuotesAroundThePlayersFileNameAreRemoved) {
     EditorFixture editor;
     editor.writeFile(QStringLiteral("sun.sbt"), kSun);
-    editor::frmCreate& window =
+    editor::EditorWindow& window =
         editor.open(QLatin1Char('"') + editor.path(QStringLiteral("sun.wav")) + QLatin1Char('"'));
     EXPECT_EQ(window.txtFile->text(), editor.path(QStringLiteral("sun.wav")));
     EXPECT_EQ(window.lstSylls->count(), 2);
@@ -103,7 +103,7 @@ TEST(EditorLoad, QuotesAroundThePlayersFileNameAreRemoved) {
 
 TEST(EditorLoad, AnEmptyPlayerBoxLeavesEverythingEmpty) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open(QString());
+    editor::EditorWindow& window = editor.open(QString());
     EXPECT_EQ(window.txtFile->text(), QString());
     EXPECT_EQ(window.lstSylls->count(), 0);
     EXPECT_EQ(window.txtSongname->text(), QString());
@@ -128,7 +128,7 @@ TEST(EditorLoad, NoEmptyOrCutOffLyricsFileKeepsTheAudioFileName) {
         SCOPED_TRACE(c.name);
         EditorFixture editor;
         if (c.bytes) editor.writeFile(QStringLiteral("song.sbt"), *c.bytes);
-        editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+        editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
         EXPECT_EQ(window.txtFile->text(), editor.path(QStringLiteral("song.mp3")));
         EXPECT_EQ(window.txtSongname->text(), QString::fromLatin1(c.songname));
         EXPECT_EQ(window.txtCYear->text(), QString());
@@ -146,15 +146,15 @@ TEST(EditorLoad, NoEmptyOrCutOffLyricsFileKeepsTheAudioFileName) {
 TEST(EditorLoad, OpeningAndClosingWithoutSavingMakesNoLyricsFile) {
     const struct {
         const char* name;
-        std::function<void(editor::frmCreate&)> close;
+        std::function<void(editor::EditorWindow&)> close;
     } cases[] = {
-        {"Cancel", [](editor::frmCreate& window) { window.cmdCancel->click(); }},
-        {"close box", [](editor::frmCreate& window) { window.close(); }},
+        {"Cancel", [](editor::EditorWindow& window) { window.cmdCancel->click(); }},
+        {"close box", [](editor::EditorWindow& window) { window.close(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditorFixture editor;
-        editor::frmCreate& window = editor.open(editor.path(QStringLiteral("song.mp3")));
+        editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
         c.close(window);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(QDir(editor.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -163,7 +163,7 @@ TEST(EditorLoad, OpeningAndClosingWithoutSavingMakesNoLyricsFile) {
 
 TEST(EditorLoad, TheTimingCountersSurviveClosingAndReopening) {
     EditorFixture editor;
-    editor::frmCreate& first = editor.open();
+    editor::EditorWindow& first = editor.open();
     for (const char* s : {"a", "b", "c"}) {
         first.txtSyll->setText(QLatin1String(s));
         first.cmdAdd->click();
@@ -172,7 +172,7 @@ TEST(EditorLoad, TheTimingCountersSurviveClosingAndReopening) {
     editor.state.songpos = 1.25;
     first.cancel();
     editor.writeFile(QStringLiteral("one.sbt"), lyricsBytes("MP3", "", "", "", "", {{"x", " 5 "}}));
-    editor::frmCreate& second = editor.open(editor.path(QStringLiteral("one.mp3")));
+    editor::EditorWindow& second = editor.open(editor.path(QStringLiteral("one.mp3")));
     EXPECT_EQ(second.lstSylls->count(), 1);
     EXPECT_EQ(editor.textOf(1), "x");
     EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(5));
@@ -191,7 +191,7 @@ TEST(EditorLoad, ASecondSongGetsNoTimesFromTheFirst) {
     editor.writeFile(QStringLiteral("first.sbt"),
                      lyricsBytes("MP3", "First", "", "", "",
                                  {{"a", " 100 "}, {"b", " 200 "}, {"c", " 300 "}, {"d", " 400 "}, {"e", " 500 "}}));
-    editor::frmCreate& first = editor.open(editor.path(QStringLiteral("first.mp3")));
+    editor::EditorWindow& first = editor.open(editor.path(QStringLiteral("first.mp3")));
     ASSERT_EQ(first.lstSylls->count(), 5);
     first.cmdSave->click();
     ASSERT_FALSE(first.isVisible());
@@ -204,7 +204,7 @@ TEST(EditorLoad, ASecondSongGetsNoTimesFromTheFirst) {
         SCOPED_TRACE(c.name);
         const QString audio = editor.path(QStringLiteral("second.mp3"));
         QFile::remove(editor.path(QStringLiteral("second.sbt")));
-        editor::frmCreate& second = editor.open(c.emptyPlayerBox ? QString() : audio);
+        editor::EditorWindow& second = editor.open(c.emptyPlayerBox ? QString() : audio);
         second.txtFile->setText(audio);
         for (const char* s : {"w", "x", "y", "z"}) {
             second.txtSyll->setText(QLatin1String(s));

@@ -22,39 +22,39 @@ const std::string kSun = lyricsBytes("MP3", "Sun", "2005", "Band", "Me", {{"Hel"
 
 struct CloseWay {
     const char* name;
-    std::function<void(editor::frmCreate&)> close;
+    std::function<void(editor::EditorWindow&)> close;
     bool stops;  // playback stopped on closing
 };
 
 const CloseWay kCloseWays[] = {
-    {"Cancel", [](editor::frmCreate& w) { w.cmdCancel->click(); }, true},
-    {"Escape", [](editor::frmCreate& w) { QTest::keyClick(w.txtSyll, Qt::Key_Escape); }, true},
-    {"close box", [](editor::frmCreate& w) { w.close(); }, false},
+    {"Cancel", [](editor::EditorWindow& w) { w.cmdCancel->click(); }, true},
+    {"Escape", [](editor::EditorWindow& w) { QTest::keyClick(w.txtSyll, Qt::Key_Escape); }, true},
+    {"close box", [](editor::EditorWindow& w) { w.close(); }, false},
 };
 
 struct Change {
     const char* name;
-    std::function<void(EditorFixture&, editor::frmCreate&)> make;
+    std::function<void(EditorFixture&, editor::EditorWindow&)> make;
     bool changed;
 };
 
 const Change kChanges[] = {
-    {"nothing", [](EditorFixture&, editor::frmCreate&) {}, false},
+    {"nothing", [](EditorFixture&, editor::EditorWindow&) {}, false},
     {"a syllable added",
-     [](EditorFixture&, editor::frmCreate& w) {
+     [](EditorFixture&, editor::EditorWindow& w) {
          w.txtSyll->setText(QStringLiteral("la"));
          w.cmdAdd->click();
      },
      true},
     {"a syllable deleted",
-     [](EditorFixture& e, editor::frmCreate& w) {
+     [](EditorFixture& e, editor::EditorWindow& w) {
          w.lstSylls->setCurrentRow(0);
          e.boxes.queue(MessageAnswer::Yes);
          w.cmdDel->click();
      },
      true},
     {"a time taken by the timing pass",
-     [](EditorFixture& e, editor::frmCreate& w) {
+     [](EditorFixture& e, editor::EditorWindow& w) {
          e.boxes.queue(MessageAnswer::Ok);
          w.cmdStart->click();
          e.player.setClock(2.5);
@@ -62,16 +62,17 @@ const Change kChanges[] = {
      },
      true},
     {"a time nudged in the list",
-     [](EditorFixture&, editor::frmCreate& w) {
+     [](EditorFixture&, editor::EditorWindow& w) {
          w.lstSylls->setFocus();
          w.lstSylls->setCurrentRow(1);
          QTest::keyClick(w.lstSylls, Qt::Key_Right, Qt::ControlModifier);
      },
      true},
-    {"a header box", [](EditorFixture&, editor::frmCreate& w) { w.txtAuthor->setText(QStringLiteral("Other")); }, true},
-    {"the neutral box", [](EditorFixture&, editor::frmCreate& w) { w.chkIndep->setChecked(true); }, true},
+    {"a header box", [](EditorFixture&, editor::EditorWindow& w) { w.txtAuthor->setText(QStringLiteral("Other")); },
+     true},
+    {"the neutral box", [](EditorFixture&, editor::EditorWindow& w) { w.chkIndep->setChecked(true); }, true},
     {"a header box changed and changed back",
-     [](EditorFixture&, editor::frmCreate& w) {
+     [](EditorFixture&, editor::EditorWindow& w) {
          w.txtAuthor->setText(QStringLiteral("Other"));
          w.txtAuthor->setText(QStringLiteral("Band"));
      },
@@ -87,7 +88,7 @@ TEST(EditorDiscard, ClosingAsksOnlyWhenSomethingChangedAndNoKeepsTheWindow) {
                              (answer == MessageAnswer::Yes ? ", Yes" : ", No"));
                 EditorFixture editor;
                 editor.writeFile(QStringLiteral("sun.sbt"), kSun);
-                editor::frmCreate& window = editor.open(editor.path(QStringLiteral("sun.sbt")));
+                editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("sun.sbt")));
                 window.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
                 change.make(editor, window);
@@ -122,7 +123,7 @@ TEST(EditorDiscard, ClosingAsksOnlyWhenSomethingChangedAndNoKeepsTheWindow) {
 // A song without lyrics: typed syllables are changes, an empty window is none.
 TEST(EditorDiscard, TypedSyllablesOfANewSongAreChanges) {
     EditorFixture editor;
-    editor::frmCreate& window = editor.open(editor.path(QStringLiteral("new.mp3")));
+    editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("new.mp3")));
     window.txtSyll->setText(QStringLiteral("la"));
     window.cmdAdd->click();
     window.cmdCancel->click();  // unscripted: the default answer, No
@@ -130,7 +131,7 @@ TEST(EditorDiscard, TypedSyllablesOfANewSongAreChanges) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(editor.entries(), QStringList{QStringLiteral("la")});
 
-    editor::frmCreate& empty = editor.open(editor.path(QStringLiteral("new.mp3")));
+    editor::EditorWindow& empty = editor.open(editor.path(QStringLiteral("new.mp3")));
     editor.boxes.clear();
     empty.cmdCancel->click();
     EXPECT_TRUE(editor.boxes.asked().empty());

@@ -28,7 +28,7 @@ protected:
     const ui::OpenFileRequest& lastRequest() const { return editor.dialogs.asked().back(); }
 
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 TEST_F(EditorBrowse, OffersEverySupportedAudioTypeWithAllOfThemFirst) {

@@ -69,7 +69,7 @@ protected:
     }
 
     EditorFixture editor;
-    editor::frmCreate& window;
+    editor::EditorWindow& window;
 };
 
 TEST_F(EditorDuetImport, AsksWhichPartWithTheFirstChosen) {

@@ -61,7 +61,7 @@ protected:
         song = writeLyrics("demo.sbt", s);
         setFileBox(song);
     }
-    player::frmFullScreen& full() { return window->fullScreen(); }
+    player::FullScreenWindow& full() { return window->fullScreen(); }
     // A tool window counts as active with its owner, so wait for the application's view.
     static bool waitActive(QWidget* w) {
         return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(FullScreenTest, MadeOnTheScreenThePlayerIsOnWithItsControls) {
-    player::frmFullScreen& f = full();
+    player::FullScreenWindow& f = full();
     ASSERT_NE(window->screen(), nullptr);
     const QRect screen = window->screen()->geometry();
     EXPECT_EQ(f.geometry(), player::fullScreenLayout(screen).window);
@@ -94,7 +94,7 @@ TEST_F(FullScreenTest, MadeOnTheScreenThePlayerIsOnWithItsControls) {
 
 TEST_F(FullScreenTest, ControlPlusMinusAndZeroResizeTheTextAndAreRemembered) {
     window->cmdFullScreen->click();
-    player::frmFullScreen& f = full();
+    player::FullScreenWindow& f = full();
     ASSERT_TRUE(waitActive(&f));
     const int height = window->screen()->geometry().height();
     struct Case {
@@ -122,7 +122,7 @@ TEST_F(FullScreenTest, ControlPlusMinusAndZeroResizeTheTextAndAreRemembered) {
     EXPECT_EQ(f.textSizeStep(), player::kLargestTextStep);  // held at the largest
     // A new run's window starts at the remembered step.
     f.makeTextSmaller();
-    player::frmMain another(player, dialogs, boxes);
+    player::PlayerWindow another(player, dialogs, boxes);
     EXPECT_EQ(another.fullScreen().textSizeStep(), player::kLargestTextStep - 1);
     f.resetTextSize();
     EXPECT_EQ(player::storedFullScreenTextStep(), 0);
@@ -182,7 +182,7 @@ TEST_F(FullScreenTest, APointerLeftOverTheLyricsHidesAfterTwoSecondsThePlayersDo
         QApplication::sendEvent(box->viewport(), &move);
     };
     window->cmdFullScreen->click();
-    player::frmFullScreen& f = full();
+    player::FullScreenWindow& f = full();
     ASSERT_TRUE(waitActive(&f));
     ui::LyricsBox* lyrics = f.lblFullLyrics;
     pointTo(lyrics, QPoint(40, 40));
@@ -208,7 +208,7 @@ TEST_F(FullScreenTest, DoubleClickOnTheBackgroundTheLyricsOrTheBarCloses) {
         QWidget* target;
         QPoint at;
     };
-    player::frmFullScreen& f = full();
+    player::FullScreenWindow& f = full();
     const Case cases[] = {
         {"background", &f, QPoint(f.lblFullLyrics->x() - 3, 5)},
         {"lyrics", f.lblFullLyrics->viewport(), QPoint(10, 10)},
@@ -226,7 +226,7 @@ TEST_F(FullScreenTest, DoubleClickOnTheBackgroundTheLyricsOrTheBarCloses) {
 
 TEST_F(FullScreenTest, ClosedByTheWindowSystemItIsHiddenNotDestroyed) {
     window->cmdFullScreen->click();
-    QPointer<player::frmFullScreen> f(&full());
+    QPointer<player::FullScreenWindow> f(&full());
     f->close();
     ASSERT_FALSE(f.isNull());
     EXPECT_FALSE(f->isVisible());

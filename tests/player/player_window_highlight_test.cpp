@@ -111,7 +111,7 @@ TEST_F(WindowHighlightTest, FullScreenGetsTheSelectionFromTheNextSyllableOn) {
     ASSERT_TRUE(waitSelected(0, 4));
     window->cmdFullScreen->click();  // in the middle of "One "
     QTest::qWait(50);
-    player::frmFullScreen& full = *window->fullScreenIfMade();
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
     EXPECT_EQ(full.lblFullLyrics->selectionLength(), 0);
     player.setClock(1.8);
     EXPECT_TRUE(QTest::qWaitFor([&] { return full.lblFullLyrics->selectionLength() == 5; }, 2000));

@@ -13,7 +13,7 @@ TEST(PlayerWithTheEngine, FullLoadOfTheDemoSongPlaysAndHighlightsOnTime) {
     std::unique_ptr<media::MediaPlayer> engine = media::createAudioEngine(options);
     ScriptedFileDialogs dialogs;
     ScriptedMessageBoxes boxes;
-    player::frmMain window(*engine, dialogs, boxes);
+    player::PlayerWindow window(*engine, dialogs, boxes);
     int exits = 0;
     window.setExitHandler([&] { ++exits; });
     const QString demo = QStringLiteral(SYLLABEAT_SOURCE_DIR "/assets/demo/demo.sbt");

@@ -1,4 +1,4 @@
-#include "frm_edit_syll.h"
+#include "syllable_dialog.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "analysis/start_snap.h"
+#include "editor/song_analysis.h"
 #include "editor_messages.h"
+#include "editor_window.h"
 #include "entry_items.h"
 #include "fit_text.h"
-#include "frm_create.h"
 #include "list_entry.h"
-#include "media/song_analysis.h"
 #include "onset_snap.h"
 #include "refused_character.h"
 #include "slider_steps.h"
@@ -70,7 +70,7 @@ void setFittingText(QLabel& target, const QString& text) {
 
 }  // namespace
 
-frmEditSyll::frmEditSyll(frmCreate& editor) : QDialog(&editor), m_editor(editor) {
+SyllableDialog::SyllableDialog(EditorWindow& editor) : QDialog(&editor), m_editor(editor) {
     setObjectName(QStringLiteral("frmEditSyll"));
     setModal(true);
     m_editor.m_editDialog = this;  // overtake reads this dialog
@@ -79,11 +79,11 @@ frmEditSyll::frmEditSyll(frmCreate& editor) : QDialog(&editor), m_editor(editor)
     load();
 }
 
-frmEditSyll::~frmEditSyll() {
+SyllableDialog::~SyllableDialog() {
     if (m_editor.m_editDialog == this) m_editor.m_editDialog = nullptr;
 }
 
-void frmEditSyll::buildControls() {
+void SyllableDialog::buildControls() {
     setWindowTitle(QStringLiteral("Edit selected syllable"));
     setAccessibleName(QStringLiteral("Edit selected syllable"));
     // No system menu and no close box: OK and Cancel are the only ways out.
@@ -206,35 +206,35 @@ void frmEditSyll::buildControls() {
     txtSyllText->setFocus(Qt::OtherFocusReason);
 }
 
-void frmEditSyll::wireEvents() {
-    connect(txtSyllText, &QLineEdit::textChanged, this, &frmEditSyll::syllableTextChanged);
-    connect(txtSyllTime, &QLineEdit::textChanged, this, &frmEditSyll::syllableTimeChanged);
+void SyllableDialog::wireEvents() {
+    connect(txtSyllText, &QLineEdit::textChanged, this, &SyllableDialog::syllableTextChanged);
+    connect(txtSyllTime, &QLineEdit::textChanged, this, &SyllableDialog::syllableTimeChanged);
     connect(slider, &QSlider::valueChanged, this, [this](int value) {
         if (!m_sliderSetByCode) sliderMoved(value);
     });
-    connect(cmdAddCRLF, &QPushButton::clicked, this, &frmEditSyll::addLineBreak);
-    connect(cmdOK, &QPushButton::clicked, this, &frmEditSyll::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmEditSyll::reject);
-    connect(waveform, &ui::WaveformView::timePicked, this, &frmEditSyll::timePicked);
-    connect(cmdSnap, &QPushButton::clicked, this, &frmEditSyll::snapToOnset);
-    connect(m_editor.m_analysis.get(), &media::SongAnalysis::stateChanged, this, &frmEditSyll::showSongSound);
-    connect(m_editor.m_analysis.get(), &media::SongAnalysis::onsetsFound, this, &frmEditSyll::showOnsets);
+    connect(cmdAddCRLF, &QPushButton::clicked, this, &SyllableDialog::addLineBreak);
+    connect(cmdOK, &QPushButton::clicked, this, &SyllableDialog::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &SyllableDialog::reject);
+    connect(waveform, &ui::WaveformView::timePicked, this, &SyllableDialog::timePicked);
+    connect(cmdSnap, &QPushButton::clicked, this, &SyllableDialog::snapToOnset);
+    connect(m_editor.m_analysis.get(), &SongAnalysis::stateChanged, this, &SyllableDialog::showSongSound);
+    connect(m_editor.m_analysis.get(), &SongAnalysis::onsetsFound, this, &SyllableDialog::showOnsets);
     // A text box takes Space for its text before the shortcut sees it; the slider, the
     // waveform and the buttons leave it to the shortcut.
     m_playKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    connect(m_playKey, &QShortcut::activated, this, &frmEditSyll::playSyllable);
+    connect(m_playKey, &QShortcut::activated, this, &SyllableDialog::playSyllable);
     // The same for S, which the text boxes type.
     m_snapKey = new QShortcut(QKeySequence(Qt::Key_S), this);
-    connect(m_snapKey, &QShortcut::activated, this, &frmEditSyll::snapToOnset);
+    connect(m_snapKey, &QShortcut::activated, this, &SyllableDialog::snapToOnset);
 }
 
-QString frmEditSyll::entryAt(int index) const {
+QString SyllableDialog::entryAt(int index) const {
     const QListWidget& list = *m_editor.lstSylls;
     if (index < 0 || index >= list.count()) return {};
     return list.item(index)->text();
 }
 
-void frmEditSyll::load() {
+void SyllableDialog::load() {
     currsyll = m_editor.selectedEntry();
     // The boxes' change handlers run as they are filled, so the readouts follow.
     const SplitEntry edited = splitEntry(entryAt(currsyll));
@@ -268,7 +268,7 @@ void frmEditSyll::load() {
     showSongSound();
 }
 
-void frmEditSyll::showOnsets() {
+void SyllableDialog::showOnsets() {
     const std::shared_ptr<const analysis::StartEvidence> onsets = m_editor.m_analysis->onsets();
     cmdSnap->setEnabled(onsets != nullptr);
     if (!onsets) {
@@ -279,7 +279,7 @@ void frmEditSyll::showOnsets() {
         *onsets, waveform->spanStart(), waveform->spanEnd(), firstSoundOf(txtSyllText->text()))));
 }
 
-void frmEditSyll::snapToOnset() {
+void SyllableDialog::snapToOnset() {
     const std::shared_ptr<const analysis::StartEvidence> onsets = m_editor.m_analysis->onsets();
     if (!onsets) return;
     const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
@@ -292,22 +292,22 @@ void frmEditSyll::snapToOnset() {
     slider->setValue(static_cast<int>(*snapped));
 }
 
-void frmEditSyll::showSongSound() {
-    const media::SongAnalysis& analysis = *m_editor.m_analysis;
+void SyllableDialog::showSongSound() {
+    const SongAnalysis& analysis = *m_editor.m_analysis;
     switch (analysis.state()) {
-    case media::SongAnalysis::State::NoSong:
+    case SongAnalysis::State::NoSong:
         waveform->setEnvelope(nullptr);
         waveform->setNotice(QStringLiteral("No waveform: the editor's file box names no audio file that exists."));
         break;
-    case media::SongAnalysis::State::Reading:
+    case SongAnalysis::State::Reading:
         waveform->setEnvelope(nullptr);
         waveform->setNotice(QStringLiteral("Reading the song's sound…"));
         break;
-    case media::SongAnalysis::State::Failed:
+    case SongAnalysis::State::Failed:
         waveform->setEnvelope(nullptr);
         waveform->setNotice(QStringLiteral("No waveform: %1.").arg(analysis.error()));
         break;
-    case media::SongAnalysis::State::Ready:
+    case SongAnalysis::State::Ready:
         waveform->setNotice({});
         waveform->setEnvelope(analysis.envelope());
         break;
@@ -315,12 +315,12 @@ void frmEditSyll::showSongSound() {
     showOnsets();  // a new song has none until they are found
 }
 
-void frmEditSyll::timePicked(double seconds) {
+void SyllableDialog::timePicked(double seconds) {
     // The slider holds the time between the neighbours, and its change fills the time box.
     slider->setValue(static_cast<int>(std::lround(seconds * 1000.0)));
 }
 
-void frmEditSyll::playSyllable() {
+void SyllableDialog::playSyllable() {
     // The timing pass keeps its song; without one the view says there is none.
     if (m_editor.passState() == PassState::Running) return;
     const QString song = m_editor.songPath();
@@ -333,15 +333,15 @@ void frmEditSyll::playSyllable() {
     }
 }
 
-bool frmEditSyll::isPlaying() const { return m_editor.m_preview.running(); }
+bool SyllableDialog::isPlaying() const { return m_editor.m_preview.running(); }
 
-QString frmEditSyll::syllableText() const { return txtSyllText->text(); }
+QString SyllableDialog::syllableText() const { return txtSyllText->text(); }
 
-QString frmEditSyll::syllableTime() const { return txtSyllTime->text(); }
+QString SyllableDialog::syllableTime() const { return txtSyllTime->text(); }
 
-void frmEditSyll::syllableTextChanged(const QString& text) { lblSyllPos->setText(text); }
+void SyllableDialog::syllableTextChanged(const QString& text) { lblSyllPos->setText(text); }
 
-void frmEditSyll::syllableTimeChanged(const QString& text) {
+void SyllableDialog::syllableTimeChanged(const QString& text) {
     lblSyllTime->setText(text + kMs);
     const std::optional<int> value = wholeNumberOf(text);
     if (!value) return;
@@ -351,15 +351,15 @@ void frmEditSyll::syllableTimeChanged(const QString& text) {
     m_sliderSetByCode = false;
 }
 
-void frmEditSyll::sliderMoved(int value) {
+void SyllableDialog::sliderMoved(int value) {
     const QString number = QString::number(value);
     lblSyllTime->setText(number + kMs);
     txtSyllTime->setText(number);
 }
 
-void frmEditSyll::addLineBreak() { txtSyllText->setText(txtSyllText->text() + QStringLiteral("\r\n")); }
+void SyllableDialog::addLineBreak() { txtSyllText->setText(txtSyllText->text() + QStringLiteral("\r\n")); }
 
-void frmEditSyll::ok() {
+void SyllableDialog::ok() {
     if (currsyll < 0 || currsyll >= m_editor.lstSylls->count()) {
         // Opened on no entry: there is nothing to write back.
         reject();
@@ -382,7 +382,7 @@ void frmEditSyll::ok() {
     QDialog::accept();
 }
 
-void frmEditSyll::reject() {
+void SyllableDialog::reject() {
     m_editor.preview().stop();
     m_editor.setEnabled(true);
     QDialog::reject();

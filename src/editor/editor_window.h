@@ -1,5 +1,5 @@
 #pragma once
-// frmCreate, the editor window: the song's header, its syllables one list entry each, the
+// EditorWindow, the editor window: the song's header, its syllables one list entry each, the
 // commands that add, delete and clear them, the timing pass, the edit dialog's door, save
 // and cancel. Created afresh at each opening; what lives longer is in EditorState.
 
@@ -33,8 +33,7 @@ struct LyricsHeader;
 }
 namespace syllabeat::media {
 class MediaPlayer;
-class SongAnalysis;
-}  // namespace syllabeat::media
+}
 namespace syllabeat::ui {
 class FileDialogs;
 class MessageBoxes;
@@ -42,15 +41,16 @@ class MessageBoxes;
 
 namespace syllabeat::editor {
 
-class frmEditSyll;
+class SongAnalysis;
+class SyllableDialog;
 class InputTap;
 
-class frmCreate final : public QDialog {
+class EditorWindow final : public QDialog {
     Q_OBJECT
 public:
-    frmCreate(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
-              ui::MessageBoxes& boxes, ui::FileDialogs& dialogs);
-    ~frmCreate() override;
+    EditorWindow(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
+                 ui::MessageBoxes& boxes, ui::FileDialogs& dialogs);
+    ~EditorWindow() override;
 
     // The controls; each name is also the widget's objectName, which tests and screen
     // readers find it by.
@@ -113,11 +113,11 @@ public:
     // Ctrl+Space in the list: plays the selected syllable, from its time to the next one's.
     void hearSelected();
     // The song's sound and onsets as the background reading has them so far.
-    const media::SongAnalysis& songAnalysis() const { return *m_analysis; }
+    const SongAnalysis& songAnalysis() const { return *m_analysis; }
     // The stretch Ctrl+Space plays; running while it plays.
     SyllablePreview& preview() { return m_preview; }
     // The list's context menu: the lyrics of another karaoke tool's file into the window,
-    // and the window's song out to such a file (frm_create_menu.cpp).
+    // and the window's song out to such a file (editor_window_menu.cpp).
     void importLyrics();
     void exportLyrics();
 
@@ -189,16 +189,16 @@ private:
     // Declared after the clock it feeds, so it stops listening before the clock goes.
     std::unique_ptr<InputTap> m_inputTap;
     // The song's sound, read while the user works; stopped and joined with the window.
-    std::unique_ptr<media::SongAnalysis> m_analysis;
+    std::unique_ptr<SongAnalysis> m_analysis;
     // What the load put in the window; closing without saving compares with it.
     SongSnapshot m_loaded;
     // The edit dialog while it is open; it registers itself.
-    frmEditSyll* m_editDialog = nullptr;
+    SyllableDialog* m_editDialog = nullptr;
     // The list's context menu: built once, with every entry, by buildListMenu.
     void buildListMenu();
     void showListMenuFromKeyboard();
     QMenu* m_listMenu = nullptr;
-    friend class frmEditSyll;
+    friend class SyllableDialog;
 };
 
 }  // namespace syllabeat::editor

@@ -56,7 +56,7 @@ const std::vector<SongSyllable> kCount = {{"One ", 1000}, {"two\r\n", 2000}, {"t
 TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCurrentOne) {
     load(kCount);
     window->cmdFullScreen->click();  // plays, and the full-screen box shows the lyrics too
-    player::frmFullScreen& full = *window->fullScreenIfMade();
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
     ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));  // it covers the player
     // The display time is the song's milliseconds plus the 100 ms offset and 100 ms lead.
@@ -105,7 +105,7 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
 TEST_F(SungColouringWindowTest, ThePlayersBoxCatchesUpWhenItsWindowComesToTheFront) {
     load(kCount);
     window->cmdFullScreen->click();
-    player::frmFullScreen& full = *window->fullScreenIfMade();
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
     // The application takes a window as active a moment after the platform does.
     ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));
     player.setClock(2.3);
