@@ -135,6 +135,36 @@ MessageRequest discardChanges() {
             {}};
 }
 
+MessageRequest lyricsFileChangedOnDisk(const QString& fileName, const QString& path, bool changed) {
+    const QString what = changed ? QStringLiteral("%1 was changed on disk after the editor read it.").arg(fileName)
+                                 : QStringLiteral(
+                                       "%1 is on disk, but the editor did not read it: another program "
+                                       "made it after the editor opened, or the audio file box now names "
+                                       "another song.")
+                                       .arg(fileName);
+    MessageRequest request{
+        QStringLiteral("Lyrics file changed on disk"),
+        what + QStringLiteral(" Overwrite it with what is in the editor, or keep the file on disk?"),
+        MessageIcon::Exclamation,
+        MessageButtons::YesNo,
+        true,
+        QStringLiteral("File: %1").arg(path) + QLatin1Char('\n') +
+            QStringLiteral("Keeping the file on disk writes nothing; the editor stays open with everything you "
+                           "entered.")};
+    request.firstCaption = QStringLiteral("Overwrite");
+    request.secondCaption = QStringLiteral("Keep the file on disk");
+    return request;
+}
+
+MessageRequest addSyllableBeforeStart(const QString& text) {
+    return {QStringLiteral("Syllable not added"),
+            QStringLiteral("The syllable box still holds \"%1\". Add it to the list before starting?").arg(text),
+            MessageIcon::Question,
+            MessageButtons::YesNo,
+            false,
+            {}};
+}
+
 MessageRequest characterRefused(const QString& subject, const QString& character) {
     return {QStringLiteral("Character not supported"),
             QStringLiteral("%1 holds %2, which a lyrics file cannot store, so it was not stored; the box keeps what "

@@ -26,6 +26,11 @@ ui::MessageRequest startError(const QString& detail = {});
 ui::MessageRequest endOfSyllables();
 // Ctrl+Space could not play the song; detail: the audio engine's own words.
 ui::MessageRequest previewError(const QString& detail);
+// Save & Exit over a lyrics file that is not what the editor read: fileName was rewritten since
+// (changed), or lies where the editor read none (not changed). Yes overwrites it, No keeps it.
+ui::MessageRequest lyricsFileChangedOnDisk(const QString& fileName, const QString& path, bool changed);
+// START with text still in the syllable box: Yes adds it first, No starts without it.
+ui::MessageRequest addSyllableBeforeStart(const QString& text);
 // Closing the window without saving what was changed since the load.
 ui::MessageRequest discardChanges();
 

@@ -120,6 +120,7 @@ void EditorWindow::load(const QString& playerFileText) {
     // leaves the window as it is: the file box still names the audio file, the header boxes
     // and the list stay empty.
     const std::string lyricsName = lyrics::LyricsFileName(txtFile->text().toStdString());
+    m_readFile.take(QString::fromStdString(lyrics::resolveExistingName(lyricsName)));
     const lyrics::Result<lyrics::ReadOutcome> read =
         lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Player, m_state.Sylls);
     if (!read) {
@@ -316,14 +317,36 @@ void EditorWindow::saveAndExit() {
         m_boxes.ask(this, messages::savingError(headerRefusalHeadline(refused), headerRefusalDetail(refused)));
         return;
     }
-    const lyrics::WriteReport report = lyrics::WriteLyricsFile(txtFile->text().toStdString(), chkIndep->isChecked(),
-                                                               header, m_state.Sylls, lstSylls->count());
-    if (!report.ok()) {
-        m_boxes.ask(this, messages::savingError(writeFailureHeadline(report, txtFile->text()),
-                                                writeFailureDetail(report, m_state.Sylls)));
+    const std::string audio = txtFile->text().toStdString();
+    const bool neutral = chkIndep->isChecked();
+    const int records = lstSylls->count();
+    const lyrics::WriteReport check = lyrics::CheckLyricsWrite(audio, neutral, header, m_state.Sylls, records);
+    if (!check.ok()) {
+        showSaveFailure(check);
         return;
     }
+    const QString lyricsFile = QString::fromStdString(check.fileName);
+    if (!mayOverwrite(lyricsFile)) return;
+    const lyrics::WriteReport report = lyrics::WriteLyricsFile(audio, neutral, header, m_state.Sylls, records);
+    if (!report.ok()) {
+        showSaveFailure(report);
+        return;
+    }
+    m_readFile.take(QString::fromStdString(report.fileName));  // what is on disk now is the editor's
     accept();
+}
+
+void EditorWindow::showSaveFailure(const lyrics::WriteReport& report) {
+    m_boxes.ask(this, messages::savingError(writeFailureHeadline(report, txtFile->text()),
+                                            writeFailureDetail(report, m_state.Sylls)));
+}
+
+bool EditorWindow::mayOverwrite(const QString& lyricsFile) {
+    const DiskChange change = m_readFile.changeAt(lyricsFile);
+    if (change == DiskChange::None) return true;
+    const ui::MessageRequest question =
+        messages::lyricsFileChangedOnDisk(QFileInfo(lyricsFile).fileName(), lyricsFile, change == DiskChange::Changed);
+    return m_boxes.ask(this, question) == ui::MessageAnswer::Yes;
 }
 
 void EditorWindow::cancel() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/start_evidence.h"
+#include "disk_fingerprint.h"
 #include "editor_state.h"
 #include "press_clock.h"
 #include "press_history.h"
@@ -153,6 +154,9 @@ private:
     SongSnapshot snapshot() const;
     // True when nothing changed since the load, or the user agrees to lose the changes.
     bool mayDiscard();
+    void showSaveFailure(const lyrics::WriteReport& report);
+    // True when lyricsFile is what the editor read (or absent), or the user lets it go.
+    bool mayOverwrite(const QString& lyricsFile);
     void showPassState(PassState state);
     void setDefaultButton(DefaultButton button);
     QPushButton* defaultButton() const;
@@ -192,6 +196,9 @@ private:
     std::unique_ptr<SongAnalysis> m_analysis;
     // What the load put in the window; closing without saving compares with it.
     SongSnapshot m_loaded;
+    // The lyrics file as the load found it (as the last save left it); Save & Exit asks before
+    // overwriting another program's changes.
+    DiskFingerprint m_readFile;
     // The edit dialog while it is open; it registers itself.
     SyllableDialog* m_editDialog = nullptr;
     // The list's context menu: built once, with every entry, by buildListMenu.

@@ -103,4 +103,10 @@ struct WriteReport {
 WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
                             const Sylls& table, int n);
 
+// What WriteLyricsFile would report without opening anything: its refusals and a name that
+// cannot name a lyrics file. ok() when it would go on to write fileName (case matched, as
+// the write would), so that a caller can ask about that file first.
+WriteReport CheckLyricsWrite(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
+                             const Sylls& table, int n);
+
 }  // namespace syllabeat::lyrics

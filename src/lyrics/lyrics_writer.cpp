@@ -1,6 +1,7 @@
 // The lyrics file writer: refuses what cannot be stored, then replaces the file atomically,
 // reporting the steps (open, header, record k, close) that failed.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "atomic_file.h"
@@ -136,27 +137,27 @@ std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int 
     return serialize(header.Tag, header, table, n).bytes;
 }
 
-WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
-                            const LyricsHeader& header, const Sylls& table, int n) {
-    WriteReport report;
-    report.fileName = LyricsFileName(audioFileName);
-    n = std::max(n, 0);
+namespace {
 
+// Every check that needs no file: on a refusal (or a name that cannot name a lyrics file)
+// report holds it and the result is empty, else the result is the tag to write.
+std::optional<std::string> checkedTag(WriteReport& report, const std::string& audioFileName, bool neutral,
+                                      const LyricsHeader& header, const Sylls& table, int n) {
     // Everything that would make the file read back wrong is refused before anything is opened.
     if (n > kMaxRecords) {
         refuse(report, "There are " + std::to_string(n) + " syllables; a lyrics file holds at most " +
                            std::to_string(kMaxRecords) + ". Nothing was saved.");
-        return report;
+        return std::nullopt;
     }
     if (std::string refusal = findRefusal(header, table, n); !refusal.empty()) {
         refuse(report, std::move(refusal));
-        return report;
+        return std::nullopt;
     }
 
     if (charCount(audioFileName) < 3 || audioFileName.find('\0') != std::string::npos) {
         failFrom(report, WriteStep::Open, 0, n,
                  "The audio file name \"" + audioFileName + "\" cannot name a lyrics file.");
-        return report;
+        return std::nullopt;
     }
     std::string tag(kNeutralTag);
     if (!neutral) {
@@ -164,17 +165,39 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
         if (!bytes) {
             refuse(report, "The end of the audio file name cannot be the lyrics file's tag. " + bytes.error() +
                                " Nothing was saved.");
-            return report;
+            return std::nullopt;
         }
         tag = upperCase(*bytes);
         if (holdsSeparator(tag)) {
             refuse(report, separatorRefusal("The tag, the end of the audio file name,"));
-            return report;
+            return std::nullopt;
         }
     }
+    return tag;
+}
+
+}  // namespace
+
+WriteReport CheckLyricsWrite(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
+                             const Sylls& table, int n) {
+    WriteReport report;
+    report.fileName = LyricsFileName(audioFileName);
+    if (checkedTag(report, audioFileName, neutral, header, table, std::max(n, 0))) {
+        report.fileName = resolveExistingName(report.fileName);
+    }
+    return report;
+}
+
+WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
+                            const LyricsHeader& header, const Sylls& table, int n) {
+    WriteReport report;
+    report.fileName = LyricsFileName(audioFileName);
+    n = std::max(n, 0);
+    const std::optional<std::string> tag = checkedTag(report, audioFileName, neutral, header, table, n);
+    if (!tag) return report;
 
     report.fileName = resolveExistingName(report.fileName);
-    const Serialized file = serialize(tag, header, table, n);
+    const Serialized file = serialize(*tag, header, table, n);
     const AtomicWriteResult result =
         replaceFileAtomically(finalTarget(report.fileName), file.bytes, options.syncToDisk);
 

@@ -38,6 +38,10 @@ MessageAnswer QtMessageBoxes::ask(QWidget* parent, const MessageRequest& request
     }
     box.setStandardButtons(second == QMessageBox::NoButton ? QMessageBox::StandardButtons(first)
                                                            : QMessageBox::StandardButtons(first | second));
+    if (!request.firstCaption.isEmpty()) box.button(first)->setText(request.firstCaption);
+    if (!request.secondCaption.isEmpty() && second != QMessageBox::NoButton) {
+        box.button(second)->setText(request.secondCaption);
+    }
     box.setDefaultButton(request.secondButtonIsDefault && second != QMessageBox::NoButton ? second : first);
     box.setEscapeButton(second != QMessageBox::NoButton ? second : first);
     if (!request.detail.isEmpty()) box.setDetailedText(request.detail);

@@ -20,6 +20,10 @@ struct MessageRequest {
     bool secondButtonIsDefault = false;  // Cancel or No is the default button
     QString detail;                      // optional: shown behind "Show Details..."
     QString extraButton = {};            // optional: a button beside the others, answered Extra
+    // optional: captions for the first and second button (Yes and No, Ok and Cancel) where the
+    // standard ones would not say what the answer does.
+    QString firstCaption = {};
+    QString secondCaption = {};
 };
 
 class MessageBoxes {

@@ -260,6 +260,46 @@ TEST_F(WriteLyricsFileTest, CaseVariantIsReplacedNotDoubled) {
     EXPECT_EQ(readBytes(dir.file("Demo.SBT")), fixtureBytes("example_song.sbt"));
 }
 
+// The check before a write reports what the write would refuse, opens nothing, and names
+// the file a write would replace.
+TEST_F(WriteLyricsFileTest, TheCheckBeforeAWriteRefusesWhatTheWriteWouldAndTouchesNothing) {
+    writeBytes(dir.file("Demo.SBT"), "old lyrics");
+    Sylls separator = exampleTable();
+    separator.SetText(2, textCell("l\x11o"));
+    const struct {
+        const char* name;
+        std::string audio;
+        const Sylls table;
+        int n;
+        std::vector<std::pair<WriteStep, int>> failures;
+        std::string fileName;
+    } cases[] = {
+        {"written", dir.file("demo.mp3"), exampleTable(), 2, {}, dir.file("Demo.SBT")},
+        {"new file", dir.file("other.wav"), exampleTable(), 2, {}, dir.file("other.sbt")},
+        {"separator", dir.file("demo.mp3"), separator, 2, {{WriteStep::Refused, 0}}, dir.file("demo.sbt")},
+        {"too many",
+         dir.file("demo.mp3"),
+         exampleTable(),
+         kMaxRecords + 1,
+         {{WriteStep::Refused, 0}},
+         dir.file("demo.sbt")},
+        {"short name", "ab", exampleTable(), 2, everyStep(2), "sbt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WriteReport check = CheckLyricsWrite(c.audio, false, kSun, c.table, c.n);
+        EXPECT_EQ(steps(check), c.failures);
+        EXPECT_EQ(check.fileName, c.fileName);
+        if (!c.failures.empty()) {
+            const WriteReport written = WriteLyricsFile(c.audio, false, kSun, c.table, c.n);
+            EXPECT_EQ(steps(written), c.failures);
+            EXPECT_EQ(written.failures.front().message, check.failures.front().message);
+        }
+        EXPECT_EQ(dir.listing(), "Demo.SBT");
+        EXPECT_EQ(readBytes(dir.file("Demo.SBT")), "old lyrics");
+    }
+}
+
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
