@@ -56,6 +56,20 @@ bool isOfferedAudioName(const QString& name) {
     return allPatterns().split(QLatin1Char(';')).contains(pattern);
 }
 
+QString offeredExtensionsText() {
+    QStringList extensions;
+    for (const QString& pattern : allPatterns().split(QLatin1Char(';'))) extensions << pattern.mid(2);
+    const QString last = extensions.takeLast();
+    return extensions.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+bool mayNameLyricsFile(const QString& fileBoxText, bool independent) {
+    if (isOfferedAudioName(fileBoxText)) return true;
+    const QString fileName = QFileInfo(fileBoxText).fileName();
+    if (fileName.size() < 5 || fileName[fileName.size() - 4] != QLatin1Char('.')) return false;
+    return independent || fileName.endsWith(QLatin1String(".sbt"), Qt::CaseInsensitive);
+}
+
 QString existingFolderOf(const QString& fileBoxText) {
     if (fileBoxText.isEmpty()) return {};
     const QFileInfo file(fileBoxText);

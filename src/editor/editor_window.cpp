@@ -61,6 +61,13 @@ EditorWindow::EditorWindow(QWidget* owner, const QString& playerFileText, media:
 
 EditorWindow::~EditorWindow() = default;
 
+void EditorWindow::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing gives the file box the focus as a Tab would, which selects its text; a user who
+    // starts typing the song's name would replace the audio file's name with it.
+    if (visible && focusWidget() == txtFile) txtFile->end(false);
+}
+
 void EditorWindow::wireEvents() {
     connect(cmdAdd, &QPushButton::clicked, this, [this] { add(); });
     connect(cmdDel, &QPushButton::clicked, this, &EditorWindow::deleteSelected);
@@ -326,6 +333,11 @@ void EditorWindow::saveAndExit() {
         return;
     }
     const QString lyricsFile = QString::fromStdString(check.fileName);
+    if (!mayNameLyricsFile(txtFile->text(), neutral)) {
+        m_boxes.ask(this, messages::savingError(unofferedAudioHeadline(txtFile->text(), lyricsFile),
+                                                unofferedAudioDetail(lyricsFile)));
+        return;
+    }
     if (!mayOverwrite(lyricsFile)) return;
     const lyrics::WriteReport report = lyrics::WriteLyricsFile(audio, neutral, header, m_state.Sylls, records);
     if (!report.ok()) {

@@ -125,6 +125,8 @@ public:
     // Closing without saving (Escape, Cancel, the close box): asks first when the window
     // holds changes, and stays open unless the user lets them go.
     void reject() override;
+    // Shown with the caret at the end of the file box's name, none of it selected.
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

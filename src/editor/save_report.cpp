@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "audio_types.h"
 #include "editor_messages.h"
 #include "lyrics/file_names.h"
 #include "refused_character.h"
@@ -100,6 +101,18 @@ QString writeFailureHeadline(const lyrics::WriteReport& report, const QString& f
         if (std::optional<QString> reason = unwritable(report.fileName)) return *reason;
     }
     return QString::fromStdString(cause.message);
+}
+
+QString unofferedAudioHeadline(const QString& fileBox, const QString& lyricsFile) {
+    return QStringLiteral(
+               "\"%1\" is not an audio file the editor can time (%2), so the lyrics would be saved as "
+               "\"%3\". Nothing was saved; choose the song's audio file with the \"...\" button and save "
+               "again.")
+        .arg(QFileInfo(fileBox).fileName(), offeredExtensionsText(), QFileInfo(lyricsFile).fileName());
+}
+
+QString unofferedAudioDetail(const QString& lyricsFile) {
+    return QStringList{kKept, QStringLiteral("File not written: %1").arg(lyricsFile)}.join(QLatin1Char('\n'));
 }
 
 QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Sylls& table) {

@@ -32,6 +32,12 @@ QString headerRefusalDetail(const std::vector<HeaderRefusal>& refused);
 // file we may not write (with the system's reason), else the failure that stopped the save.
 QString writeFailureHeadline(const lyrics::WriteReport& report, const QString& fileBox);
 
+// Why Save & Exit writes nothing for a file box that names no audio file of a type the editor
+// offers (mayNameLyricsFile): the name it would have written, and what to do.
+QString unofferedAudioHeadline(const QString& fileBox, const QString& lyricsFile);
+// What is kept and the file that was not written; one a line.
+QString unofferedAudioDetail(const QString& lyricsFile);
+
 // What is kept, the file, the failure that stopped the save (naming the syllable when it is
 // about one), and whether the file is unchanged or none was made; one a line.
 QString writeFailureDetail(const lyrics::WriteReport& report, const lyrics::Sylls& table);

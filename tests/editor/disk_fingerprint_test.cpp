@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -46,22 +45,27 @@ TEST(DiskFingerprint, TellsAChangedOrUnreadFileFromOneAsItWasRead) {
         DiskChange expected;
     } cases[] = {
         {"untouched", true, [](const Folder&) {}, "song.sbt", DiskChange::None},
-        {"rewritten, same size and time",
-         true,
+        {"rewritten, same size and time", true,
          [](const Folder& f) {
              const auto when = f.modified("song.sbt");
-             f.write("song.sbt", "MP3Sun\x11" "2005\x11");
+             f.write("song.sbt",
+                     "MP3Sun\x11"
+                     "2005\x11");
              f.setModified("song.sbt", when);
          },
          "song.sbt", DiskChange::Changed},
-        {"touched, same bytes",
-         true,
+        {"touched, same bytes", true,
          [](const Folder& f) { f.setModified("song.sbt", f.modified("song.sbt") + std::chrono::seconds(2)); },
          "song.sbt", DiskChange::Changed},
-        {"a syllable added", true, [](const Folder& f) { f.write("song.sbt", "MP3Sun\x11" "2004\x11" "la\x11"); },
+        {"a syllable added", true,
+         [](const Folder& f) {
+             f.write("song.sbt",
+                     "MP3Sun\x11"
+                     "2004\x11"
+                     "la\x11");
+         },
          "song.sbt", DiskChange::Changed},
-        {"replaced by another file",
-         true,
+        {"replaced by another file", true,
          [](const Folder& f) {
              f.write("other.sbt", "MP3Moon\x11");
              ASSERT_TRUE(QFile::remove(f.path("song.sbt")));
@@ -80,7 +84,10 @@ TEST(DiskFingerprint, TellsAChangedOrUnreadFileFromOneAsItWasRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Folder folder;
-        if (c.existsWhenTaken) folder.write("song.sbt", "MP3Sun\x11" "2004\x11");
+        if (c.existsWhenTaken)
+            folder.write("song.sbt",
+                         "MP3Sun\x11"
+                         "2004\x11");
         DiskFingerprint read;
         read.take(folder.path("song.sbt"));
         c.meanwhile(folder);

@@ -119,8 +119,9 @@ TEST_F(EditorDiskChange, AFileMadeWhileTheEditorWasOpenCountsAsChanged) {
 
     QTest::mouseClick(window.cmdSave, Qt::LeftButton);  // the box closed: its default keeps the file
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
-    EXPECT_TRUE(editor.boxes.asked()[0].text.startsWith(QStringLiteral("song.sbt is on disk, but the editor did not "
-                                                                       "read it")))
+    EXPECT_TRUE(
+        editor.boxes.asked()[0].text.startsWith(QStringLiteral("song.sbt is on disk, but the editor did not "
+                                                               "read it")))
         << editor.boxes.asked()[0].text.toStdString();
     EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), kSun);
     EXPECT_TRUE(window.isVisible());
@@ -165,9 +166,9 @@ TEST_F(EditorDiskChange, AFileNobodyElseWroteIsSavedWithoutAQuestionAgainAndAgai
     typeSyllable(window, QStringLiteral("two"));
     QTest::mouseClick(window.cmdSave, Qt::LeftButton);
     EXPECT_TRUE(editor.boxes.asked().empty());
-    EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")),
-              lyricsBytes("MP3", "Sun", "2005", "Band", "Me",
-                          {{"Hel", " 800 "}, {"lo", " 950 "}, {"one", ""}, {"two", ""}}));
+    EXPECT_EQ(
+        editor.readFile(QStringLiteral("song.sbt")),
+        lyricsBytes("MP3", "Sun", "2005", "Band", "Me", {{"Hel", " 800 "}, {"lo", " 950 "}, {"one", ""}, {"two", ""}}));
 
     // And the next opening reads it afresh.
     editor::EditorWindow& next = editor.open(editor.path(QStringLiteral("song.mp3")));
@@ -180,8 +181,8 @@ TEST_F(EditorDiskChange, TheQuestionsButtonsSayWhatTheyDo) {
     const struct {
         const char* press;  // a button's caption, or "Escape"
         MessageAnswer answer;
-    } rows[] = {{"Overwrite", MessageAnswer::Yes}, {"Keep the file on disk", MessageAnswer::No},
-                {"Escape", MessageAnswer::No}};
+    } rows[] = {
+        {"Overwrite", MessageAnswer::Yes}, {"Keep the file on disk", MessageAnswer::No}, {"Escape", MessageAnswer::No}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.press);
         QStringList seen;
