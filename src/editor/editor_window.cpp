@@ -213,18 +213,18 @@ void EditorWindow::selectEntry(int index) {
     lstSylls->scrollToItem(lstSylls->item(index));
 }
 
-void EditorWindow::add(const QString& suffix) {
+bool EditorWindow::add(const QString& suffix) {
     const QString syllable = syllableFromBox(txtSyll->text() + suffix);
     const int n = lstSylls->count() + 1;
     if (n > lyrics::kMaxRecords) {
         m_boxes.ask(this, messages::tableFull(lyrics::kMaxRecords));
-        return;
+        return false;
     }
     lyrics::Result<std::string> bytes = ui::storedText(syllable);
     if (!bytes) {
         const QString character = refusedCharacter(syllable).value_or(QString::fromStdString(bytes.error()));
         m_boxes.ask(this, messages::characterRefused(QStringLiteral("The syllable"), character));
-        return;
+        return false;
     }
     appendEntry(*lstSylls, syllable);
     m_state.Sylls.SetText(n, lyrics::SlotValue::fromText(std::move(bytes).value()));
@@ -232,6 +232,7 @@ void EditorWindow::add(const QString& suffix) {
     // is no character of it to wait for before emptying the box.
     txtSyll->clear();
     selectEntry(lstSylls->count() - 1);
+    return true;
 }
 
 void EditorWindow::deleteSelected() {
@@ -428,11 +429,12 @@ void EditorWindow::showStartError(const QString& detail) {
 
 void EditorWindow::startClicked() {
     if (txtFile->text().isEmpty()) return;
+    const QString caption = cmdStart->text();
+    if (startsPass(caption) && !mayStartWithSyllableBox()) return;
     if (lstSylls->count() == 0) {
         showStartError();
         return;
     }
-    const QString caption = cmdStart->text();
     if (startsPass(caption)) {
         ui::MessageAnswer answer = m_boxes.ask(this, messages::startConfirmation());
         // After calibrating, the user still means to start: ask again.
@@ -447,6 +449,13 @@ void EditorWindow::startClicked() {
         showPassState(PassState::Finished);
         m_player.stop();
     }
+}
+
+bool EditorWindow::mayStartWithSyllableBox() {
+    // A syllable left in the box would be neither timed nor saved.
+    if (txtSyll->text().isEmpty()) return true;
+    if (m_boxes.ask(this, messages::addSyllableBeforeStart(txtSyll->text())) != ui::MessageAnswer::Yes) return true;
+    return add();  // one that cannot be added stays in the box, with its reason shown
 }
 
 void EditorWindow::timeFromHere() {

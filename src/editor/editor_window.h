@@ -85,7 +85,8 @@ public:
     void overtake();
 
     // The commands, as the buttons and keys run them.
-    void add(const QString& suffix = {});
+    // False when the syllable could not be added (the box keeps it, a message says why).
+    bool add(const QString& suffix = {});
     void deleteSelected();
     void clearAll();
     void browse();
@@ -165,6 +166,9 @@ private:
     // The button Enter presses: the focused one, else the default one.
     QPushButton* enterButton() const;
     void showStartError(const QString& detail = {});
+    // START with text in the syllable box asks whether to add it first; false when it was to
+    // be added and could not be.
+    bool mayStartWithSyllableBox();
     // Gives the player the song and starts a pass whose first press times entry firstEntry,
     // the song heard from fromSeconds.
     void beginPass(int firstEntry, double fromSeconds);

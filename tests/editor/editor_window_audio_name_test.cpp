@@ -40,16 +40,11 @@ TEST(EditorAudioName, ALyricsFileIsWrittenOnlyBesideAnOfferedAudioFileOrAsTheInd
         const char* written;  // the lyrics file made; nullptr: refused
         const char* wouldBe;  // for a refusal: the name the message gives
     } cases[] = {
-        {"My Song", false, nullptr, "My Ssbt"},
-        {"My Song", true, nullptr, "My Ssbt"},
-        {"song.flac", false, nullptr, "song.fsbt"},
-        {"song.flac", true, nullptr, "song.fsbt"},
-        {"song.ogg", false, nullptr, "song.sbt"},
-        {"song.ogg", true, "song.sbt", nullptr},
-        {"Song.MP3", false, "Song.sbt", nullptr},
-        {"song.kar", false, "song.sbt", nullptr},
-        {"song.au", false, "songsbt", nullptr},
-        {"song.sbt", false, "song.sbt", nullptr},
+        {"My Song", false, nullptr, "My Ssbt"},     {"My Song", true, nullptr, "My Ssbt"},
+        {"song.flac", false, nullptr, "song.fsbt"}, {"song.flac", true, nullptr, "song.fsbt"},
+        {"song.ogg", false, nullptr, "song.sbt"},   {"song.ogg", true, "song.sbt", nullptr},
+        {"Song.MP3", false, "Song.sbt", nullptr},   {"song.kar", false, "song.sbt", nullptr},
+        {"song.au", false, "songsbt", nullptr},     {"song.sbt", false, "song.sbt", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.independent ? ", independent" : ""));
@@ -59,7 +54,8 @@ TEST(EditorAudioName, ALyricsFileIsWrittenOnlyBesideAnOfferedAudioFileOrAsTheInd
         QTest::keyClicks(window.txtSongname, QStringLiteral("Sun"));
         QTest::keyClicks(window.txtSyll, QStringLiteral("la"));
         QTest::mouseClick(window.cmdAdd, Qt::LeftButton);
-        if (c.independent) QTest::mouseClick(window.chkIndep, Qt::LeftButton, {}, QPoint(6, window.chkIndep->height() / 2));
+        if (c.independent)
+            QTest::mouseClick(window.chkIndep, Qt::LeftButton, {}, QPoint(6, window.chkIndep->height() / 2));
         ASSERT_EQ(window.chkIndep->isChecked(), c.independent);
 
         QTest::mouseClick(window.cmdSave, Qt::LeftButton);
