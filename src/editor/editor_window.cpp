@@ -626,6 +626,13 @@ bool EditorWindow::mayPressNext(QObject* receiver, const QEvent& event) const {
     }
 }
 
+bool EditorWindow::opensSelected(const QKeyEvent& key) const {
+    // While the pass runs Enter is NEXT SYLLABLE wherever the focus is; otherwise it would press
+    // Add, the default button, and add an empty syllable.
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && passState() != PassState::Running;
+}
+
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSyll && event->type() == QEvent::KeyPress) {
         const SyllableKey key = syllableKeyOf(static_cast<const QKeyEvent&>(*event));
@@ -639,6 +646,10 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (key.key() == Qt::Key_Delete) {
             deleteSelected();
+            return true;
+        }
+        if (opensSelected(key)) {
+            editSelected();
             return true;
         }
         if (key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)) {

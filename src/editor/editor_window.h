@@ -20,6 +20,7 @@
 #include "timing_pass.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -183,6 +184,8 @@ private:
     // Slot's time in the table and its entry.
     void showSlotTime(int slot, double timeMs);
     bool mayPressNext(QObject* receiver, const QEvent& event) const;
+    // Enter in the list opens the selected syllable's dialog, as a double-click does.
+    bool opensSelected(const QKeyEvent& key) const;
 
     media::MediaPlayer& m_player;
     EditorState& m_state;

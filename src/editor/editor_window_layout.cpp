@@ -123,7 +123,8 @@ void EditorWindow::buildControls() {
     lstSylls->setUniformItemSizes(true);
     lstSylls->setItemDelegate(new ui::SyllableListDelegate(lstSylls));
     lstSylls->setToolTip(QStringLiteral(
-        "Double-click a syllable to edit it. Ctrl+Left and Ctrl+Right move its time 10 ms earlier or later, "
+        "Double-click a syllable, or press Enter, to edit it. Ctrl+Left and Ctrl+Right move its time 10 ms earlier or "
+        "later, "
         "Ctrl+Shift+Left and Ctrl+Shift+Right 100 ms. Ctrl+Space plays it, up to the next syllable. Ctrl+Enter "
         "times again from it on, the song starting 3 s before the syllable before it. Ctrl+S snaps its time to "
         "where a sound of the song starts, within 120 ms; Ctrl+Shift+S puts back the time it had before a "

@@ -17,25 +17,40 @@ namespace {
 using editor::PassState;
 using ui::MessageAnswer;
 
-const QString kQuestion =
-    QStringLiteral("The syllable box still holds \"lo\". Add it to the list before starting?");
+const QString kQuestion = QStringLiteral("The syllable box still holds \"lo\". Add it to the list before starting?");
 
 TEST(EditorStartBox, StartAsksToAddTheSyllableLeftInTheBoxBeforeTheStartConfirmation) {
     const struct {
         const char* name;
-        int typedBefore;  // syllables added with Add before "lo" is typed
+        int typedBefore;                     // syllables added with Add before "lo" is typed
         std::vector<MessageAnswer> answers;  // to the question, then to the confirmation
         QStringList entries;
         QString boxAfter;
         PassState state;
     } cases[] = {
-        {"added", 1, {MessageAnswer::Yes, MessageAnswer::Ok}, {QStringLiteral("Hel"), QStringLiteral("lo")}, {},
+        {"added",
+         1,
+         {MessageAnswer::Yes, MessageAnswer::Ok},
+         {QStringLiteral("Hel"), QStringLiteral("lo")},
+         {},
          PassState::Running},
-        {"left out", 1, {MessageAnswer::No, MessageAnswer::Ok}, {QStringLiteral("Hel")}, QStringLiteral("lo"),
+        {"left out",
+         1,
+         {MessageAnswer::No, MessageAnswer::Ok},
+         {QStringLiteral("Hel")},
+         QStringLiteral("lo"),
          PassState::Running},
-        {"added, start cancelled", 1, {MessageAnswer::Yes, MessageAnswer::Cancel},
-         {QStringLiteral("Hel"), QStringLiteral("lo")}, {}, PassState::Ready},
-        {"the only syllable", 0, {MessageAnswer::Yes, MessageAnswer::Ok}, {QStringLiteral("lo")}, {},
+        {"added, start cancelled",
+         1,
+         {MessageAnswer::Yes, MessageAnswer::Cancel},
+         {QStringLiteral("Hel"), QStringLiteral("lo")},
+         {},
+         PassState::Ready},
+        {"the only syllable",
+         0,
+         {MessageAnswer::Yes, MessageAnswer::Ok},
+         {QStringLiteral("lo")},
+         {},
          PassState::Running},
     };
     for (const auto& c : cases) {
@@ -77,7 +92,7 @@ TEST(EditorStartBox, NoQuestionWithAnEmptyBoxOrWhenDoneEndsThePass) {
     ASSERT_EQ(window.passState(), PassState::Running);
 
     QTest::keyClicks(window.txtSyll, QStringLiteral("lo"));  // typed during the pass, for Add
-    QTest::mouseClick(window.cmdStart, Qt::LeftButton);     // Done
+    QTest::mouseClick(window.cmdStart, Qt::LeftButton);      // Done
     EXPECT_EQ(editor.boxes.asked().size(), 1u);
     EXPECT_EQ(window.passState(), PassState::Finished);
 }
