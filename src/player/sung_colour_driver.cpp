@@ -56,10 +56,14 @@ void SungColourDriver::tick() {
     const std::optional<double> position = m_clock.positionSeconds();
     const double displayMs =
         position ? displayTime(*position, m_theOffset, m_correct) : std::numeric_limits<double>::quiet_NaN();
-    m_shown = m_progress.at(displayMs);
+    // Stopped (by Stop, or at the end), the song starts again from its beginning: nothing
+    // of it is sung, whatever position the component still reports.
+    const int state = m_player.playState();
+    const bool stopped = state != media::kPlaying && state != media::kPaused;
+    m_shown = stopped ? SungPoint{} : m_progress.at(displayMs);
     const double widthPx = m_sink.showSung(m_shown);
 
-    if (m_player.playState() != media::kPlaying) return;  // woken again by a change
+    if (state != media::kPlaying) return;  // woken again by a change
     // Display milliseconds per wall millisecond: the loop's seconds run at rate(), and a
     // loop second is TheOffset display milliseconds.
     const double pace = m_clock.rate() * m_theOffset / 1000.0;

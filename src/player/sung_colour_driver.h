@@ -3,7 +3,8 @@
 // reads. While the current syllable's colour moves it ticks once a frame, less often when the
 // syllable is narrow (never more than once for each pixel the colour moves); once the
 // syllable is full it waits, with one shot, for the next syllable's time; nothing ticks while
-// the component neither plays nor has been told of a change (wake()).
+// the component neither plays nor has been told of a change (wake()). While the component is
+// stopped nothing is shown sung.
 
 #include <QObject>
 #include <QTimer>

@@ -135,6 +135,29 @@ TEST_F(SungColouringWindowTest, FollowsOffsetAndSpeedChangesWhilePaused) {
     EXPECT_FALSE(window->sungColouring().ticking());
 }
 
+TEST_F(SungColouringWindowTest, StopTakesTheSungColourOffTheText) {
+    load(kCount);
+    window->cmdFullScreen->click();  // plays, and both boxes show the colour
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
+    full.cmdClose_Click();
+    ASSERT_EQ(player.playState(), media::kPlaying);
+    player.setClock(2.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
+    ASSERT_TRUE(sungIs(*full.lblFullLyrics, 4, 5, 0.5));
+    ASSERT_GT(sungShare(*window->lblLyrics, 0, 3), 0.95);
+    window->cmdStop->click();
+    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));
+    EXPECT_TRUE(sungIs(*full.lblFullLyrics, 0, 0, 0.0));
+    QCoreApplication::processEvents();
+    EXPECT_LT(sungShare(*window->lblLyrics, 0, 3), 0.05);
+    EXPECT_GE(sungShare(*window->lblLyrics, 0, 3), 0.0);  // there is ink to judge
+    EXPECT_FALSE(window->sungColouring().ticking());
+    // Played again, the colour comes back from the clock.
+    clickPlay();
+    player.setClock(2.3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
+}
+
 TEST_F(SungColouringWindowTest, TicksNoFasterThanAFrameOrAPixelAndNotAtAllOnceFull) {
     // "i" is one character: 200 ms for a few pixels, so a tick for each pixel at most;
     // "wwwwwwww" is wide and long: a tick a frame.
@@ -219,7 +242,9 @@ TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
         QTest::qWait(100);
         EXPECT_EQ(window->sungColouring().tickCount(), ticks);
         EXPECT_FALSE(window->sungColouring().ticking());
-        EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.125));
+        // Edit stopped the player's song, which took its colour off; the editor's playing
+        // leaves the box so.
+        EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));
     });
     window->cmdEdit->click();
     // Back in the player, the colour goes on from the clock.
