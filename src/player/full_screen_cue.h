@@ -17,9 +17,9 @@ constexpr double kLongPauseMs = 6000.0;
 // The countdown's length: one dot for each second of it.
 constexpr double kCountdownMs = 3000.0;
 constexpr int kCountdownDots = 3;
-// A syllable is sung at most this long for each character, when the next comes later: as
-// long as its colour takes to fill at its slowest.
-constexpr double kSungMsPerCharacter = 1000.0 / SungProgress::kSlowestCharactersPerSecond;
+// A syllable is sung at most this long for each character, when the next comes later: the
+// pace the sung colour takes where a song gives none of its own.
+constexpr double kSungMsPerCharacter = SungProgress::kDefaultMsPerCharacter;
 
 // A line of the song: from its first syllable's time to the end of its last syllable.
 struct SungLine {

@@ -60,7 +60,11 @@ void SungColourDriver::tick() {
     // of it is sung, whatever position the component still reports.
     const int state = m_player.playState();
     const bool stopped = state != media::kPlaying && state != media::kPaused;
-    m_shown = stopped ? SungPoint{} : m_progress.at(displayMs);
+    // The last syllable fills no further than the song lasts.
+    const double durationSeconds = m_player.duration();
+    const std::optional<double> songEndMs =
+        durationSeconds > 0 ? std::optional(displayTime(durationSeconds, m_theOffset, m_correct)) : std::nullopt;
+    m_shown = stopped ? SungPoint{} : m_progress.at(displayMs, songEndMs);
     const double widthPx = m_sink.showSung(m_shown);
 
     if (state != media::kPlaying) return;  // woken again by a change

@@ -67,11 +67,11 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
         double fraction;
     };
     const Case cases[] = {
-        {0.5, 0, 0, 0.0},    // before the first syllable
-        {0.9, 0, 4, 0.125},  // 1100 of "One " (1000 + 800)
-        {1.6, 0, 4, 1.0},    // 1800: full before "two"
-        {2.3, 4, 5, 0.5},    // 2500 of "two\r\n" (2000 + 1000)
-        {3.85, 15, 4, 0.0625},
+        {0.5, 0, 0, 0.0},      // before the first syllable
+        {0.9, 0, 4, 0.1},      // 1100 of "One ", which fills until "two" at 2000
+        {1.6, 0, 4, 0.8},      // 1800
+        {2.3, 4, 5, 0.5},      // 2500 of "two\r\n" (2000 + 1000)
+        {3.85, 15, 4, 0.075},  // 4050 of "four", the last: at its line's pace, 667 ms
     };
     QCoreApplication::processEvents();
     EventCount playerPaints(QEvent::Paint);
@@ -91,6 +91,8 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
     // closed, in the player's box.
     player.setClock(2.3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*full.lblFullLyrics, 4, 5, 0.5); }, 5000));
+    // The highlight has selected "two" by now: "One " is judged off the selection.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.lblFullLyrics->selectionStart() == 4; }, 5000));
     EXPECT_GT(sungShare(*full.lblFullLyrics, 0, 3), 0.95);
     EXPECT_LT(sungShare(*full.lblFullLyrics, 9, 14), 0.05);
     EXPECT_GE(sungShare(*full.lblFullLyrics, 9, 14), 0.0);  // there is ink to judge
@@ -122,13 +124,13 @@ TEST_F(SungColouringWindowTest, FollowsOffsetAndSpeedChangesWhilePaused) {
     load(kCount);
     clickPlay();
     player.setClock(0.9);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.125); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.1); }, 5000));
     clickPlay();  // pause
     ASSERT_EQ(player.playState(), media::kPaused);
-    window->sliCorrect->setValue(400);  // 900 + 400 + 100: half of "One "
-    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.5));
+    window->sliCorrect->setValue(400);  // 900 + 400 + 100: 400 ms into "One "
+    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.4));
     window->sliSpeed->setValue(20);  // the song's own time at any speed: no change
-    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.5));
+    EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 4, 0.4));
     EXPECT_FALSE(window->sungColouring().ticking());  // paused: nothing ticks
     player.setClock(2.3);
     window->cmdStop->click();  // the fake's stop leaves the clock; a position event resets
@@ -158,8 +160,18 @@ TEST_F(SungColouringWindowTest, StopTakesTheSungColourOffTheText) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
 }
 
+TEST_F(SungColouringWindowTest, TheLastSyllableIsFullWhenTheSongEnds) {
+    load(kCount);
+    player.setDuration(3.9);  // ends at the display time 4100, 100 ms after "four" begins
+    clickPlay();
+    player.setClock(3.85);  // 4050
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 15, 4, 0.5); }, 5000));
+    player.setClock(3.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 15, 4, 1.0); }, 5000));
+}
+
 TEST_F(SungColouringWindowTest, TicksNoFasterThanAFrameOrAPixelAndNotAtAllOnceFull) {
-    // "i" is one character: 200 ms for a few pixels, so a tick for each pixel at most;
+    // "i " fills over the 1000 ms until the next, a few pixels: a tick for each pixel at most;
     // "wwwwwwww" is wide and long: a tick a frame.
     load({{"i ", 1000}, {"wwwwwwww", 2000}, {"end", 60000}});
     clickPlay();
@@ -183,8 +195,9 @@ TEST_F(SungColouringWindowTest, TicksNoFasterThanAFrameOrAPixelAndNotAtAllOnceFu
         EXPECT_GE(ticks, 2);
         EXPECT_LE(ticks, wall.elapsed() / intervalMs + 2);
     }
-    // Full long before "end": one shot waits for it, nothing ticks meanwhile.
-    player.setClock(3.5);
+    // Full long before "end" (at the line's 500 ms a character, at 6000): one shot waits for
+    // it, nothing ticks meanwhile.
+    player.setClock(6.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->sungColouring().shown().fraction == 1.0; }, 5000));
     const long long ticks = window->sungColouring().tickCount();
     QTest::qWait(150);
@@ -233,7 +246,7 @@ TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
     load(kCount);
     clickPlay();
     player.setClock(0.9);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.125); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.1); }, 5000));
     window->setEditorOpener([&] {
         // The editor plays its own song through the same component.
         ASSERT_TRUE(player.play().ok());

@@ -55,30 +55,50 @@ void expectPoints(const SungProgress& progress, const std::vector<Expected>& cas
     }
 }
 
-TEST(SungProgress, SplitsTheCurrentSyllableByItsTimeAtMostFiveCharactersASecond) {
-    // "One " may take 800 ms (4 characters) of the 1000 before "two"; "two\r\n" has 1000
-    // of its 1000; "three " would take 1200 but "four" comes after 500; the last one takes
-    // its own 800.
-    const SungProgress progress =
-        progressOf({{"One ", ms(1000)}, {"two\r\n", ms(2000)}, {"three ", ms(3000)}, {"four", ms(3500)}});
+TEST(SungProgress, FillsASyllableOverItsTimeAndBeforeAPauseAtItsLinesPace) {
+    // Line 1 is sung at 150, 300 and 200 ms a character (median 200) and ends before a pause;
+    // line 2 is one syllable before a pause, with no pace of its own; line 3 paces itself at
+    // 600 ms a character, its first syllable followed by a gap of exactly the pause's length.
+    // The song's pace is the median of all four: 250.
+    const SungProgress progress = progressOf({{"a ", ms(1000)},
+                                              {"bb ", ms(1300)},
+                                              {"cc ", ms(2200)},
+                                              {"dddd\r\n", ms(2800)},
+                                              {"oh\r\n", ms(9000)},
+                                              {"slow ", ms(13000)},
+                                              {"end", ms(16000)}});
     expectPoints(progress, {
-                               {0, 0, 0, 0, 0.0},
-                               {999.9, 0, 0, 0, 0.0},
-                               {1000, 1, 0, 4, 0.0},
-                               {1200, 1, 0, 4, 0.25},
-                               {1600, 1, 0, 4, 0.75},
-                               {1800, 1, 0, 4, 1.0},
-                               {1999, 1, 0, 4, 1.0},
-                               {2000, 2, 4, 5, 0.0},
-                               {2500, 2, 4, 5, 0.5},
-                               {2999, 2, 4, 5, 0.999},
-                               {3100, 3, 9, 6, 0.2},
-                               {3499, 3, 9, 6, 0.998},
-                               {3500, 4, 15, 4, 0.0},
-                               {3900, 4, 15, 4, 0.5},
-                               {4300, 4, 15, 4, 1.0},
-                               {90000, 4, 15, 4, 1.0},
+                               {999, 0, 0, 0, 0.0},
+                               {1150, 1, 0, 2, 0.5},          // "a " over the 300 ms until "bb "
+                               {1300, 2, 2, 3, 0.0},          // "bb " over 900 ms, not 600 at five a second
+                               {1750, 2, 2, 3, 0.5},          //
+                               {2199, 2, 2, 3, 899.0 / 900},  // full only as "cc " begins
+                               {2500, 3, 5, 3, 0.5},          // "cc " over 600 ms
+                               {3200, 4, 8, 6, 0.5},          // before the pause: 4 characters at 200 ms
+                               {3600, 4, 8, 6, 1.0},          // and then it waits
+                               {8999, 4, 8, 6, 1.0},          //
+                               {9250, 5, 14, 4, 0.5},         // 2 characters at the song's 250 ms
+                               {9500, 5, 14, 4, 1.0},         //
+                               {14500, 6, 18, 5, 0.5},        // 3000 ms is no pause: over all of it
+                               {16900, 7, 23, 3, 0.5},        // the last: 3 characters at its line's 600 ms
+                               {17800, 7, 23, 3, 1.0},        //
+                               {90000, 7, 23, 3, 1.0},
                            });
+    // The last syllable fills no further than the song lasts.
+    struct EndCase {
+        double songEndMs;
+        double displayMs;
+        double fraction;
+    };
+    for (const EndCase& c : {EndCase{16600, 16300, 0.5}, EndCase{16600, 16600, 1.0}, EndCase{90000, 16900, 0.5},
+                             EndCase{15000, 16000, 1.0}}) {
+        SCOPED_TRACE(::testing::Message() << c.songEndMs << " " << c.displayMs);
+        EXPECT_NEAR(progress.at(c.displayMs, c.songEndMs).fraction, c.fraction, 1e-9);
+    }
+    // Before a pause a slow line's pace is held to the time there is: 4 characters at
+    // 1000 ms fill the 3500 ms before the next line.
+    expectPoints(progressOf({{"x ", ms(1000)}, {"yyyy\r\n", ms(3000)}, {"z", ms(6500)}}),
+                 {{4750, 2, 2, 6, 0.5}, {6499, 2, 2, 6, 3499.0 / 3500}});
 }
 
 TEST(SungProgress, TellsWhenTheNextSyllableBeginsAndWhetherTheColourMoves) {
@@ -90,21 +110,21 @@ TEST(SungProgress, TellsWhenTheNextSyllableBeginsAndWhetherTheColourMoves) {
     };
     const Case cases[] = {{500, 1000, false},
                           {1100, 3000, true},
-                          {1500, 3000, false},
-                          {3100, std::nullopt, true},
-                          {3400, std::nullopt, false}};
+                          {2990, 3000, true},
+                          {3100, std::nullopt, true},  // "lu" at the line's 1000 ms a character
+                          {5100, std::nullopt, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.displayMs);
         const SungPoint point = progress.at(c.displayMs);
         EXPECT_EQ(point.nextStartMs, c.nextStartMs);
         EXPECT_EQ(point.moving(), c.moving);
     }
-    EXPECT_DOUBLE_EQ(progress.at(1100).durationMs, 400.0);  // "la" at five characters a second
+    EXPECT_DOUBLE_EQ(progress.at(1100).durationMs, 2000.0);  // "la" until "lu"
 }
 
-TEST(SungProgress, SyllablesWithoutATimeOrTextAreReachedWithTheOneBefore) {
-    // An empty time cell, a time that is no number and one earlier than the syllable before
-    // all count as reached when the syllable before is: that one is then sung at once.
+TEST(SungProgress, SyllablesWithoutATimeAreColouredAsPartOfATimedOne) {
+    // An empty time cell, a time that is no number and one no later than the syllable before
+    // are reached with the syllable before: they fill together with it, over its time.
     const SungProgress progress = progressOf({{"a", ms(1000)},
                                               {"b", std::nullopt},
                                               {"c", ms(2000)},
@@ -114,13 +134,23 @@ TEST(SungProgress, SyllablesWithoutATimeOrTextAreReachedWithTheOneBefore) {
                                               {"f", ms(4000)}});
     EXPECT_EQ(progress.syllableCount(), 7);
     expectPoints(progress, {
-                               {1000, 2, 1, 1, 0.0},  // "a" passed at once, "b" goes on
-                               {1100, 2, 1, 1, 0.5},
-                               {2000, 4, 3, 1, 0.0},  // likewise "c" for "d"
-                               {3000, 6, 4, 1, 0.0},  // the empty one passes, "e" is held up to 3000
-                               {3100, 6, 4, 1, 0.5},
+                               {999, 0, 0, 0, 0.0},
+                               {1000, 2, 0, 2, 0.0},  // "a" and "b" begin together: nothing of them sung
+                               {1500, 2, 0, 2, 0.5},
+                               {2000, 4, 2, 2, 0.0},  // likewise "c" and "d"
+                               {2250, 4, 2, 2, 0.25},
+                               {3000, 6, 4, 1, 0.0},  // the empty one and "e", held up to 3000
+                               {3500, 6, 4, 1, 0.5},
                                {4000, 7, 5, 1, 0.0},
+                               {4250, 7, 5, 1, 0.5},  // the song's pace: 500 ms a character
                            });
+    // Before the first timed syllable: coloured with it, not at the song's start.
+    const SungProgress leading =
+        progressOf({{"x", std::nullopt}, {"y", std::nullopt}, {"z", ms(3000)}, {"w", ms(3500)}});
+    expectPoints(leading, {{200, 0, 0, 0, 0.0}, {2999, 0, 0, 0, 0.0}, {3000, 3, 0, 3, 0.0}, {3250, 3, 0, 3, 0.5}});
+    EXPECT_EQ(leading.at(200).nextStartMs, 3000.0);
+    // A song without times is never sung.
+    expectPoints(progressOf({{"p", std::nullopt}, {"q", std::nullopt}}), {{5000, 0, 0, 0, 0.0}});
     // A syllable without text is current until the next one: all before it is sung.
     expectPoints(progressOf({{"x", ms(1000)}, {"", ms(1500)}, {"y", ms(2000)}}), {{1600, 2, 1, 0, 1.0}});
 }
@@ -137,13 +167,13 @@ TEST(SungProgress, FollowsTheClockTheOffsetAndTheSpeed) {
         double fraction;
     };
     const Case cases[] = {
-        {10, 0, 1.2, 1, 0.5},                              // 1300: "la " takes 600 ms
+        {10, 0, 1.2, 1, 0.3},                              // 1300: "la " takes the 1000 ms until "lu "
         {10, 0, 0.85, 0, 0.0},                             // 950
-        {10, 300, 0.9, 1, 0.5},                            // 1300
+        {10, 300, 0.9, 1, 0.3},                            // 1300
         {10, -200, 1.05, 0, 0.0},                          // 950
-        {20, 0, 1.2, 1, 0.5},                              // twice as fast, still the song's own time
-        {20, 0, 1.6, 1, 1.0},     {5, 0, 2.05, 2, 0.375},  // 2150 of "lu " from 2000, 400 ms before "li"
-        {22, 250, 2.1, 3, 0.125},                          // 2450: "li" takes 400 ms
+        {20, 0, 1.2, 1, 0.3},                              // twice as fast, still the song's own time
+        {20, 0, 1.6, 1, 0.7},     {5, 0, 2.05, 2, 0.375},  // 2150 of "lu " from 2000, 400 ms before "li"
+        {22, 250, 2.1, 3, 0.107},                          // 2450: "li" at the line's 233 ms a character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.speedSlider << " " << c.correct << " " << c.songSeconds);
