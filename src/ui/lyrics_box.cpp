@@ -113,7 +113,8 @@ void LyricsBox::applySelection() {
     QTextCursor cursor = textCursor();
     cursor.setPosition(anchor);
     if (position != anchor) cursor.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);  // scrolls the selection into view
+    setTextCursor(cursor);  // scrolls the selection's end into view
+    showSelectionStart(anchor);
     const int block = cursor.document()->findBlock(anchor).blockNumber();
     if (block != m_followedBlock) {
         m_followedBlock = block;
@@ -121,6 +122,17 @@ void LyricsBox::applySelection() {
     }
     notifyAccessibility(anchor, position);
     emit selectionSet(m_selectionStart, m_selectionLength);
+}
+
+void LyricsBox::showSelectionStart(int anchor) {
+    // A selection taller than the box, scrolled to its end, would leave its start above the
+    // box, and with it where the singing begins: the start's row goes to the top instead.
+    QTextCursor start(document());
+    start.setPosition(anchor);
+    if (cursorRect(start).top() >= 0) return;
+    const QTextBlock block = start.block();
+    const QTextLine line = block.layout()->lineForTextPosition(anchor - block.position());
+    verticalScrollBar()->setValue(block.firstLineNumber() + std::max(0, line.lineNumber()));
 }
 
 void LyricsBox::notifyAccessibility(int anchor, int position) {

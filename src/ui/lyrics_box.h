@@ -108,6 +108,7 @@ private:
     // the colour repaints 25 times a second.
     const BlockLook& look();
     void applySelection();
+    void showSelectionStart(int anchor);
     SungSpan sungSpan(const Sung& sung) const;
     VisibleBlocks visibleBlocks() const;
     void keepShaped(const QTextBlock& block);

@@ -1,7 +1,9 @@
 // The sung colouring in both lyrics boxes, driven by the event loop from the fake clock.
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <cmath>
 
 #include "event_count.h"
@@ -264,6 +266,28 @@ TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
     player.setClock(2.3);
     ASSERT_TRUE(player.play().ok());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 4, 5, 0.5); }, 5000));
+}
+
+TEST_F(SungColouringWindowTest, ASyllableLongerThanTheBoxShowsFromItsFirstLetter) {
+    // One word of 300 letters, far taller than the player's box once wrapped anywhere.
+    load({{std::string(300, 'm'), 1000}, {" end", 20000}});
+    window->cmdFullScreen->click();  // plays, in full screen too
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));
+    player.setClock(1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblLyrics->selectionLength() == 300; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.lblFullLyrics->selectionLength() == 300; }, 5000));
+    QTest::qWait(2 * ui::LyricsBox::kScrollMs);  // any scroll done
+    for (ui::LyricsBox* box : {window->lblLyrics, full.lblFullLyrics}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QTextCursor cursor(box->document());
+        const QRect firstLetter = box->cursorRect(cursor);
+        EXPECT_TRUE(box->viewport()->rect().contains(firstLetter)) << firstLetter.y();
+        EXPECT_GT(box->document()->firstBlock().layout()->lineCount(), 2);
+        cursor.setPosition(299);
+        EXPECT_GT(box->cursorRect(cursor).top(), firstLetter.bottom());  // wrapped, not scrolled sideways
+        EXPECT_EQ(box->horizontalScrollBar()->value(), 0);
+    }
 }
 
 TEST_F(SungColouringWindowTest, TheSungColoursReadOnBothBoxesBackgrounds) {
