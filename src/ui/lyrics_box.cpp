@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "ui/code_page_text.h"
+#include "ui/lyrics_box_accessible.h"
 #include "ui/lyrics_follow.h"
 
 namespace syllabeat::ui {
@@ -45,6 +46,7 @@ std::vector<int> lyricsOffsetTable(std::string_view bytes) {
 }
 
 LyricsBox::LyricsBox(QWidget* parent) : QPlainTextEdit(parent) {
+    installLyricsBoxAccessibility();  // where a screen reader or magnifier finds each character
     setReadOnly(true);
     // Keyboard selection lets a screen reader user read through the text; the highlight
     // sets the selection again at the next syllable.

@@ -1,4 +1,5 @@
 // The sung colouring in both lyrics boxes, driven by the event loop from the fake clock.
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
@@ -287,6 +288,25 @@ TEST_F(SungColouringWindowTest, ASyllableLongerThanTheBoxShowsFromItsFirstLetter
         cursor.setPosition(299);
         EXPECT_GT(box->cursorRect(cursor).top(), firstLetter.bottom());  // wrapped, not scrolled sideways
         EXPECT_EQ(box->horizontalScrollBar()->value(), 0);
+    }
+}
+
+TEST_F(SungColouringWindowTest, ScreenReadersFindEachLineWhereBothBoxesShowIt) {
+    load({{"first ", 1000}, {"line\r\n", 1500}, {"second ", 2000}, {"line", 2500}});
+    window->cmdFullScreen->click();
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&full));
+    const int second = static_cast<int>(window->lblLyrics->toPlainText().indexOf(QLatin1String("second")));
+    for (ui::LyricsBox* box : {window->lblLyrics, full.lblFullLyrics}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        ASSERT_NE(text, nullptr);
+        QTextCursor cursor(box->document());
+        cursor.setPosition(second);
+        const QPoint shown = box->viewport()->mapToGlobal(box->cursorRect(cursor).topLeft());
+        EXPECT_GT(text->characterRect(second).top(), text->characterRect(0).bottom());
+        EXPECT_EQ(text->characterRect(second).top(), shown.y());
+        EXPECT_NEAR(text->characterRect(second).left(), shown.x(), 1);
     }
 }
 

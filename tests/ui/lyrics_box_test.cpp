@@ -278,5 +278,66 @@ TEST_F(LyricsBoxTest, ReportsEachSelectionToTheAccessibilityFramework) {
     EXPECT_EQ(spy.at(1).at(1).toLongLong(), 3);
 }
 
+TEST_F(LyricsBoxTest, TellsAssistiveTechnologyWhereEachCharacterIsShown) {
+    // Two paragraphs, the second wrapped into rows, in a box that shows a few rows and is
+    // scrolled: each character's place is where the box draws it, in screen coordinates.
+    const std::string text = "first line\r\nsing along with all the words of this long line to the end\r\nlast";
+    box.resize(160, 90);
+    box.move(40, 30);
+    box.setLyricsText(text);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* textInterface = accessible->textInterface();
+    ASSERT_NE(textInterface, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Value), box.toPlainText());
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_TRUE(accessible->state().multiLine);
+    const auto shownAt = [&](int position) {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(position);
+        const QRect caret = box.cursorRect(cursor);
+        return QRect(box.viewport()->mapToGlobal(caret.topLeft()), caret.size());
+    };
+    const QString shown = box.toPlainText();
+    const int wrappedRow = box.document()->findBlockByNumber(1).position() +
+                           box.document()->findBlockByNumber(1).layout()->lineAt(1).textStart();
+    struct Case {
+        const char* name;
+        int position;
+    };
+    const Case cases[] = {
+        {"first row", static_cast<int>(shown.indexOf(QLatin1String("line")))},
+        {"second paragraph", static_cast<int>(shown.indexOf(QLatin1String("sing")))},
+        {"its second row", wrappedRow + 1},
+    };
+    for (const int scrolledRows : {0, 1}) {
+        box.verticalScrollBar()->setValue(scrolledRows);
+        int previousTop = -1000000;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", scrolled by " << scrolledRows);
+            const QRect rect = textInterface->characterRect(c.position);
+            const QRect caret = shownAt(c.position);
+            EXPECT_EQ(rect.top(), caret.top());
+            EXPECT_EQ(rect.height(), caret.height());
+            EXPECT_NEAR(rect.left(), caret.left(), 1);
+            EXPECT_GT(rect.width(), 0);
+            EXPECT_GT(rect.top(), previousTop);  // each row below the one before
+            previousTop = rect.top();
+            // The character under a point, none where the box does not show one.
+            const bool inView = box.viewport()->rect().contains(box.viewport()->mapFromGlobal(rect.center()));
+            EXPECT_EQ(textInterface->offsetAtPoint(rect.center()), inView ? c.position : -1);
+        }
+    }
+    // Read by rows as the box shows them.
+    int start = 0, end = 0;
+    const QString row = textInterface->textAtOffset(wrappedRow + 1, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, wrappedRow);
+    EXPECT_EQ(end - start, box.document()->findBlockByNumber(1).layout()->lineAt(1).textLength());
+    EXPECT_EQ(row, shown.mid(start, end - start));
+    EXPECT_EQ(textInterface->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral("first line\n"));
+}
+
 }  // namespace
 }  // namespace syllabeat::ui
