@@ -257,6 +257,10 @@ void PlayerWindow::wireControls() {
                 [this, slider](bool engaged) { wmpPlayer->showNote(engaged ? sliderValueText(slider) : QString()); });
 
     connect(&m_player, &media::MediaPlayer::positionChange, this, &PlayerWindow::wmpPlayer_PositionChange);
+    // The song's end and a failure stop it without a command of this window: the button
+    // names the next action whoever changed the state. A pause comes only from Pause, which
+    // sets the caption itself.
+    connect(&m_player, &media::MediaPlayer::playStateChanged, this, &PlayerWindow::followPlayState);
 }
 
 FullScreenWindow& PlayerWindow::fullScreen() {
@@ -280,6 +284,13 @@ void PlayerWindow::setCaptionPlay() {
 void PlayerWindow::setCaptionPause() {
     cmdStart->setText(QStringLiteral("&Pause"));
     cmdStart->setAccessibleName(QStringLiteral("Pause"));
+}
+
+void PlayerWindow::followPlayState(int playState) {
+    if (playState == media::kPlaying)
+        setCaptionPause();
+    else if (playState == media::kStopped)
+        setCaptionPlay();
 }
 
 void PlayerWindow::txtFile_Change() {

@@ -131,6 +131,8 @@ private:
     void setLyricsBoxes(const std::string& text);
     void setCaptionPlay();
     void setCaptionPause();
+    // The Play/Pause caption after the component's state changed, by a command or by itself.
+    void followPlayState(int playState);
 
     // SelectionSink: the loop's selection into the two boxes.
     void setSelectionStart(LyricsTarget box, long offset) override;

@@ -51,6 +51,23 @@ TEST_F(PlayerCommandsTest, PlayResumesAfterThePlayersOwnControlsPausedWhateverTh
     EXPECT_EQ(window->cmdStart->text(), "&Pause");
 }
 
+TEST_F(PlayerCommandsTest, AtTheSongsEndTheButtonOffersPlayAndPlaysFromTheStart) {
+    clickPlay();
+    ASSERT_EQ(window->cmdStart->text(), "&Pause");
+    player.setClock(3.0);
+    player.setState(media::kStopped);  // the engine at the song's end
+    EXPECT_EQ(window->cmdStart->text(), "&Play");
+    EXPECT_EQ(window->cmdStart->accessibleName(), "Play");
+
+    player.clearCalls();
+    window->Current = 3;
+    clickPlay();
+    EXPECT_EQ(player.calls(), (QStringList{"setFile " + song.left(song.size() - 3) + "MP3", "play"}));
+    EXPECT_EQ(player.position(), 0.0);
+    EXPECT_EQ(window->Current, 0);
+    EXPECT_EQ(window->cmdStart->text(), "&Pause");
+}
+
 TEST_F(PlayerCommandsTest, StopRewindsAndOffersPlay) {
     clickPlay();
     player.clearCalls();
