@@ -77,7 +77,8 @@ void HighlightDriver::pollOnce() {
     switch (result.poll) {
     case HighlightLoop::Poll::Advanced: schedule(0); return;
     case HighlightLoop::Poll::PastTable:
-        // Idle until a reset brings Current back into the table or a new playback starts.
+    case HighlightLoop::Poll::SongSung:
+        // Idle until a reset brings Current back into the song or a new playback starts.
         return;
     case HighlightLoop::Poll::Unreadable:
         if (m_player.playState() == media::kPlaying) schedule(kMaxPollIntervalMs);

@@ -60,6 +60,8 @@ public:
     // Something the loop reads has changed (a reset, an offset or speed input, a load):
     // poll soon even while the component stands still.
     void wake();
+    // The loaded song's syllables are slots 1..records (see HighlightLoop::setRecords).
+    void setRecords(int records) { m_loop.setRecords(records); }
     // Abandons the loop (the program ends).
     void halt();
     // While suspended the loop neither polls nor advances; it goes on from where it stood.

@@ -49,6 +49,7 @@ void HighlightLoop::showSelection() {
 HighlightLoop::Result HighlightLoop::poll() {
     const std::optional<int> current = slotOf(m_fields.Current);
     if (!current) return {Poll::PastTable, std::nullopt};
+    if (*current > m_records) return {Poll::SongSung, std::nullopt};
 
     const std::optional<double> position = m_clock.positionSeconds();
     if (!position || !std::isfinite(*position)) return {Poll::Unreadable, std::nullopt};
@@ -72,6 +73,7 @@ HighlightLoop::Result HighlightLoop::poll() {
     m_fields.Current += 1;
     showSelection();
     if (!slotOf(m_fields.Current)) return {Poll::PastTable, std::nullopt};
+    if (m_fields.Current > m_records) return {Poll::SongSung, std::nullopt};
     return {Poll::Advanced, std::nullopt};
 }
 

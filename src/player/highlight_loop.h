@@ -49,6 +49,7 @@ public:
         Advanced,    // one slot passed and the next pass's selection shown: poll again at once
         Unreadable,  // the position could not be read: the wait goes on
         PastTable,   // the pass after slot 10000 is shown; nothing is left to wait for
+        SongSung,    // the song's last syllable is selected and stays so; nothing is left to wait for
     };
 
     struct Result {
@@ -59,6 +60,11 @@ public:
     };
 
     HighlightLoop(LoopFields fields, const lyrics::Sylls& table, const PlayClock& clock, SelectionSink& sink);
+
+    // The song fills slots 1..records; the slots above hold what longer songs left there.
+    // The loop stops at the song's last syllable, which stays selected while the song plays
+    // on: a slot after it holds no time of this song. Until told, the whole table counts.
+    void setRecords(int records) { m_records = records; }
 
     // The loop's first step and its first pass's selection (a caret at offset 0).
     void start();
@@ -76,6 +82,7 @@ private:
     const lyrics::Sylls& m_table;
     const PlayClock& m_clock;
     SelectionSink& m_sink;
+    int m_records = lyrics::kLastSlot;
 };
 
 }  // namespace syllabeat::player

@@ -368,6 +368,7 @@ void PlayerWindow::load() {
     setLyricsBoxes(m_sylls.JoinTexts(read->records));
     fullScreen().setSong(songname, ui::shownText(header.Author), sungLines(m_sylls, read->records));
     m_sungColouring->setProgress(SungProgress(m_sylls, read->records));
+    m_highlight->setRecords(read->records);
     m_highlight->wake();  // a running loop reads the new table at its next comparison
 
     if (OnlyTitel) {

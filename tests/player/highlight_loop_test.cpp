@@ -79,6 +79,7 @@ protected:
 TEST_F(HighlightLoopTest, ThreeSyllableExamplePollByPoll) {
     // Texts of 3, 3 and 7 characters, the third ending in CR LF; slot 4 never written.
     fill({at("Hel", 1000), at("lo ", 1500), at("world\r\n", 2000)});
+    loop.setRecords(3);
 
     loop.start();
     EXPECT_EQ(sink.take(), (Calls{"P start 0"}));  // first pass: a caret, no length (slot -1)
@@ -102,8 +103,10 @@ TEST_F(HighlightLoopTest, ThreeSyllableExamplePollByPoll) {
         {1.299, Poll::Waiting, {}},
         {1.3, Poll::Advanced, {"P start 3", "P length 3"}},  // "lo " from 1.3 s
         {1.799, Poll::Waiting, {}},
-        {1.8, Poll::Advanced, {"P start 6", "P length 7"}},   // the CR LF included
-        {1.8, Poll::Advanced, {"P start 13", "P length 0"}},  // slot 4's time is 0: a caret at 13
+        // The last syllable, the CR LF included: it stays selected while the song plays on.
+        {1.8, Poll::SongSung, {"P start 6", "P length 7"}},
+        {1.8, Poll::SongSung, {}},
+        {60.0, Poll::SongSung, {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.position);
@@ -111,8 +114,56 @@ TEST_F(HighlightLoopTest, ThreeSyllableExamplePollByPoll) {
         EXPECT_EQ(loop.poll().poll, step.poll);
         EXPECT_EQ(sink.take(), step.shown);
     }
-    EXPECT_EQ(Current, 5);
-    EXPECT_EQ(SyllPosition, 13);
+    EXPECT_EQ(Current, 4);
+    EXPECT_EQ(SyllPosition, 6);
+}
+
+TEST_F(HighlightLoopTest, TheLastSyllableStaysSelectedWhateverTheTableHoldsAfterIt) {
+    struct Case {
+        const char* name;
+        std::vector<Syllable> after;  // slots 3 and on
+    };
+    const Case cases[] = {
+        {"never written", {}},
+        {"a leftover timed later", {at("old", 9000)}},
+        {"a leftover timed earlier", {at("old", 500)}},
+        {"a leftover without a number", {{"old", SlotValue::fromText("x")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lyrics::Sylls fresh;
+        std::swap(table, fresh);
+        fill(c.after, 3);
+        fill({at("ab", 1000), at("cd", 2000)});
+        loop.setRecords(2);
+        loop.start();
+        clock.position = 1.8;
+        catchUp();
+        EXPECT_EQ(loop.poll().poll, Poll::SongSung);
+        EXPECT_EQ(sink.take().back(), "P length 2");
+        clock.position = 20.0;
+        EXPECT_EQ(loop.poll().poll, Poll::SongSung);
+        EXPECT_EQ(sink.take(), Calls{});
+        EXPECT_EQ(Current, 3);
+        EXPECT_EQ(SyllPosition, 2);  // "cd" from offset 2
+        // A reset (a seek) catches up again and comes back to the last syllable.
+        Current = 0;
+        SyllPosition = 0;
+        catchUp();
+        EXPECT_EQ(Current, 3);
+        EXPECT_EQ(sink.take().back(), "P length 2");
+    }
+}
+
+TEST_F(HighlightLoopTest, ASongWithoutSyllablesRestsAfterTheFirstPass) {
+    fill({at("old", 500)});  // an earlier song's leftover
+    loop.setRecords(0);
+    loop.start();
+    clock.position = 5.0;
+    EXPECT_EQ(loop.poll().poll, Poll::SongSung);
+    EXPECT_EQ(sink.take(), (Calls{"P start 0", "P start 0", "P length 0"}));
+    EXPECT_EQ(loop.poll().poll, Poll::SongSung);
+    EXPECT_EQ(Current, 1);
 }
 
 TEST_F(HighlightLoopTest, WaitingReportsWhenTheAwaitedTimeFallsDue) {
@@ -227,7 +278,7 @@ TEST(DisplayTime, ProductIsRoundedDownBeforeTheOffsetsAreAdded) {
     EXPECT_EQ(displayTime(0.0019, 455, 0), 100);  // 0.86 rounds down to 0
 }
 
-TEST_F(HighlightLoopTest, SlotsAboveTheSongLeftByALongerSongAreAwaited) {
+TEST_F(HighlightLoopTest, WithoutASongLengthSlotsAboveLeftByALongerSongAreAwaited) {
     fill({at("old1", 500), at("old2", 600), at("old3", 9000), at("old4", 9500)});
     fill({at("ab", 1000), at("cd", 2000)});  // the new, shorter song over slots 1 and 2
     loop.start();

@@ -118,26 +118,32 @@ TEST_F(WindowHighlightTest, FullScreenGetsTheSelectionFromTheNextSyllableOn) {
     EXPECT_EQ(full.lblFullLyrics->selectionStart(), 4);
 }
 
-TEST_F(WindowHighlightTest, TheLastSyllableGivesWayToACaretAtTheEnd) {
+TEST_F(WindowHighlightTest, TheLastSyllableStaysSelectedAfterItsTime) {
     clickPlay();
     player.setClock(3.8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box().selectionStart() == 19; }, 2000));
-    EXPECT_EQ(box().selectionLength(), 0);
-    EXPECT_FALSE(box().textCursor().hasSelection());
+    ASSERT_TRUE(waitSelected(15, 4));
+    int changes = 0;
+    QObject::connect(&box(), &ui::LyricsBox::selectionSet, &box(), [&] { ++changes; });
+    player.setClock(60.0);
+    QTest::qWait(300);  // more than the longest time between two polls
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box().selectionStart(), 15);
+    EXPECT_EQ(box().selectionLength(), 4);
+    EXPECT_EQ(box().textCursor().selectedText(), "four");
 }
 
-TEST_F(WindowHighlightTest, AfterTheLastSlotTheLoopRestsUntilAReset) {
+TEST_F(WindowHighlightTest, AfterTheLastSyllableTheLoopRestsUntilAReset) {
     clickPlay();
     player.setClock(3.8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Current > 10; }, 2000));
-    // Empty slots pass one per poll; jump close to the end of the table.
-    window->Current = lyrics::kLastSlot - 5;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Current == lyrics::kLastSlot + 1; }, 2000));
+    ASSERT_TRUE(waitSelected(15, 4));
     QTest::qWait(30);
     const long long polls = window->highlight().pollCount();
-    QTest::qWait(60);
+    QTest::qWait(300);
     EXPECT_EQ(window->highlight().pollCount(), polls);
+    EXPECT_FALSE(window->highlight().polling());
     EXPECT_TRUE(window->highlight().running());
+    EXPECT_EQ(window->Current, 5);
+    player.setClock(0.0);
     player.seek(0.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->Current == 1; }, 2000));
 }
