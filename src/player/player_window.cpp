@@ -12,6 +12,7 @@
 #include "about_text.h"
 #include "audio_choice.h"
 #include "display_time.h"
+#include "empty_lyrics.h"
 #include "full_screen_cue.h"
 #include "full_screen_window.h"
 #include "highlight_driver.h"
@@ -336,6 +337,13 @@ void PlayerWindow::load() {
     setLyricsBoxes({});
     fullScreen().setSong({}, {}, {});
     m_sungColouring->setProgress({});
+
+    // Said before an audio file is looked for: an empty file has no tag to name one by.
+    if (const std::optional<QString> empty = emptyLyricsMessage(name)) {
+        showHeader(*empty, QString(), QString(), QString());
+        if (!OnlyTitel) setCaptionPlay();
+        return;
+    }
 
     if (!OnlyTitel) {
         setCaptionPause();

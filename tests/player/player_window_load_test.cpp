@@ -136,10 +136,51 @@ TEST_P(FileNotFound, ShowsFileNotFoundAndNeverPlays) {
 INSTANTIATE_TEST_SUITE_P(Cases, FileNotFound,
                          ::testing::Values(NotFoundCase{"missing_lyrics_of_an_mp3", "demo.mp3", nullptr},
                                            NotFoundCase{"missing_sbt", "demo.sbt", nullptr},
-                                           NotFoundCase{"empty_sbt", "demo.sbt", ""},
                                            NotFoundCase{"ends_inside_songname", "demo.sbt", "MP3Half a na"},
                                            NotFoundCase{"folder_named_like_lyrics", "sub.sbt", nullptr, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PlayerWindowTest, AnEmptyLyricsFileIsSaidToBeEmptyAndNothingPlays) {
+    struct Case {
+        const char* fileBox;  // within the folder
+        const char* emptyFile;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"e0.sbt", "e0.sbt", "The lyrics file e0.sbt is empty."},
+        {"e0.mp3", "e0.sbt", "The lyrics file e0.sbt is empty."},  // an audio name with its empty lyrics beside
+        {"e0.sbt", "E0.SBT", "The lyrics file E0.SBT is empty."},  // matched without regard to case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileBox) + " " + c.emptyFile);
+        QTemporaryDir songs;
+        std::swap(dir, songs);
+        writeLyrics("earlier.sbt");
+        writeBytes(c.emptyFile, "");
+        setFileBox(path("earlier.sbt"));
+        setFileBox(path(c.fileBox));
+        EXPECT_EQ(window->lblSongname->text(), c.shown);
+        for (QLabel* label : {window->lblCYear, window->lblAuthor, window->lblWriter}) EXPECT_EQ(label->text(), "");
+        EXPECT_TRUE(lyricsShown().empty());
+
+        player.clearCalls();
+        clickPlay();
+        EXPECT_EQ(window->lblSongname->text(), c.shown);
+        // No audio file is named by a tag the file does not have, so nothing else is said.
+        EXPECT_EQ(countCalls("setFile"), 0);
+        EXPECT_EQ(countCalls("play"), 0);
+        EXPECT_EQ(window->wmpPlayer->lineText(), "");
+        EXPECT_EQ(window->cmdStart->text(), "&Play");
+        EXPECT_FALSE(window->highlight().running());
+        std::swap(dir, songs);
+    }
+}
+
+TEST_F(PlayerWindowTest, ALyricsFileOfOneByteIsNotEmptyButHoldsNoSong) {
+    writeBytes("short.sbt", "M");
+    setFileBox(path("short.sbt"));
+    EXPECT_EQ(window->lblSongname->text(), "File not found!");
+}
 
 TEST_F(PlayerWindowTest, MissingLyricsStillSetsTheAudioFileInAFullLoad) {
     const QString audio = path("song.mp3");
