@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     syllabeat::player::PlayerWindow window(*player, syllabeat::ui::defaultFileDialogs(),
                                            syllabeat::ui::defaultMessageBoxes());
     window.setEditorOpener(
-        [&window, &player] { syllabeat::editor::openEditor(&window, window.txtFile->text(), *player); });
+        [&window, &player] { return syllabeat::editor::openEditor(&window, window.txtFile->text(), *player); });
     // A logout, a shutdown or Ctrl+C ends the program as Exit does, whatever window is open.
     // Made after the window so that it goes first: a signal during the teardown ends it at once.
     syllabeat::app::TerminationSignals terminationSignals;

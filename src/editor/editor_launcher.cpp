@@ -18,9 +18,15 @@ EditorState& runState() {
 
 }  // namespace
 
-void openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player) {
-    EditorWindow window(owner, playerFileText, player, runState(), ui::defaultMessageBoxes(), ui::defaultFileDialogs());
-    window.exec();
+bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player) {
+    return openEditor(owner, playerFileText, player, ui::defaultMessageBoxes(), ui::defaultFileDialogs());
+}
+
+bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, ui::MessageBoxes& boxes,
+                ui::FileDialogs& dialogs) {
+    EditorWindow window(owner, playerFileText, player, runState(), boxes, dialogs);
+    // Only Save & Exit accepts, and only once the file is written.
+    return window.exec() == QDialog::Accepted;
 }
 
 }  // namespace syllabeat::editor

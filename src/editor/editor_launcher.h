@@ -8,11 +8,19 @@ class QWidget;
 namespace syllabeat::media {
 class MediaPlayer;
 }
+namespace syllabeat::ui {
+class FileDialogs;
+class MessageBoxes;
+}  // namespace syllabeat::ui
 
 namespace syllabeat::editor {
 
 // Shows EditorWindow modal over owner with the editor state that lives for the whole run
-// (Sylls, SylPos, songpos), and returns when it closes.
-void openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player);
+// (Sylls, SylPos, songpos), and returns when it closes: true when Save & Exit wrote the
+// lyrics file.
+bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player);
+// The same, asking and choosing files through these.
+bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, ui::MessageBoxes& boxes,
+                ui::FileDialogs& dialogs);
 
 }  // namespace syllabeat::editor

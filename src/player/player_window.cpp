@@ -391,6 +391,13 @@ void PlayerWindow::load() {
     m_highlight->start();
 }
 
+void PlayerWindow::loadTitle() {
+    if (nameLength(txtFile->text()) <= 4) return;
+    OnlyTitel = -1;
+    load();
+    OnlyTitel = 0;
+}
+
 void PlayerWindow::showHeader(const QString& songname, const QString& cyear, const QString& author,
                               const QString& writer) {
     showHeaderField(lblSongname, kSongnameCaption, songname);
@@ -435,9 +442,12 @@ void PlayerWindow::cmdEdit_Click() {
         // the editor has closed.
         m_highlight->setSuspended(true);
         m_sungColouring->setSuspended(true);
-        m_editorOpener();
+        const bool saved = m_editorOpener();
         m_highlight->setSuspended(false);
         m_sungColouring->setSuspended(false);
+        // What was saved is what the player shows, a new song's lyrics included, without
+        // waiting for Play.
+        if (saved) loadTitle();
     }
     focusLyrics();
 }

@@ -45,8 +45,9 @@ public:
     // loads it at once. Call before the window is first shown.
     void takeCommandLine(const QString& fileName, const StartSettings& settings = {});
 
-    // Opening the editor is the editor's own; until it is set, Edit/New only stops.
-    void setEditorOpener(std::function<void()> opener) { m_editorOpener = std::move(opener); }
+    // Opening the editor is the editor's own; until it is set, Edit/New only stops. The
+    // opener returns once the editor has closed, true when it saved the lyrics file.
+    void setEditorOpener(std::function<bool()> opener) { m_editorOpener = std::move(opener); }
     // What Exit does; by default the program ends at once.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
@@ -126,6 +127,8 @@ private:
 
     // The load of the Play command's last branch: title-only or full by OnlyTitel.
     void load();
+    // The title-only load of the file box's song, as it is on disk now.
+    void loadTitle();
     // The four header labels, in the load's order: song name, copyright or year, artist, writer.
     void showHeader(const QString& songname, const QString& cyear, const QString& author, const QString& writer);
     void setLyricsBoxes(const std::string& text);
@@ -147,7 +150,7 @@ private:
     HighlightDriver* m_highlight = nullptr;
     SungColourDriver* m_sungColouring = nullptr;
     FullScreenWindow* m_fullScreen = nullptr;
-    std::function<void()> m_editorOpener;
+    std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;
     bool m_exiting = false;
 };

@@ -126,6 +126,7 @@ TEST_F(PlayerCommandsTest, EditNewStopsThenOpensTheEditorThenFocusesTheLyrics) {
     window->setEditorOpener([&] {
         order << QStringLiteral("editor after ") + player.calls().join(',');
         window->txtFile->setFocus();
+        return false;
     });
     player.clearCalls();
     window->cmdEdit->click();

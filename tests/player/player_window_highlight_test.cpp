@@ -178,12 +178,13 @@ TEST_F(WindowHighlightTest, TheLoopWaitsWhileTheEditorIsOpen) {
     const double current = window->Current;
     window->setEditorOpener([&] {
         // The editor plays the song through the same component.
-        ASSERT_TRUE(player.play().ok());
+        EXPECT_TRUE(player.play().ok());
         player.setClock(3.5);
         QTest::qWait(60);
         EXPECT_EQ(window->Current, current);
         EXPECT_FALSE(window->highlight().polling());
         player.stop();
+        return false;
     });
     window->cmdEdit->click();
     EXPECT_EQ(window->Current, current);

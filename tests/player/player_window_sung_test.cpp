@@ -252,7 +252,7 @@ TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(*window->lblLyrics, 0, 4, 0.1); }, 5000));
     window->setEditorOpener([&] {
         // The editor plays its own song through the same component.
-        ASSERT_TRUE(player.play().ok());
+        EXPECT_TRUE(player.play().ok());
         player.setClock(2.3);
         const long long ticks = window->sungColouring().tickCount();
         QTest::qWait(100);
@@ -261,6 +261,7 @@ TEST_F(SungColouringWindowTest, HoldsStillWhileTheEditorIsOpen) {
         // Edit stopped the player's song, which took its colour off; the editor's playing
         // leaves the box so.
         EXPECT_TRUE(sungIs(*window->lblLyrics, 0, 0, 0.0));
+        return false;
     });
     window->cmdEdit->click();
     // Back in the player, the colour goes on from the clock.

@@ -1,0 +1,82 @@
+// The player and the editor together, wired as main() wires them: a song entered in the
+// editor is in the player's window as soon as Save & Exit has written it.
+#include <QDialog>
+#include <QTimer>
+
+#include "../player/player_window_fixture.h"
+#include "editor/editor_launcher.h"
+#include "editor/editor_window.h"
+
+namespace syllabeat::testing {
+namespace {
+
+class EditFromPlayer : public PlayerWindowTest {
+protected:
+    void SetUp() override {
+        PlayerWindowTest::SetUp();
+        window->setEditorOpener(
+            [this] { return editor::openEditor(window.get(), window->txtFile->text(), player, boxes, dialogs); });
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SYLLABEAT_FIXTURES "/media/cbr.mp3"), path("song.mp3")));
+        showActive();
+    }
+
+    // Clicks Edit/New and, once the editor is up, does what `inEditor` does there. An editor
+    // left open is closed after a while, so that a failure ends the test instead of hanging it.
+    void editWith(const std::function<void(editor::EditorWindow&)>& inEditor) {
+        bool reached = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* editorWindow = window->findChild<editor::EditorWindow*>(QStringLiteral("frmCreate"));
+            ASSERT_NE(editorWindow, nullptr);
+            reached = true;
+            QTimer::singleShot(20000, editorWindow, [editorWindow] { editorWindow->done(QDialog::Rejected); });
+            inEditor(*editorWindow);
+        });
+        window->cmdEdit->click();
+        EXPECT_TRUE(reached);
+    }
+
+    static void typeSyllables(editor::EditorWindow& editorWindow) {
+        QTest::keyClicks(editorWindow.txtSongname, QStringLiteral("Sun"));
+        QTest::keyClicks(editorWindow.txtSyll, QStringLiteral("Hel"));
+        QTest::keyClick(editorWindow.txtSyll, Qt::Key_Minus);
+        QTest::keyClicks(editorWindow.txtSyll, QStringLiteral("lo"));
+        QTest::keyClick(editorWindow.txtSyll, Qt::Key_Space);
+        QTest::keyClicks(editorWindow.txtSyll, QStringLiteral("world"));
+        QTest::keyClick(editorWindow.txtSyll, Qt::Key_Return);
+    }
+};
+
+TEST_F(EditFromPlayer, ANewSongSavedInTheEditorShowsInThePlayerWithoutPlay) {
+    setFileBox(path("song.mp3"));
+    ASSERT_EQ(window->lblSongname->text(), "File not found!");
+    ASSERT_TRUE(lyricsShown().empty());
+
+    editWith([](editor::EditorWindow& editorWindow) {
+        typeSyllables(editorWindow);
+        editorWindow.cmdSave->click();
+    });
+
+    ASSERT_TRUE(QFile::exists(path("song.sbt")));
+    EXPECT_EQ(window->lblSongname->text(), "Sun");
+    EXPECT_EQ(window->windowTitle(), "Syllabeat - Sun");
+    EXPECT_EQ(lyricsShown(), "Hello world\r\n");
+    EXPECT_EQ(window->fullScreen().lblFullLyrics->lyricsText(), "Hello world\r\n");
+    EXPECT_EQ(countCalls("play"), 0);
+    EXPECT_EQ(window->cmdStart->text(), "&Play");
+}
+
+TEST_F(EditFromPlayer, ClosingTheEditorWithoutSavingLeavesThePlayerAsItWas) {
+    setFileBox(path("song.mp3"));
+    boxes.queue(ui::MessageAnswer::Yes);  // let the typed syllables go
+    editWith([](editor::EditorWindow& editorWindow) {
+        typeSyllables(editorWindow);
+        editorWindow.cmdCancel->click();
+    });
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_FALSE(QFile::exists(path("song.sbt")));
+    EXPECT_EQ(window->lblSongname->text(), "File not found!");
+    EXPECT_TRUE(lyricsShown().empty());
+}
+
+}  // namespace
+}  // namespace syllabeat::testing
