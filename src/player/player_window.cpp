@@ -17,6 +17,7 @@
 #include "full_screen_window.h"
 #include "highlight_driver.h"
 #include "lyrics/lyrics_file.h"
+#include "media/audio_length.h"
 #include "media/media_player.h"
 #include "slider_values.h"
 #include "ui/code_page_text.h"
@@ -337,6 +338,7 @@ void PlayerWindow::load() {
     setLyricsBoxes({});
     fullScreen().setSong({}, {}, {});
     m_sungColouring->setProgress({});
+    wmpPlayer->showSongLength(QString(), 0.0);
 
     // Said before an audio file is looked for: an empty file has no tag to name one by.
     if (const std::optional<QString> empty = emptyLyricsMessage(name)) {
@@ -380,6 +382,7 @@ void PlayerWindow::load() {
     m_highlight->wake();  // a running loop reads the new table at its next comparison
 
     if (OnlyTitel) {
+        showAudioLength(name);
         OnlyTitel = 0;
         return;
     }
@@ -389,6 +392,14 @@ void PlayerWindow::load() {
     Current = 0;
     SyllPosition = 0;
     m_highlight->start();
+}
+
+void PlayerWindow::showAudioLength(const QString& name) {
+    const AudioChoice audio = chooseAudioFile(name);
+    if (audio.kind != AudioChoice::Kind::FromTag && audio.kind != AudioChoice::Kind::AsNamed) return;
+    // The component's own length is already on the bar when it holds this file.
+    if (audio.audioFile == m_player.file()) return;
+    wmpPlayer->showSongLength(audio.audioFile, media::audioLengthSeconds(audio.audioFile));
 }
 
 void PlayerWindow::loadTitle() {

@@ -129,6 +129,9 @@ private:
     void load();
     // The title-only load of the file box's song, as it is on disk now.
     void loadTitle();
+    // The position bar's total time: the length of the audio file the name leads to, read
+    // from the file while the component does not hold it yet.
+    void showAudioLength(const QString& name);
     // The four header labels, in the load's order: song name, copyright or year, artist, writer.
     void showHeader(const QString& songname, const QString& cyear, const QString& author, const QString& writer);
     void setLyricsBoxes(const std::string& text);

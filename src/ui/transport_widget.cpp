@@ -111,9 +111,16 @@ void TransportWidget::followPlayState(int playState) {
 
 void TransportWidget::refreshLater() { QTimer::singleShot(0, this, &TransportWidget::refresh); }
 
+void TransportWidget::showSongLength(const QString& audioFile, double seconds) {
+    m_songFile = audioFile;
+    m_songLength = seconds;
+    refresh();
+}
+
 void TransportWidget::refresh() {
     const int totalMs = toMs(m_player.duration());
-    m_total->setText(clockText(totalMs / 1000.0));
+    const bool ownFile = m_songFile.isEmpty() || m_player.file() == m_songFile;
+    m_total->setText(clockText((ownFile ? totalMs : toMs(m_songLength)) / 1000.0));
     if (m_slider->isSliderDown()) return;  // the user's drag wins until the release
     const int positionMs = std::min(toMs(m_player.position()), totalMs);
     const QSignalBlocker quiet(m_slider);

@@ -24,6 +24,10 @@ public:
     // A passing note in the message line, such as a slider's value while it is worked; it
     // stands in front of the engine's message, and an empty note shows that message again.
     void showNote(const QString& text);
+    // The length of the song the window shows while the component holds another file or
+    // none (a song read but not yet played): the total time says it. The component's own
+    // length is shown again once it holds that file, or after an empty name.
+    void showSongLength(const QString& audioFile, double seconds);
     // What the line says now, whole: the note, else the message.
     QString lineText() const { return m_noteText.isEmpty() ? m_messageText : m_noteText; }
 
@@ -55,6 +59,8 @@ private:
     QTimer* m_refresh = nullptr;
     QString m_messageText;
     QString m_noteText;
+    QString m_songFile;
+    double m_songLength = 0.0;
 };
 
 }  // namespace syllabeat::ui

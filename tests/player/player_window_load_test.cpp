@@ -182,6 +182,27 @@ TEST_F(PlayerWindowTest, ALyricsFileOfOneByteIsNotEmptyButHoldsNoSong) {
     EXPECT_EQ(window->lblSongname->text(), "File not found!");
 }
 
+TEST_F(PlayerWindowTest, TheBarShowsTheLoadedSongsLengthUntilTheComponentHoldsIt) {
+    // pcm16.wav holds 3.0 s; the component still holds an earlier song of 100 s.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SYLLABEAT_FIXTURES "/media/pcm16.wav"), path("demo.wav")));
+    SongFile song;
+    song.tag = "WAV";
+    writeLyrics("demo.sbt", song);
+    ASSERT_TRUE(player.setFile(path("earlier.mp3")).ok());
+    player.setDuration(100.0);
+    auto* total = window->wmpPlayer->findChild<QLabel*>("lblTotal");
+
+    setFileBox(path("demo.sbt"));
+    EXPECT_EQ(total->text(), "0:03");
+    setFileBox(path("missing.sbt"));  // no song: the component's own length again
+    EXPECT_EQ(total->text(), "1:40");
+    setFileBox(path("demo.sbt"));
+    EXPECT_EQ(total->text(), "0:03");
+    clickPlay();  // now the component holds it, and its length counts
+    EXPECT_EQ(player.file(), path("demo.wav"));
+    EXPECT_EQ(total->text(), "1:40");
+}
+
 TEST_F(PlayerWindowTest, MissingLyricsStillSetsTheAudioFileInAFullLoad) {
     const QString audio = path("song.mp3");
     setFileBox(audio);

@@ -1,5 +1,6 @@
-// A three-second song through the real engine on the null output: the last syllable's
-// selection while the song plays on after its time, and the Play button at the song's end.
+// A three-second song through the real engine on the null output: what the position bar
+// says after the load, the last syllable's selection while the song plays on after its
+// time, and the Play button at the song's end.
 #include <QFile>
 
 #include "media/audio_engine.h"
@@ -31,12 +32,26 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
+    QString totalShown() const { return window->wmpPlayer->findChild<QLabel*>("lblTotal")->text(); }
+
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
     ScriptedMessageBoxes boxes;
     std::unique_ptr<media::MediaPlayer> engine;
     std::unique_ptr<player::PlayerWindow> window;
 };
+
+TEST_F(PlayerSongEnd, TheLengthShowsAsSoonAsTheSongIsLoaded) {
+    window->txtFile->setText(dir.filePath("end.sbt"));
+    window->show();
+    ASSERT_EQ(window->lblSongname->text(), "Short");
+    EXPECT_EQ(totalShown(), "0:03");
+    EXPECT_TRUE(engine->file().isEmpty());  // read, not set: nothing plays before Play
+    window->cmdStart->click();
+    EXPECT_EQ(totalShown(), "0:03");
+    window->cmdStop->click();
+    EXPECT_EQ(totalShown(), "0:03");
+}
 
 TEST_F(PlayerSongEnd, TheLastSyllableStaysSelectedUntilTheSongEnds) {
     window->txtFile->setText(dir.filePath("end.sbt"));
