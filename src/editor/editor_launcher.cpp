@@ -4,6 +4,7 @@
 #include "editor_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
+#include "ui/modal_return.h"
 
 namespace syllabeat::editor {
 
@@ -26,7 +27,7 @@ bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlaye
                 ui::FileDialogs& dialogs) {
     EditorWindow window(owner, playerFileText, player, runState(), boxes, dialogs);
     // Only Save & Exit accepts, and only once the file is written.
-    return window.exec() == QDialog::Accepted;
+    return ui::execModal(window) == QDialog::Accepted;
 }
 
 }  // namespace syllabeat::editor

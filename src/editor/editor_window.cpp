@@ -39,6 +39,7 @@
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
+#include "ui/modal_return.h"
 
 namespace syllabeat::editor {
 
@@ -289,11 +290,20 @@ void EditorWindow::editSelected() {
     }
     if (!timed && m_boxes.ask(this, messages::nothingToEdit()) != ui::MessageAnswer::Yes) {
         setEnabled(true);
+        returnToList(k);
         return;
     }
     SyllableDialog dialog(*this);
-    dialog.exec();
+    ui::execModal(dialog);
     setEnabled(true);  // the dialog has done so already; a dialog closed otherwise must not leave us disabled
+    returnToList(k);
+}
+
+void EditorWindow::returnToList(int entry) {
+    // Disabling the window took the focus from whatever held it; the keys that work on the
+    // edited syllable (the nudges, Ctrl+Space) are the list's.
+    lstSylls->setFocus(Qt::OtherFocusReason);
+    if (entry >= 0) selectEntry(entry);
 }
 
 void EditorWindow::overtake() {
@@ -446,6 +456,9 @@ void EditorWindow::startClicked() {
         if (answer != ui::MessageAnswer::Ok) return;
         beginPass(0, 0.0);
     } else if (finishesPass(caption)) {
+        // NEXT SYLLABLE goes grey; the focus it holds would pass on to Cancel, where the next
+        // Enter asks to throw the pass away. The list is where the times are checked next.
+        if (focusWidget() == cmdNext) lstSylls->setFocus(Qt::OtherFocusReason);
         showPassState(PassState::Finished);
         m_player.stop();
     }
@@ -584,7 +597,7 @@ void EditorWindow::unsnapSelected() {
 void EditorWindow::shiftTimes() {
     if (passState() == PassState::Running) return;
     ShiftTimesDialog dialog(this, selectedEntry());
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::execModal(dialog) != QDialog::Accepted) return;
     for (const int slot : editor::shiftTimes(m_state.Sylls, dialog.firstSlot(), lstSylls->count(), dialog.deltaMs())) {
         const std::optional<double> timeMs = lyrics::AsNumber(*m_state.Sylls.TimeAt(slot));
         setEntry(*lstSylls->item(slot - 1),

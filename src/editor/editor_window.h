@@ -176,6 +176,8 @@ private:
     // The file box's audio file as the disk names it (the box may differ in letter case).
     QString audioFileName() const;
     void selectEntry(int index);
+    // After the edit dialog: the focus in the list, on the entry edited (none: -1).
+    void returnToList(int entry);
     // The earliest time a press may give slot's syllable: the previous syllable's time, or
     // where the pass started.
     double pressFloorMs(int slot) const;

@@ -18,6 +18,7 @@
 #include "timing_settings.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
+#include "ui/modal_return.h"
 
 namespace syllabeat::editor {
 
@@ -76,7 +77,7 @@ void EditorWindow::importLyrics() {
     lyrics::Result<interchange::Song> read = readLyricsToImport(path);
     if (read && read->parts.size() > 1) {
         DuetPartDialog which(this, QFileInfo(path).fileName(), read->parts);
-        if (which.exec() != QDialog::Accepted) return;
+        if (ui::execModal(which) != QDialog::Accepted) return;
         read = readLyricsToImport(path, interchange::ImportOptions{which.chosenPart()});
     }
     if (!read) {

@@ -13,6 +13,7 @@
 #include "media/media_player.h"
 #include "tap_calibration.h"
 #include "timing_settings.h"
+#include "ui/modal_return.h"
 
 namespace syllabeat::editor {
 
@@ -194,7 +195,7 @@ void TapCalibrationDialog::done(int result) {
 
 void calibrateTaps(QWidget* parent, media::MediaPlayer& player) {
     TapCalibrationDialog dialog(parent, player);
-    dialog.exec();
+    ui::execModal(dialog);
 }
 
 }  // namespace syllabeat::editor

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "modal_return.h"
+
 namespace syllabeat::ui {
 
 namespace {
@@ -45,7 +47,7 @@ QString QtFileDialogs::getOpenFileName(QWidget* parent, const OpenFileRequest& r
     dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (execModal(dialog) != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
@@ -68,7 +70,7 @@ SaveFileChoice QtFileDialogs::getSaveFileName(QWidget* parent, const SaveFileReq
     presetFor(request.selectedFilter);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&](const QString& chosen) { presetFor(filters.indexOf(chosen)); });
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (execModal(dialog) != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return {};
     return {files.first(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "modal_return.h"
+
 namespace syllabeat::ui {
 
 namespace {
@@ -47,7 +49,7 @@ MessageAnswer QtMessageBoxes::ask(QWidget* parent, const MessageRequest& request
     if (!request.detail.isEmpty()) box.setDetailedText(request.detail);
     const QAbstractButton* extra =
         request.extraButton.isEmpty() ? nullptr : box.addButton(request.extraButton, QMessageBox::ActionRole);
-    const int answer = box.exec();
+    const int answer = execModal(box);
     if (extra && box.clickedButton() == extra) return MessageAnswer::Extra;
     switch (static_cast<QMessageBox::StandardButton>(answer)) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
