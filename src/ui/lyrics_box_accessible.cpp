@@ -116,7 +116,8 @@ bool LyricsBoxAccessible::rowAround(int offset, int* start, int* end) const {
     *start = block.position() + line.textStart();
     *end = *start + line.textLength();
     // The last row of a paragraph ends with its break, where there is one.
-    if (line.lineNumber() + 1 == block.layout()->lineCount()) *end = std::min(block.position() + block.length(), characterCount());
+    if (line.lineNumber() + 1 == block.layout()->lineCount())
+        *end = std::min(block.position() + block.length(), characterCount());
     return true;
 }
 
@@ -131,8 +132,8 @@ QString LyricsBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryT
     return text(*startOffset, *endOffset);
 }
 
-QString LyricsBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                              int* startOffset, int* endOffset) const {
+QString LyricsBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                              int* endOffset) const {
     if (boundaryType != QAccessible::LineBoundary)
         return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
     *startOffset = *endOffset = -1;
