@@ -245,8 +245,11 @@ void SyllableDialog::load() {
     const SplitEntry after = splitEntry(entryAt(currsyll + 1));
     // Neighbours' times may be out of order or no number: a step the slider refuses, or
     // whose time is not a number, is skipped and the next runs on the slider as it was.
+    m_beforeMs = wholeNumberOf(before.time);
+    // No syllable after, or one not timed yet (0 or nothing): the song's end bounds the time.
+    m_afterMs = timedMs(wholeNumberOrZero(after.time));
     m_sliderSetByCode = true;
-    if (const std::optional<int> maximum = wholeNumberOrZero(after.time)) setSliderMaximum(*slider, *maximum);
+    if (const std::optional<int> maximum = upperBoundMs()) setSliderMaximum(*slider, *maximum);
     if (const std::optional<int> minimum = wholeNumberOrZero(before.time)) setSliderMinimum(*slider, *minimum);
     if (const std::optional<int> value = wholeNumberOf(txtSyllTime->text())) setSliderValue(*slider, *value);
     m_sliderSetByCode = false;
@@ -257,8 +260,6 @@ void SyllableDialog::load() {
     lblSyllPos->setText(txtSyllText->text());
     lblSyllTime->setText(txtSyllTime->text() + kMs);
 
-    m_beforeMs = wholeNumberOf(before.time);
-    m_afterMs = wholeNumberOf(after.time);
     const std::optional<int> editedMs = wholeNumberOf(txtSyllTime->text());
     const SongStretch span = waveformSpan(m_beforeMs, editedMs, m_afterMs, SyllablePreview::kOpenEndSeconds);
     waveform->setSpan(span.fromSeconds, span.toSeconds);
@@ -266,6 +267,26 @@ void SyllableDialog::load() {
     waveform->setNeighbours(seconds(m_beforeMs), seconds(m_afterMs));
     waveform->setEditedTime(seconds(editedMs));
     showSongSound();
+}
+
+std::optional<int> SyllableDialog::timedMs(std::optional<int> ms) { return ms && *ms > 0 ? ms : std::nullopt; }
+
+std::optional<int> SyllableDialog::upperBoundMs() const {
+    if (m_afterMs) return m_afterMs;
+    const SongAnalysis& analysis = *m_editor.m_analysis;
+    if (analysis.state() == SongAnalysis::State::Ready && analysis.audio())
+        return static_cast<int>(std::floor(analysis.audio()->seconds() * 1000.0));
+    // The song's length is not known yet: the edited time may not grow until it is.
+    return wholeNumberOf(txtSyllTime->text());
+}
+
+void SyllableDialog::raiseUpperBound() {
+    if (m_afterMs) return;
+    const std::optional<int> maximum = upperBoundMs();
+    if (!maximum || *maximum <= slider->maximum()) return;
+    m_sliderSetByCode = true;
+    setSliderMaximum(*slider, *maximum);
+    m_sliderSetByCode = false;
 }
 
 void SyllableDialog::showOnsets() {
@@ -284,7 +305,7 @@ void SyllableDialog::snapToOnset() {
     if (!onsets) return;
     const int editedMs = wholeNumberOf(txtSyllTime->text()).value_or(slider->value());
     // An untimed neighbour (0) bounds nothing.
-    const auto bound = [](std::optional<int> ms) { return ms && *ms > 0 ? std::optional<double>(*ms) : std::nullopt; };
+    const auto bound = [](std::optional<int> ms) { return timedMs(ms) ? std::optional<double>(*ms) : std::nullopt; };
     const std::optional<double> snapped =
         snappedTimeMs(*onsets, editedMs, firstSoundOf(txtSyllText->text()), bound(m_beforeMs), bound(m_afterMs));
     if (!snapped) return;
@@ -312,7 +333,8 @@ void SyllableDialog::showSongSound() {
         waveform->setEnvelope(analysis.envelope());
         break;
     }
-    showOnsets();  // a new song has none until they are found
+    raiseUpperBound();  // the song's length is known once it is read
+    showOnsets();       // a new song has none until they are found
 }
 
 void SyllableDialog::timePicked(double seconds) {

@@ -74,10 +74,18 @@ private:
     void showSongSound();
     void showOnsets();
     void timePicked(double seconds);
+    // A time that bounds the edited one: a positive number of milliseconds, else nothing.
+    static std::optional<int> timedMs(std::optional<int> ms);
+    // The slider's maximum: the next syllable's time, or without one the song's length as far
+    // as it is known.
+    std::optional<int> upperBoundMs() const;
+    // Without a timed syllable after: the slider reaches the song's end once it is known.
+    void raiseUpperBound();
 
     EditorWindow& m_editor;
     bool m_sliderSetByCode = false;
-    // The neighbours' times as the load read them; nothing where one has none.
+    // The neighbours' times as the load read them; nothing where one has none (after: nor
+    // where it is 0, which is not timed).
     std::optional<int> m_beforeMs;
     std::optional<int> m_afterMs;
     QShortcut* m_playKey = nullptr;

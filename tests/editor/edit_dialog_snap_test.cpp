@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -139,6 +140,78 @@ TEST_F(EditDialogSnap, SInATextBoxIsTypedAndTheAccessKeySnaps) {
     const int expected = static_cast<int>(std::floor((*onsets)[2] * 1000.0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->slider->value() == expected; }, 5000));
     EXPECT_TRUE(dialog->cmdSnap->toolTip().contains(QLatin1String("S:")));
+}
+
+// The last syllable, and one whose next syllable has no time yet: the song's end bounds the
+// time. Opened by a double-click in the list as soon as the editor is open, moved by the
+// user's keys, a click on the waveform or S, and written back by OK.
+TEST_F(EditDialogSnap, TheTimeBeforeNoTimedSyllableMovesUpToTheSongsEnd) {
+    const struct {
+        const char* name;
+        const char* after;  // the third syllable's time; "": not timed, and the second is edited
+        const char* move;
+    } cases[] = {
+        {"the last syllable, End on the slider", "2150", "end"},
+        {"the last syllable, a click on the waveform", "2150", "click"},
+        {"the last syllable, S", "2150", "snap"},
+        {"before an untimed syllable, End on the slider", "", "end"},
+        {"before an untimed syllable, a click on the waveform", "", "click"},
+        {"before an untimed syllable, S", "", "snap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool last = *c.after != '\0';
+        // The edited syllable stands at 2150 ms, 50 ms before the tone at 2.20 s.
+        editor::EditorWindow& window = last ? openSong("1000", "1500", c.after) : openSong("1000", "2150", c.after);
+        const int row = last ? 2 : 1;
+        std::optional<int> expected;
+        bool changed = false;
+        // The list handles the double-click first; the editor opens the dialog after it, and
+        // the dialog's own loop runs this.
+        const QRect item = window.lstSylls->visualItemRect(window.lstSylls->item(row));
+        QTest::mouseDClick(window.lstSylls->viewport(), Qt::LeftButton, {}, item.center());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SyllableDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "the double-click opened no dialog";
+                expected = 0;
+                return;
+            }
+            const std::shared_ptr<const std::vector<double>> onsets = foundOnsets(window);
+            if (!onsets || onsets->size() != kToneStartsS.size()) {
+                ADD_FAILURE() << "no onsets";
+                expected = 0;
+                dialog->cmdCancel->click();
+                return;
+            }
+            const std::string move = c.move;
+            if (move == "end") {
+                dialog->slider->setFocus();
+                QTest::keyClick(dialog->slider, Qt::Key_End);
+                expected = 4000;  // the song is four seconds long
+            } else if (move == "click") {
+                ui::WaveformView& view = *dialog->waveform;
+                const int x = static_cast<int>(std::lround(view.xAtTime(2.6)));
+                QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(x, view.height() / 2));
+                expected = static_cast<int>(std::lround(view.timeAtX(x) * 1000.0));
+            } else {
+                dialog->slider->setFocus();
+                QTest::keyClick(dialog->slider, Qt::Key_S);
+                expected = static_cast<int>(std::floor((*onsets)[3] * 1000.0));
+            }
+            changed = dialog->slider->value() == *expected;
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return expected.has_value(); }, 40000));
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return qobject_cast<SyllableDialog*>(QApplication::activeModalWidget()) == nullptr; }, 5000));
+        ASSERT_GT(*expected, 2150);
+        EXPECT_EQ(editor.entries().value(row).section(QLatin1Char('\t'), 2),
+                  QString::number(*expected) + QStringLiteral(" ms"));
+        EXPECT_EQ(lyrics::AsText(editor.timeOf(row + 1)), std::to_string(*expected));
+        editor.close();
+    }
 }
 
 }  // namespace

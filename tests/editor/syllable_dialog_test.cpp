@@ -67,8 +67,11 @@ TEST_F(EditDialog, LoadsTheEntryAndItsNeighboursFromTheList) {
         {1, {"b", "1500", "a", "1000 ms", "c\r\n", "2000 ms", 1000, 2000}, 1500},
         // The first syllable: nothing before it, the minimum stays 0.
         {0, {"a", "1000", "", " ms", "b", "1500 ms", 0, 1500}, 1000},
-        // The last: nothing after, the maximum 0; the minimum above it is refused.
-        {5, {"f", "4000", "e", "500 ms", "", " ms", 0, 0}, 0},
+        // The last: nothing after; with no song read, the maximum is its own time until the
+        // song's length is known.
+        {5, {"f", "4000", "e", "500 ms", "", " ms", 500, 4000}, 4000},
+        // An untimed syllable after bounds nothing: the same.
+        {2, {"c\r\n", "2000", "b", "1500 ms", "d", " ms", 1500, 2000}, 2000},
         // No time yet: the whole entry is its text; an untimed neighbour bounds at 0.
         {3, {"d", "", "c\r\n", "2000 ms", "e", "500 ms", 0, 500}, std::nullopt},
         // An untimed neighbour before: the minimum 0.
