@@ -321,7 +321,7 @@ void EditorWindow::overtake() {
 
 lyrics::LyricsHeader EditorWindow::headerFromBoxes(std::vector<HeaderRefusal>& refused) const {
     lyrics::LyricsHeader header;
-    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song name"), refused);
+    header.Songname = convertHeaderBox(*txtSongname, QStringLiteral("The song's name"), refused);
     header.CYear = convertHeaderBox(*txtCYear, QStringLiteral("The copyright / year"), refused);
     header.Author = convertHeaderBox(*txtAuthor, QStringLiteral("The artist"), refused);
     header.Writer = convertHeaderBox(*txtWriter, QStringLiteral("The \"Edited / entered by\" box"), refused);

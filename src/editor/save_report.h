@@ -15,7 +15,7 @@ namespace syllabeat::editor {
 
 // A header box holding a character the code page cannot hold.
 struct HeaderRefusal {
-    QString subject;    // the box's text in a sentence: "The song name"
+    QString subject;    // the box's text in a sentence: "The song's name"
     QString character;  // as refusedCharacter names it
 };
 

@@ -79,11 +79,14 @@ bool holdsSeparator(std::string_view text) { return text.find(kFieldSeparator) !
 
 // The first field that cannot be stored, or "" when all can.
 std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n) {
-    const std::pair<const char*, std::string_view> fields[] = {
-        {"Songname", header.Songname}, {"CYear", header.CYear}, {"Author", header.Author}, {"Writer", header.Writer}};
+    // Named as the editor's labels name their boxes, which is where the user can change them.
+    const std::pair<const char*, std::string_view> fields[] = {{"The song's name", header.Songname},
+                                                               {"The copyright / year", header.CYear},
+                                                               {"The artist", header.Author},
+                                                               {"The \"Edited / entered by\" text", header.Writer}};
     for (const auto& [name, text] : fields) {
         if (holdsSeparator(text)) {
-            return separatorRefusal(std::string("The field ") + name);
+            return separatorRefusal(name);
         }
     }
     for (int k = 1; k <= n; ++k) {

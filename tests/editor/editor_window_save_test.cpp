@@ -110,9 +110,13 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
         {"folder that does not exist", QStringLiteral("/no/such/folder/song.mp3"), QStringLiteral("Sun"), "",
          QStringLiteral("The folder \"/no/such/folder\" does not exist."), "Opening the file"},
         {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("S日n"), "",
-         QStringLiteral("The song name holds \"日\" (U+65E5), which a lyrics file cannot store. Change it and save "
+         QStringLiteral("The song's name holds \"日\" (U+65E5), which a lyrics file cannot store. Change it and save "
                         "again."),
-         "The song name holds"},
+         "The song's name holds"},
+        {"separator in the song's name", QStringLiteral("@/song.mp3"), QStringLiteral("S\x11n"), "",
+         QStringLiteral("The song's name holds the field separator (the character U+0011), which a lyrics file "
+                        "cannot store. Nothing was saved."),
+         "The song's name"},
         {"separator in a syllable", QStringLiteral("@/song.mp3"), QStringLiteral("Sun"), "a\x11z",
          QStringLiteral("Syllable 1 holds the field separator (the character U+0011), which a lyrics file cannot "
                         "store. Nothing was saved."),

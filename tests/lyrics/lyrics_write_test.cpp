@@ -188,7 +188,7 @@ struct RefusalCase {
     const char* writer;
     SlotValue text2;
     SlotValue time2;
-    const char* named;  // what the message names
+    const char* named;  // how the message begins: what it names, in the editor's words
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -205,7 +205,7 @@ TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile) {
     const LyricsHeader header{"", c.songname, c.cyear, c.author, c.writer};
     const WriteReport report = WriteLyricsFile(dir.file("demo.mp3"), false, header, table, 2);
     ASSERT_EQ(steps(report), (std::vector<std::pair<WriteStep, int>>{{WriteStep::Refused, 0}}));
-    EXPECT_NE(report.failures[0].message.find(c.named), std::string::npos) << report.failures[0].message;
+    EXPECT_EQ(report.failures[0].message.rfind(c.named, 0), 0u) << report.failures[0].message;
     EXPECT_NE(report.failures[0].message.find("U+0011"), std::string::npos) << report.failures[0].message;
     EXPECT_EQ(readBytes(dir.file("demo.sbt")), "old lyrics");
     EXPECT_EQ(dir.listing(), "demo.sbt");
@@ -213,13 +213,14 @@ TEST_P(SeparatorRefusalTest, RefusesTheWholeSaveAndKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SeparatorRefusalTest,
-    ::testing::Values(RefusalCase{"Songname", "S\x11n", "", "", "", textCell("lo"), numberCell(1), "Songname"},
-                      RefusalCase{"CYear", "", "20\x11", "", "", textCell("lo"), numberCell(1), "CYear"},
-                      RefusalCase{"Author", "", "", "\x11", "", textCell("lo"), numberCell(1), "Author"},
-                      RefusalCase{"Writer", "", "", "", "M\x11", textCell("lo"), numberCell(1), "Writer"},
-                      RefusalCase{"SyllableText", "", "", "", "", textCell("l\x11o"), numberCell(1), "Syllable 2"},
-                      RefusalCase{"SyllableTime", "", "", "", "", textCell("lo"), textCell("9\x11"),
-                                  "time of syllable 2"}),
+    ::testing::Values(
+        RefusalCase{"Songname", "S\x11n", "", "", "", textCell("lo"), numberCell(1), "The song's name holds"},
+        RefusalCase{"CYear", "", "20\x11", "", "", textCell("lo"), numberCell(1), "The copyright / year holds"},
+        RefusalCase{"Author", "", "", "\x11", "", textCell("lo"), numberCell(1), "The artist holds"},
+        RefusalCase{"Writer", "", "", "", "M\x11", textCell("lo"), numberCell(1),
+                    "The \"Edited / entered by\" text holds"},
+        RefusalCase{"SyllableText", "", "", "", "", textCell("l\x11o"), numberCell(1), "Syllable 2 holds"},
+        RefusalCase{"SyllableTime", "", "", "", "", textCell("lo"), textCell("9\x11"), "The time of syllable 2 holds"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WriteLyricsFileTest, MoreSyllablesThanTheTableHoldsAreRefused) {
