@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "audio_types.h"
+#include "duet_part_dialog.h"
 #include "editor/song_analysis.h"
 #include "editor_messages.h"
 #include "editor_tag.h"
@@ -186,8 +187,18 @@ void EditorWindow::offerImport() {
         if (search.failed) m_boxes.ask(parent, importRefused(audio, *search.failed));
         return;
     }
-    if (m_boxes.ask(parent, importQuestion(audio, *search.offer)) != ui::MessageAnswer::Yes) return;
-    takeImport(search.offer->song);
+    ImportOffer& offer = *search.offer;
+    if (offer.song.parts.size() > 1) {
+        // A duet: the question then counts the syllables of the part chosen.
+        DuetPartDialog which(parent, QFileInfo(QString::fromStdString(offer.path)).fileName(), offer.song.parts);
+        if (which.exec() != QDialog::Accepted) return;
+        if (const std::optional<UnimportedFile> failed = takePart(offer, which.chosenPart())) {
+            m_boxes.ask(parent, importRefused(audio, *failed));
+            return;
+        }
+    }
+    if (m_boxes.ask(parent, importQuestion(audio, offer)) != ui::MessageAnswer::Yes) return;
+    takeImport(offer.song);
 }
 
 void EditorWindow::takeImport(const interchange::Song& song) {

@@ -60,6 +60,14 @@ ImportSearch searchLyricsBeside(const std::string& audioFileName) {
     return search;
 }
 
+std::optional<UnimportedFile> takePart(ImportOffer& offer, int part) {
+    lyrics::Result<interchange::Song> song =
+        interchange::importFile(offer.path, interchange::Format::Unknown, interchange::ImportOptions{part});
+    if (!song.ok()) return UnimportedFile{offer.path, song.error()};
+    offer.song = std::move(song).value();
+    return std::nullopt;
+}
+
 ui::MessageRequest importQuestion(const std::string& audioFileName, const ImportOffer& offer) {
     const QString audio = fileNameOf(audioFileName);
     const QString where = isTheAudioFile(offer.path, audioFileName)

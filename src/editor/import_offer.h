@@ -44,6 +44,11 @@ struct ImportSearch {
 // most MIDI songs are and a .txt is often not UltraStar's, so those are passed over quietly.
 ImportSearch searchLyricsBeside(const std::string& audioFileName);
 
+// A duet found beside (its song has more than one part): the song becomes the part chosen
+// (a part number or interchange::kAllParts), read again from its file. Nothing when it
+// could be read; else why not.
+std::optional<UnimportedFile> takePart(ImportOffer& offer, int part);
+
 // The question, naming the audio file and the file found; the import's warnings and the
 // files passed over go into its detail.
 ui::MessageRequest importQuestion(const std::string& audioFileName, const ImportOffer& offer);
