@@ -1,12 +1,31 @@
 #include "editor/song_analysis.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <atomic>
+#include <cmath>
 #include <stop_token>
 
 #include "analysis/start_evidence.h"
 
 namespace syllabeat::editor {
+
+namespace {
+
+// "1:23.4": minutes and seconds to the tenth, rounded down, so a stop within the first
+// second still reads as a place.
+QString songTimeText(double seconds) {
+    const auto tenths = static_cast<long long>(std::floor(std::max(0.0, seconds) * 10.0));
+    return QStringLiteral("%1:%2.%3").arg(tenths / 600).arg(tenths / 10 % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
+}
+
+QString partlyReadNote(const QString& path, const media::MonoAudio& audio) {
+    if (audio.damage.isEmpty()) return {};
+    return QStringLiteral("The song could not be read past %1; the waveform shows what was read (%2 %3).")
+        .arg(songTimeText(audio.readToSeconds), QFileInfo(path).fileName(), audio.damage);
+}
+
+}  // namespace
 
 SongAnalysis::SongAnalysis(media::MonoDecodeOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {}
@@ -24,6 +43,7 @@ void SongAnalysis::analyse(const QString& path) {
     reapFinished();
     m_path = path;
     m_error.clear();
+    m_note.clear();
     m_audio.reset();
     m_envelope.reset();
     m_onsets.reset();
@@ -49,6 +69,7 @@ void SongAnalysis::readSong(const QString& path, quint64 generation, const media
     if (decoded.stopped) return;
     Result result;
     if (decoded.ok()) {
+        result.note = partlyReadNote(path, decoded);
         result.envelope = std::make_shared<const media::Envelope>(media::computeEnvelope(decoded));
         result.audio = std::make_shared<const media::MonoAudio>(std::move(decoded));
     } else {
@@ -75,6 +96,7 @@ void SongAnalysis::take(quint64 generation, const Result& result) {
     m_audio = result.audio;
     m_envelope = result.envelope;
     m_error = result.error;
+    m_note = result.note;
     m_state = result.error.isEmpty() ? State::Ready : State::Failed;
     reapFinished();
     emit stateChanged();

@@ -37,6 +37,9 @@ public:
     QString path() const { return m_path; }
     // With Failed: why, as a sentence for the user.
     QString error() const { return m_error; }
+    // With Ready, for a song read only in part (a damaged or cut file): where the reading
+    // stopped and why, as a sentence for the user; empty for a song read to its end.
+    QString note() const { return m_note; }
     // With Ready; null otherwise.
     std::shared_ptr<const media::MonoAudio> audio() const { return m_audio; }
     std::shared_ptr<const media::Envelope> envelope() const { return m_envelope; }
@@ -56,6 +59,7 @@ private:
         std::shared_ptr<const media::MonoAudio> audio;
         std::shared_ptr<const media::Envelope> envelope;
         QString error;
+        QString note;
     };
     // On the reader's thread: decodes, posts the audio and envelope, then the onsets.
     void readSong(const QString& path, quint64 generation, const media::MonoDecodeOptions& options,
@@ -69,6 +73,7 @@ private:
     State m_state = State::NoSong;
     QString m_path;
     QString m_error;
+    QString m_note;
     std::shared_ptr<const media::MonoAudio> m_audio;
     std::shared_ptr<const media::Envelope> m_envelope;
     std::shared_ptr<const analysis::StartEvidence> m_onsets;

@@ -315,6 +315,8 @@ void SyllableDialog::snapToOnset() {
 
 void SyllableDialog::showSongSound() {
     const SongAnalysis& analysis = *m_editor.m_analysis;
+    // A song read only in part shows that part and says where it stops.
+    waveform->setCaption(analysis.state() == SongAnalysis::State::Ready ? analysis.note() : QString());
     switch (analysis.state()) {
     case SongAnalysis::State::NoSong:
         waveform->setEnvelope(nullptr);

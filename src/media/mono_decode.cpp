@@ -73,8 +73,12 @@ struct Slice {
     int64_t firstFrame = 0;
     int64_t frames = -1;  // -1: to the end of the file
     std::vector<float> samples;
-    QString error;
+    QString error;  // the whole sentence, the file's name first
+    QString why;    // the same without the name; empty when the stretch was read to its end
 };
+
+// A stretch followed by another that ends this much before its share ends the file there.
+constexpr int64_t kEarlyEndFrames = kSampleRate / 4;
 
 // What all stretches have decoded so far, for the progress report.
 struct Progress {
@@ -90,7 +94,8 @@ struct Progress {
 bool decodeSlice(const QString& path, Decoder& decoder, Slice& slice, int rate, const std::stop_token& stop,
                  Progress& progress) {
     if (slice.firstFrame > 0 && !decoder.seek(framesToSeconds(slice.firstFrame))) {
-        slice.error = QStringLiteral("%1 cannot be read from the middle").arg(path);
+        slice.why = QStringLiteral("cannot be read from the middle");
+        slice.error = QStringLiteral("%1 %2").arg(path, slice.why);
         return false;
     }
     MonoResampler resampler(rate);
@@ -112,12 +117,20 @@ bool decodeSlice(const QString& path, Decoder& decoder, Slice& slice, int rate, 
         progress.add(read.frames);
         if (left > 0) left -= read.frames;
         if (read.status == ReadResult::Status::Failed) {
+            slice.why = read.error;
             slice.error = QStringLiteral("%1 %2").arg(path, read.error);
+            resampler.flush(slice.samples);  // what was read is kept
             return false;
         }
         if (read.status == ReadResult::Status::End) break;
     }
     resampler.flush(slice.samples);
+    if (left > kEarlyEndFrames) {
+        // The file ends inside a stretch that another follows: nothing after it can be read.
+        slice.why = QStringLiteral("ends early: its sound cannot be decoded past there");
+        slice.error = QStringLiteral("%1 %2").arg(path, slice.why);
+        return false;
+    }
     // A stretch followed by another holds exactly its share, so that the next one's first
     // sample lands where it belongs; the filter's edges differ by a sample or two.
     if (slice.frames > 0) {
@@ -174,19 +187,32 @@ MonoAudio decodeMono(const QString& path, const MonoDecodeOptions& options, std:
         audio.stopped = true;
         return audio;
     }
+    // The stretches in order, up to the first that could not be read to its end.
     size_t total = 0;
-    for (const Slice& slice : slices) {
-        if (!slice.error.isEmpty()) {
-            audio.error = slice.error;
+    size_t kept = 0;
+    while (kept < slices.size()) {
+        total += slices[kept].samples.size();
+        if (!slices[kept++].error.isEmpty()) break;
+    }
+    const Slice& last = slices[kept - 1];
+    if (!last.error.isEmpty()) {
+        if (total == 0) {
+            audio.error = last.error;
             return audio;
         }
-        total += slice.samples.size();
+        audio.damage = last.why;
     }
     audio.samples.reserve(total);
-    for (Slice& slice : slices) {
-        audio.samples.insert(audio.samples.end(), slice.samples.begin(), slice.samples.end());
-        std::vector<float>().swap(slice.samples);
+    for (size_t i = 0; i < kept; ++i) {
+        audio.samples.insert(audio.samples.end(), slices[i].samples.begin(), slices[i].samples.end());
+        std::vector<float>().swap(slices[i].samples);
     }
+    // A header that promises more than the file holds: the file was cut where its sound ends.
+    if (audio.damage.isEmpty() && !first.note.isEmpty()) {
+        const QString named = path + QLatin1Char(' ');
+        audio.damage = first.note.startsWith(named) ? first.note.mid(named.size()) : first.note;
+    }
+    if (!audio.damage.isEmpty()) audio.readToSeconds = audio.seconds();
     return audio;
 }
 

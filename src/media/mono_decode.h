@@ -16,6 +16,11 @@ struct MonoAudio {
     int rate = 0;                // samples per second
     QString error;               // not empty: nothing was decoded, and this says why
     bool stopped = false;        // the caller asked to stop before the end
+    // Not empty: the song could not be read past readToSeconds, and `samples` hold what was
+    // read before; this says why, as the end of a sentence that starts with the file's name
+    // ("is damaged: its data cannot be read").
+    QString damage;
+    double readToSeconds = 0.0;
 
     bool ok() const { return error.isEmpty() && !stopped; }
     double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / rate : 0.0; }
@@ -34,7 +39,8 @@ struct MonoDecodeOptions {
 };
 
 // Decodes the file through the engine's decoders. Checks `stop` between blocks of about
-// a tenth of a second of sound.
+// a tenth of a second of sound. A file that fails part-way gives what was read up to there,
+// with the damage; one of which nothing can be read, an error.
 MonoAudio decodeMono(const QString& path, const MonoDecodeOptions& options, std::stop_token stop = {});
 
 }  // namespace syllabeat::media

@@ -59,6 +59,11 @@ void WaveformView::setNotice(const QString& text) {
     update();
 }
 
+void WaveformView::setCaption(const QString& text) {
+    m_caption = text;
+    update();
+}
+
 void WaveformView::setNeighbours(std::optional<double> beforeSeconds, std::optional<double> afterSeconds) {
     m_before = beforeSeconds;
     m_after = afterSeconds;
@@ -94,6 +99,11 @@ void WaveformView::paintEvent(QPaintEvent*) {
     } else {
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, m_notice);
+    }
+    if (m_envelope && !m_caption.isEmpty()) {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(rect().adjusted(4, 2, -4, -kTickHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         m_caption);
     }
     painter.setPen(QPen(kOnsetColor, 1));
     for (const int x : onsetColumns()) painter.drawLine(x, height() - kTickHeight, x, height() - 1);

@@ -32,6 +32,9 @@ public:
     bool hasEnvelope() const { return m_envelope != nullptr; }
     void setNotice(const QString& text);
     QString notice() const { return m_notice; }
+    // A line over the envelope, at the top (a song read only in part says so); empty: none.
+    void setCaption(const QString& text);
+    QString caption() const { return m_caption; }
 
     // Where sounds start, sorted; drawn as ticks at the bottom edge. Null: none.
     void setOnsets(std::shared_ptr<const std::vector<double>> onsetsS);
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<const media::Envelope> m_envelope;
     std::shared_ptr<const std::vector<double>> m_onsets;
     QString m_notice;
+    QString m_caption;
     std::optional<double> m_before;
     std::optional<double> m_after;
     std::optional<double> m_edited;

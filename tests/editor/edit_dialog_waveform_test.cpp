@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,6 +80,29 @@ TEST_F(EditWaveform, SaysItIsReadingThenFillsIn) {
     EXPECT_EQ(view.notice(), QStringLiteral("Reading the song's sound…"));
     ASSERT_TRUE(filledIn(*dialog));
     EXPECT_TRUE(view.notice().isEmpty());
+}
+
+// A song whose data was cut: the waveform shows what the file holds and says where it ends.
+TEST_F(EditWaveform, ASongReadInPartShowsThePartAndSaysWhereItStops) {
+    const QString audio = editor.path(QStringLiteral("song.wav"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SYLLABEAT_FIXTURES "/media/data_cut.wav"), audio));
+    editor.writeFile(QStringLiteral("song.sbt"), lyricsBytes("WAV", "Song", "2026", "Band", "Me",
+                                                             {{"one", "100"}, {"two", "200"}, {"three", "300"}}));
+    editor.open(audio);
+    const std::unique_ptr<SyllableDialog> dialog = openOn(1);
+    ASSERT_TRUE(filledIn(*dialog));
+    ui::WaveformView& view = *dialog->waveform;
+    EXPECT_TRUE(view.notice().isEmpty());
+    EXPECT_TRUE(view.caption().startsWith(QStringLiteral(
+        "The song could not be read past 0:00.3; the waveform shows what was read (song.wav is cut short")))
+        << view.caption().toStdString();
+    // The caption is drawn over the envelope, at the top.
+    const QImage drawn = view.grab().toImage();
+    const QImage plain = [&] {
+        view.setCaption({});
+        return view.grab().toImage();
+    }();
+    EXPECT_NE(drawn.copy(0, 0, view.width(), view.height() / 4), plain.copy(0, 0, view.width(), view.height() / 4));
 }
 
 TEST_F(EditWaveform, WithoutASongItSaysWhyAndTheDialogWorks) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,37 @@ TEST_F(Analysis, FindsTheOnsetsAfterTheEnvelope) {
     // Another song forgets them until its own are found.
     analysis.analyse(wav("other.wav", 2.0));
     EXPECT_FALSE(analysis.onsets());
+}
+
+// A song whose data was cut (its header still declares four seconds): ready with the part
+// that is there and the onsets in it, and a note that says where the reading stopped.
+TEST_F(Analysis, ASongCutShortIsReadyWithItsPartAndSaysWhereItStops) {
+    SongAnalysis analysis;
+    const std::vector<double> starts{0.40, 1.10, 1.75, 3.20};
+    const QString song = dir.filePath(QStringLiteral("cut.wav"));
+    ASSERT_TRUE(testing::writeWav(song, testing::toneBursts(starts, 4.0)));
+    constexpr qint64 kHeader = 44;
+    constexpr qint64 kKeptFrames = 112455;  // 2.55 s, four bytes a frame
+    ASSERT_TRUE(QFile(song).resize(kHeader + kKeptFrames * 4));
+    analysis.analyse(song);
+    ASSERT_TRUE(settled(analysis));
+    ASSERT_EQ(analysis.state(), State::Ready) << analysis.error().toStdString();
+    ASSERT_TRUE(analysis.audio());
+    EXPECT_NEAR(analysis.audio()->seconds(), 2.55, 0.01);
+    EXPECT_TRUE(analysis.note().startsWith(QStringLiteral(
+        "The song could not be read past 0:02.5; the waveform shows what was read (cut.wav is cut short")))
+        << analysis.note().toStdString();
+    EXPECT_TRUE(analysis.note().endsWith(QStringLiteral(").")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.onsets() != nullptr; }, kDeadlineMs));
+    const std::vector<double> found =
+        analysis::likelyStarts(*analysis.onsets(), 0.0, 10.0, analysis::FirstSound::Vowel);
+    ASSERT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], starts[i], 0.012) << "burst " << i;
+    // A song read to its end has no note.
+    analysis.analyse(wav("whole.wav", 2.0));
+    ASSERT_TRUE(settled(analysis));
+    EXPECT_EQ(analysis.state(), State::Ready);
+    EXPECT_TRUE(analysis.note().isEmpty());
 }
 
 TEST_F(Analysis, ANewSongReplacesTheOneBeingRead) {

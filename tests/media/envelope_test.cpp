@@ -3,6 +3,7 @@
 // join up exactly, and a stop ends the decoding at the next block.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cmath>
@@ -146,9 +147,48 @@ TEST_F(MonoDecode, EveryFormatDecodesToItsLength) {
         const MonoAudio audio = decodeMono(testing::fixturePath(c.file), {});
         ASSERT_TRUE(audio.ok()) << audio.error.toStdString();
         EXPECT_NEAR(audio.seconds(), c.lengthSeconds, 0.06);
+        EXPECT_TRUE(audio.damage.isEmpty()) << audio.damage.toStdString();
         const Envelope envelope = computeEnvelope(audio);
         const auto [low, high] = envelope.range(0.0, audio.seconds());
         EXPECT_GT(high - low, 0.01f) << "the whole file is silent";
+    }
+}
+
+// A WAV whose data was cut: what it holds is read, and where and why it stops is said.
+TEST_F(MonoDecode, ACutFileGivesWhatItHoldsAndSaysWhereItStops) {
+    const MonoAudio audio = decodeMono(testing::fixturePath("data_cut.wav"), {});
+    ASSERT_TRUE(audio.ok()) << audio.error.toStdString();
+    EXPECT_NEAR(audio.seconds(), 0.34, 0.01);
+    EXPECT_TRUE(audio.damage.startsWith(QLatin1String("is cut short"))) << audio.damage.toStdString();
+    EXPECT_DOUBLE_EQ(audio.readToSeconds, audio.seconds());
+}
+
+// A file that stops being readable part-way (here cut to its first 30 s while the decoders
+// read it, as a copy still being written is): what was read before is kept, in one stretch
+// or several decoded side by side.
+TEST_F(MonoDecode, AFileThatFailsPartWayGivesWhatWasReadBeforeIt) {
+    constexpr double kKeptSeconds = 30.0;
+    for (const int slices : {1, 3}) {
+        SCOPED_TRACE(slices);
+        const QString path = wav({{60.0, 0.5, 0.5, 440}}, "long.wav");
+        std::atomic<bool> cut = false;
+        MonoDecodeOptions options;
+        options.rate = 8000;
+        options.slices = slices;
+        options.progress = [&](double seconds) {
+            if (seconds < 5.0 || cut.exchange(true)) return;
+            constexpr qint64 kHeader = 44;
+            QFile(path).resize(kHeader + static_cast<qint64>(kKeptSeconds * 44100) * 4);
+        };
+        const MonoAudio audio = decodeMono(path, options);
+        ASSERT_TRUE(audio.ok()) << audio.error.toStdString();
+        EXPECT_FALSE(audio.damage.isEmpty());
+        EXPECT_NEAR(audio.seconds(), kKeptSeconds, 0.5);
+        EXPECT_DOUBLE_EQ(audio.readToSeconds, audio.seconds());
+        // The tone is there to the end of what was read.
+        const Envelope envelope = computeEnvelope(audio);
+        EXPECT_GT(envelope.range(audio.seconds() - 1.0, audio.seconds()).second, 0.4f);
+        QFile::remove(path);
     }
 }
 
