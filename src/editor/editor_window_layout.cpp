@@ -9,6 +9,7 @@
 #include "editor_window.h"
 #include "fit_text.h"
 #include "ui/fonts.h"
+#include "ui/screen_fit.h"
 #include "ui/syllable_list_delegate.h"
 #include "ui/twips.h"
 
@@ -161,6 +162,9 @@ void EditorWindow::buildControls() {
     chkIndep->setAccessibleDescription(chkIndep->toolTip());
     chkIndep->setGeometry(ui::twipsRect(120, 7320, 6015, 255));
     chkIndep->setChecked(false);
+
+    // A screen too small for the window (a large scale factor) scrolls it instead.
+    ui::fitToScreen(*this);
 
     // Tab goes from the file to the header, then the syllables, then the buttons, in
     // reading order; the focus starts in txtFile.

@@ -27,6 +27,7 @@
 #include "ui/code_page_text.h"
 #include "ui/fonts.h"
 #include "ui/message_boxes.h"
+#include "ui/screen_fit.h"
 #include "ui/twips.h"
 #include "ui/waveform_view.h"
 #include "waveform_span.h"
@@ -195,6 +196,8 @@ void SyllableDialog::buildControls() {
     cmdSnap->setEnabled(false);
 
     for (QLabel* fixed : {description, textLabel, timeLabel}) shrinkFontToFit(*fixed);
+    // A screen too small for the dialog (a large scale factor) scrolls it instead.
+    ui::fitToScreen(*this);
 
     QWidget::setTabOrder(txtSyllText, cmdAddCRLF);
     QWidget::setTabOrder(cmdAddCRLF, txtSyllTime);
