@@ -9,11 +9,6 @@
 
 namespace syllabeat::media {
 
-namespace {
-// As set file: a bigger file is not a song's MIDI file.
-constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
-}  // namespace
-
 double audioLengthSeconds(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0.0;

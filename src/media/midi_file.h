@@ -15,6 +15,9 @@
 
 namespace syllabeat::media {
 
+// Larger than any song's MIDI file; a bigger one is something else.
+constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
+
 struct ParsedMidi;
 
 class MidiTempoMap {

@@ -14,9 +14,6 @@ namespace syllabeat::media {
 
 namespace {
 
-// Larger than any song's MIDI file; a bigger one is something else.
-constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
-
 QString notPlayable(const QString& path) {
     return QStringLiteral("%1 is not an audio file this program can play").arg(path);
 }

@@ -458,9 +458,22 @@ void PlayerWindow::cmdEdit_Click() {
         m_sungColouring->setSuspended(false);
         // What was saved is what the player shows, a new song's lyrics included, without
         // waiting for Play.
-        if (saved) loadTitle();
+        if (saved) {
+            loadTitle();
+            followSongPlaying();
+        }
     }
     focusLyrics();
+}
+
+void PlayerWindow::followSongPlaying() {
+    // Save & Exit leaves the editor's song playing; when that is this song's audio, the
+    // highlight picks it up where it is, as if Play had started it.
+    if (m_player.playState() != media::kPlaying) return;
+    const AudioChoice audio = chooseAudioFile(txtFile->text());
+    if (audio.audioFile.isEmpty() || audio.audioFile != m_player.file()) return;
+    setCaptionPause();
+    m_highlight->start();
 }
 
 void PlayerWindow::cmdFullScreen_Click() {

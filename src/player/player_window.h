@@ -129,6 +129,7 @@ private:
     void load();
     // The title-only load of the file box's song, as it is on disk now.
     void loadTitle();
+    void followSongPlaying();
     // The position bar's total time: the length of the audio file the name leads to, read
     // from the file while the component does not hold it yet.
     void showAudioLength(const QString& name);

@@ -65,6 +65,28 @@ TEST_F(EditFromPlayer, ANewSongSavedInTheEditorShowsInThePlayerWithoutPlay) {
     EXPECT_EQ(window->cmdStart->text(), "&Play");
 }
 
+TEST_F(EditFromPlayer, TheSongTheEditorLeavesPlayingIsHighlightedInThePlayer) {
+    setFileBox(path("song.mp3"));
+    editWith([this](editor::EditorWindow& editorWindow) {
+        typeSyllables(editorWindow);
+        boxes.queue(ui::MessageAnswer::Ok);  // the start question
+        editorWindow.cmdStart->click();
+        for (const double seconds : {1.0, 2.0, 3.0}) {
+            player.setClock(seconds);
+            editorWindow.cmdNext->click();
+        }
+        editorWindow.cmdSave->click();
+    });
+
+    ASSERT_TRUE(QFile::exists(path("song.sbt")));
+    ASSERT_EQ(player.playState(), media::kPlaying);
+    EXPECT_EQ(window->cmdStart->text(), "&Pause");
+    // The song goes on past the second syllable's time: the player's box follows it there.
+    player.setClock(2.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblLyrics->textCursor().selectedText() == "lo "; }, 5000))
+        << window->lblLyrics->textCursor().selectedText().toStdString();
+}
+
 TEST_F(EditFromPlayer, ClosingTheEditorWithoutSavingLeavesThePlayerAsItWas) {
     setFileBox(path("song.mp3"));
     boxes.queue(ui::MessageAnswer::Yes);  // let the typed syllables go
