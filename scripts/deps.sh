@@ -20,7 +20,7 @@ build_pkgs=(
   libsoundtouch-dev libsdl2-dev libpulse-dev
   libaubio-dev libicu-dev
   nlohmann-json3-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
 test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -37,6 +37,16 @@ for lib in libqt6widgets6 libavformat libavcodec libswresample libfluidsynth lib
   esac
 done
 
+# Real glyphs for Cyrillic, Greek, Hebrew, Arabic, Indic and CJK lyrics come from these;
+# the program runs without them, showing boxes.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for font in fonts-noto-core fonts-noto-cjk; do
+  case "$recommends" in
+    *"$font"*) ;;
+    *) echo "the package does not recommend $font: $recommends"; status=1 ;;
+  esac
+done
+
 # The unpacked program runs from the scratch root.
 if ! "$scratch/root/usr/bin/syllabeat" --version | grep -q '^syllabeat '; then
   echo "the packaged program does not answer --version"; status=1
