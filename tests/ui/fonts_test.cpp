@@ -34,10 +34,14 @@ struct ScriptSample {
 };
 
 const ScriptSample kScripts[] = {
-    {"Russian", QFontDatabase::Cyrillic, "Калинка"},       {"Greek", QFontDatabase::Greek, "Καλημέρα"},
-    {"Hebrew", QFontDatabase::Hebrew, "שלום"},             {"Arabic", QFontDatabase::Arabic, "مرحبا"},
-    {"Hindi", QFontDatabase::Devanagari, "नमस्ते"},         {"Chinese", QFontDatabase::SimplifiedChinese, "月亮代表我的心"},
-    {"Japanese", QFontDatabase::Japanese, "さくらさくら"}, {"Korean", QFontDatabase::Korean, "아리랑"},
+    {"Russian", QFontDatabase::Cyrillic, "Калинка"},
+    {"Greek", QFontDatabase::Greek, "Καλημέρα"},
+    {"Hebrew", QFontDatabase::Hebrew, "שלום"},
+    {"Arabic", QFontDatabase::Arabic, "مرحبا"},
+    {"Hindi", QFontDatabase::Devanagari, "नमस्ते"},
+    {"Chinese", QFontDatabase::SimplifiedChinese, "月亮代表我的心"},
+    {"Japanese", QFontDatabase::Japanese, "さくらさくら"},
+    {"Korean", QFontDatabase::Korean, "아리랑"},
 };
 
 // Every script has an installed face, and the full-screen face shows its characters through
