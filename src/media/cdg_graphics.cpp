@@ -42,9 +42,9 @@ bool carriesState(const std::array<std::uint8_t, CdgGraphics::kPacketBytes>& pac
 }
 
 QString timeText(std::size_t packet) {
-    const double seconds = double(packet) / CdgGraphics::kPacketsPerSecond;
-    const int minutes = int(seconds / 60);
-    return QStringLiteral("%1:%2").arg(minutes).arg(seconds - minutes * 60, 4, 'f', 1, QLatin1Char('0'));
+    // Tenths of a second, cut rather than rounded, so that 59.96 s reads 0:59.9.
+    const auto tenths = long(packet / (CdgGraphics::kPacketsPerSecond / 10));
+    return QStringLiteral("%1:%2.%3").arg(tenths / 600).arg(tenths / 10 % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
 }
 
 QString ffmpegError(int code) {

@@ -12,6 +12,7 @@
 #include "full_screen_layout.h"
 #include "full_screen_text_size.h"
 #include "player_window.h"
+#include "ui/cdg_view.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 
@@ -63,6 +64,10 @@ FullScreenWindow::FullScreenWindow(PlayerWindow& owner)
     connect(lblFullLyrics, &ui::LyricsBox::doubleClicked, this, &FullScreenWindow::cmdClose_Click);
 
     countdown = new FullScreenCountdown(owner.mediaPlayer(), owner.TheOffset, owner.Correct, this);
+    cdgFullView = new ui::CdgView(this);
+    cdgFullView->setObjectName(QStringLiteral("cdgFullView"));
+    cdgFullView->setAccessibleName(QStringLiteral("Song graphics"));
+    cdgFullView->hide();
 
     const auto bind = [this](QKeyCombination keys, void (FullScreenWindow::*handler)()) {
         // A key on the keypad finds the same shortcut: Qt tries it again without the keypad.
@@ -93,6 +98,7 @@ void FullScreenWindow::placeOnOwnersScreen() {
     const FullScreenLayout layout = fullScreenLayout(screenGeometry);
     setGeometry(layout.window);
     lblFullLyrics->setGeometry(layout.lyrics);
+    cdgFullView->setGeometry(layout.lyrics);
     HEADER->setGeometry(layout.header);
     cmdClose->setGeometry(layout.close);
     // The lyrics' first lines stay readable above it.
@@ -121,6 +127,12 @@ void FullScreenWindow::setTextSizeStep(int step) {
 
 void FullScreenWindow::setSong(const QString& songname, const QString& artist, std::vector<SungLine> lines) {
     countdown->setSong(songname, artist, std::move(lines));
+}
+
+void FullScreenWindow::showGraphics(bool shown) {
+    lblFullLyrics->setVisible(!shown);
+    cdgFullView->setVisible(shown);
+    if (shown) cdgFullView->raise();
 }
 
 void FullScreenWindow::showEvent(QShowEvent* event) {

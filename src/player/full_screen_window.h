@@ -13,8 +13,9 @@ class QLabel;
 class QPushButton;
 
 namespace syllabeat::ui {
+class CdgView;
 class LyricsBox;
-}
+}  // namespace syllabeat::ui
 
 namespace syllabeat::player {
 
@@ -49,6 +50,10 @@ public:
     QPushButton* cmdClose = nullptr;
     // Over the lower third of the lyrics while no words are sung.
     FullScreenCountdown* countdown = nullptr;
+    // An MP3+CDG song's pictures, in the lyrics' place.
+    ui::CdgView* cdgFullView = nullptr;
+    // Shows the pictures instead of the lyrics, or the lyrics again.
+    void showGraphics(bool shown);
 
 protected:
     bool event(QEvent* event) override;

@@ -11,6 +11,7 @@
 
 #include "about_text.h"
 #include "audio_choice.h"
+#include "cdg_driver.h"
 #include "display_time.h"
 #include "empty_lyrics.h"
 #include "full_screen_cue.h"
@@ -20,6 +21,7 @@
 #include "media/audio_length.h"
 #include "media/media_player.h"
 #include "slider_values.h"
+#include "ui/cdg_view.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
@@ -113,6 +115,8 @@ PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDial
     m_highlight = new HighlightDriver(LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls,
                                       m_player, *this, this);
     m_sungColouring = new SungColourDriver(m_highlight->clock(), TheOffset, Correct, m_player, *this, this);
+    m_cdgDriver = new CdgDriver(m_player, this);
+    m_cdgDriver->addView(cdgView);
     wireControls();
 
     // The load event's first step. (Qt's open dialog shows no read-only box and never asks
@@ -124,6 +128,7 @@ PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDial
 PlayerWindow::~PlayerWindow() {
     m_highlight->halt();
     m_sungColouring->halt();
+    m_cdgDriver->halt();
 }
 
 void PlayerWindow::buildControls() {
@@ -154,6 +159,11 @@ void PlayerWindow::buildControls() {
     lblLyrics->setGeometry(twipsRect(120, 1560, 6135, 3735));
     lblLyrics->setFont(ui::windowFont(QStringLiteral("Arial"), 15.75, true));
     lblLyrics->setBackgroundColor(palette().color(QPalette::Window));
+    cdgView = new ui::CdgView(this);
+    cdgView->setObjectName(QStringLiteral("cdgView"));
+    cdgView->setAccessibleName(QStringLiteral("Song graphics"));
+    cdgView->setGeometry(lblLyrics->geometry());
+    cdgView->hide();
 
     txtFile = new QLineEdit(this);
     txtFile->setObjectName(QStringLiteral("txtFile"));
@@ -266,7 +276,10 @@ void PlayerWindow::wireControls() {
 }
 
 FullScreenWindow& PlayerWindow::fullScreen() {
-    if (m_fullScreen == nullptr) m_fullScreen = new FullScreenWindow(*this);
+    if (m_fullScreen == nullptr) {
+        m_fullScreen = new FullScreenWindow(*this);
+        m_cdgDriver->addView(m_fullScreen->cdgFullView);
+    }
     return *m_fullScreen;
 }
 
@@ -339,6 +352,13 @@ void PlayerWindow::load() {
     fullScreen().setSong({}, {}, {});
     m_sungColouring->setProgress({});
     wmpPlayer->showSongLength(QString(), 0.0);
+    closeGraphicsSong();
+
+    CdgSong graphicsSong = chooseCdgSong(name);
+    if (graphicsSong.kind != CdgSong::Kind::NotCdg) {
+        loadGraphicsSong(std::move(graphicsSong));
+        return;
+    }
 
     // Said before an audio file is looked for: an empty file has no tag to name one by.
     if (const std::optional<QString> empty = emptyLyricsMessage(name)) {
@@ -357,6 +377,7 @@ void PlayerWindow::load() {
         // A file that cannot be set is a step that fails: the load goes on, and the play
         // below reports it through the component's message.
         if (audio.kind != AudioChoice::Kind::Unreadable) (void)m_player.setFile(audio.audioFile);
+        addSongMessage(graphicsSong.note);  // which file of those beside the audio is shown
         showHeader(QString(), QString(), QString(), QString());
     }
 
@@ -425,6 +446,7 @@ void PlayerWindow::setLyricsBoxes(const std::string& text) {
 void PlayerWindow::cmdStop_Click() {
     m_player.stop();
     m_player.setPosition(0.0);
+    m_cdgDriver->wake();  // the picture the song starts with
     setCaptionPlay();
     focusLyrics();
 }
@@ -432,7 +454,7 @@ void PlayerWindow::cmdStop_Click() {
 void PlayerWindow::cmdBrowse_Click() {
     ui::OpenFileRequest request;
     request.title = QStringLiteral("Select SBT file...");
-    request.filter = QStringLiteral("Syllabeat files (*.SBT)|*.SBT");
+    request.filter = QStringLiteral("Syllabeat files and MP3+CDG songs (*.SBT *.CDG *.ZIP)|*.SBT;*.CDG;*.ZIP");
     request.defaultExtension = QStringLiteral("sbt");
     request.fileName = QString();
     const QString chosen = m_fileDialogs.getOpenFileName(this, request);
@@ -502,6 +524,7 @@ void PlayerWindow::cmdExit_Click() {
     m_exiting = true;
     m_highlight->halt();
     m_sungColouring->halt();
+    m_cdgDriver->halt();
     m_player.stop();
     if (m_exitHandler) {
         m_exitHandler();
@@ -530,6 +553,7 @@ void PlayerWindow::applySpeed() {
     afterSliderInput(sliSpeed);
     m_highlight->wake();
     m_sungColouring->wake();
+    m_cdgDriver->wake();
 }
 
 void PlayerWindow::applyKey() {

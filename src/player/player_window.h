@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "cdg_song.h"
 #include "command_line.h"
 #include "highlight_loop.h"
 #include "lyrics/syllable_table.h"
@@ -21,6 +23,7 @@ class MediaPlayer;
 }  // namespace syllabeat::media
 
 namespace syllabeat::ui {
+class CdgView;
 class TransportWidget;
 class FileDialogs;
 class LyricsBox;
@@ -30,6 +33,7 @@ class PlayerSlider;
 
 namespace syllabeat::player {
 
+class CdgDriver;
 class HighlightDriver;
 class FullScreenWindow;
 
@@ -67,6 +71,7 @@ public:
     const lyrics::Sylls& sylls() const { return m_sylls; }
     HighlightDriver& highlight() { return *m_highlight; }
     SungColourDriver& sungColouring() { return *m_sungColouring; }
+    CdgDriver& graphics() { return *m_cdgDriver; }
     // The full-screen window, made on first use.
     FullScreenWindow& fullScreen();
     FullScreenWindow* fullScreenIfMade() const { return m_fullScreen; }
@@ -85,6 +90,8 @@ public:
     QLabel* TIT3 = nullptr;
     QLabel* lblWriter = nullptr;
     ui::LyricsBox* lblLyrics = nullptr;
+    // An MP3+CDG song's pictures, in the lyrics' place.
+    ui::CdgView* cdgView = nullptr;
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowse = nullptr;
     ui::TransportWidget* wmpPlayer = nullptr;
@@ -136,6 +143,13 @@ private:
     // The four header labels, in the load's order: song name, copyright or year, artist, writer.
     void showHeader(const QString& songname, const QString& cyear, const QString& author, const QString& writer);
     void setLyricsBoxes(const std::string& text);
+    // MP3+CDG songs (player_window_cdg.cpp): the load of one, the end of the last one, and
+    // the pictures shown in the lyrics' place in both windows.
+    void loadGraphicsSong(CdgSong song);
+    void closeGraphicsSong();
+    void showGraphics(bool shown);
+    // Adds a sentence to the message line, after what the engine said.
+    void addSongMessage(const QString& text);
     void setCaptionPlay();
     void setCaptionPause();
     // The Play/Pause caption after the component's state changed, by a command or by itself.
@@ -153,6 +167,9 @@ private:
     lyrics::Sylls m_sylls;
     HighlightDriver* m_highlight = nullptr;
     SungColourDriver* m_sungColouring = nullptr;
+    CdgDriver* m_cdgDriver = nullptr;
+    // The private folder a zipped song was unpacked into, removed with the song.
+    std::shared_ptr<QTemporaryDir> m_unpacked;
     FullScreenWindow* m_fullScreen = nullptr;
     std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;

@@ -24,6 +24,9 @@ public:
     // A passing note in the message line, such as a slider's value while it is worked; it
     // stands in front of the engine's message, and an empty note shows that message again.
     void showNote(const QString& text);
+    // The line's lasting message: the engine's, or what the window adds about the song (its
+    // damaged graphics). The next file the engine opens clears it.
+    void showMessage(const QString& text);
     // The length of the song the window shows while the component holds another file or
     // none (a song read but not yet played): the total time says it. The component's own
     // length is shown again once it holds that file, or after an empty name.
@@ -45,7 +48,6 @@ private:
     void refresh();
     void refreshLater();
     void followPlayState(int playState);
-    void showMessage(const QString& text);
     void showLine();
     void elideMessage();
     void showSliderTime(int valueMs);

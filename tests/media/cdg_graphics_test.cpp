@@ -93,7 +93,7 @@ TEST_F(CdgGraphicsTest, DamagedFileShowsWhatCanBeDrawnAndSaysWhatIsDamaged) {
     ASSERT_TRUE(opened.graphics) << opened.error.toStdString();
     EXPECT_EQ(opened.graphics->damage().toStdString(),
               "The CD+G graphics are damaged: 2 packets could not be drawn, the first at 0:01.3; the file is cut "
-              "short at 0:04.0; the pictures around them are shown.");
+              "short at 0:03.9; the pictures around them are shown.");
     expectSameAsFfmpeg(*opened.graphics, path(), {0.6, 1.31, 1.6, 3.9, 1.0});
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Which MP3+CDG song a name in the file box opens: a .cdg with its audio of the same name
+// beside it, an audio file with a .cdg beside it and no lyrics file (a lyrics file beside
+// wins), or a zip holding one such pair, unpacked into a private temporary folder that goes
+// when the song is closed. Nothing is ever written beside the song.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace syllabeat::player {
+
+struct CdgSong {
+    enum class Kind {
+        NotCdg,   // no graphics song: the lyrics file's load goes on (note may still say something)
+        Pair,     // play audioFile with the pictures of graphicsFile
+        Refused,  // the name is a graphics song that cannot be opened: message says why
+    };
+    Kind kind = Kind::NotCdg;
+    QString graphicsFile;
+    QString audioFile;
+    QString title;                            // the song's name, from its file name
+    QString note;                             // which file was taken when several could have been
+    QString message;                          // for Refused
+    std::shared_ptr<QTemporaryDir> unpacked;  // a zip's pair lives here while the song is open
+};
+
+// The graphics and audio pairs among file names (in one folder or one zip): a .cdg and audio
+// files with the same name but for the type, letters compared without regard to case; the
+// audio types in the order they are taken (MP3 first).
+struct CdgPair {
+    QString graphics;
+    QStringList audio;  // at least one, the one taken first
+};
+std::vector<CdgPair> findCdgPairs(const QStringList& names);
+
+CdgSong chooseCdgSong(const QString& fileBoxText);
+
+}  // namespace syllabeat::player
