@@ -1,0 +1,96 @@
+#pragma once
+// A song made by the test to measure the vocal reduction by: a "voice" of sine partials
+// panned to the centre, a backing of two instruments panned hard left and hard right, and a
+// centred bass; and the level of each part in what comes out, by Goertzel at its frequencies.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace syllabeat::media::testing {
+
+inline constexpr int kSongRate = 44100;
+inline constexpr double kVoiceHz[] = {330.0, 660.0, 1320.0, 2640.0};
+inline constexpr double kLeftHz = 525.0;    // panned hard left
+inline constexpr double kRightHz = 1250.0;  // panned hard right
+inline constexpr double kBassHz = 70.0;     // centred
+
+// Interleaved stereo. `identical`: both channels carry the left's mix (a mono song).
+inline std::vector<float> centreVoiceSong(double seconds, bool identical = false) {
+    const auto frames = static_cast<size_t>(std::lround(seconds * kSongRate));
+    std::vector<float> samples(frames * 2);
+    const double tau = 2.0 * std::numbers::pi;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kSongRate;
+        double voice = 0.0;
+        for (const double hz : kVoiceHz) voice += 0.1 * std::sin(tau * hz * t);
+        const double bass = 0.2 * std::sin(tau * kBassHz * t);
+        const double left = 0.15 * std::sin(tau * kLeftHz * t);
+        const double right = 0.15 * std::sin(tau * kRightHz * t);
+        samples[2 * i] = static_cast<float>(voice + bass + left);
+        samples[2 * i + 1] = static_cast<float>(identical ? voice + bass + left : voice + bass + right);
+    }
+    return samples;
+}
+
+// The power at `hz` in both channels together, over `frames` frames from `firstFrame`
+// (Hann-windowed Goertzel, so the other parts do not leak in).
+inline double bandPower(const std::vector<float>& interleaved, size_t firstFrame, size_t frames, double hz,
+                        int rate = kSongRate) {
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    const double coefficient = 2.0 * std::cos(w);
+    double power = 0.0;
+    for (int channel = 0; channel < 2; ++channel) {
+        double s1 = 0.0, s2 = 0.0;
+        for (size_t i = 0; i < frames; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (frames - 1));
+            const double x = hann * interleaved[2 * (firstFrame + i) + channel];
+            const double s0 = x + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        power += s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    }
+    return power;
+}
+
+inline double decibels(double powerAfter, double powerBefore) { return 10.0 * std::log10(powerAfter / powerBefore); }
+
+// 16-bit PCM stereo WAV of interleaved samples.
+inline bool writeStereoWav(const QString& path, const std::vector<float>& interleaved, int rate = kSongRate) {
+    QByteArray file;
+    auto put32 = [&file](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        file.append(b, 4);
+    };
+    auto put16 = [&file](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        file.append(b, 2);
+    };
+    const auto dataBytes = static_cast<quint32>(interleaved.size() * 2);
+    file.append("RIFF");
+    put32(36 + dataBytes);
+    file.append("WAVEfmt ");
+    put32(16);
+    put16(1);  // PCM
+    put16(2);
+    put32(static_cast<quint32>(rate));
+    put32(static_cast<quint32>(rate * 4));
+    put16(4);
+    put16(16);
+    file.append("data");
+    put32(dataBytes);
+    for (const float sample : interleaved)
+        put16(static_cast<quint16>(static_cast<qint16>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f))));
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+}  // namespace syllabeat::media::testing
