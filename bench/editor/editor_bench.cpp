@@ -113,6 +113,9 @@ public:
     double rate() const override { return m_real.rate(); }
     void setKey(int semitones) override { m_real.setKey(semitones); }
     int key() const override { return m_real.key(); }
+    void setVocals(int percent) override { m_real.setVocals(percent); }
+    int vocals() const override { return m_real.vocals(); }
+    bool songIsMono() const override { return m_real.songIsMono(); }
     int playState() const override { return m_real.playState(); }
     media::Outcome play() override { return m_real.play(); }
     void pause() override { m_real.pause(); }

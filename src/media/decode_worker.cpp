@@ -79,6 +79,7 @@ void DecodeWorker::run() {
 void DecodeWorker::handle(Command& command) {
     if (command.newDecoder) {
         m_source.setDecoder(std::move(command.decoder));
+        m_shared.songChannels.store(static_cast<int>(m_source.channels()), std::memory_order_relaxed);
         m_producing = false;
     }
     if (!command.serial) return;
@@ -92,7 +93,9 @@ void DecodeWorker::handle(Command& command) {
         if (m_shared.ackSerial.load(std::memory_order_acquire) >= m_serial)
             source = m_shared.ackSource.load(std::memory_order_relaxed);
     }
-    m_producing = m_source.hasDecoder() && m_source.restart(source, command.rate, command.semitones);
+    m_producing = m_source.hasDecoder() &&
+                  m_source.restart(source, command.rate, command.semitones,
+                                   m_shared.vocalsPercent.load(std::memory_order_relaxed), command.continuous);
     m_freshStart = true;
     m_freshUntil = std::chrono::steady_clock::now() + kFreshWait;
     if (m_source.hasDecoder() && !m_producing) m_onFailure(m_serial, QStringLiteral("cannot be read at that place"));
@@ -104,7 +107,9 @@ void DecodeWorker::produce() {
         Chunk* chunk = m_ring.writeSlot();
         if (chunk == nullptr) return;  // a second ahead: look again later
         QString error;
+        m_source.setVocals(m_shared.vocalsPercent.load(std::memory_order_relaxed));
         const TimedSource::Fill fill = m_source.fill(*chunk, &error);
+        m_shared.songChannels.store(static_cast<int>(m_source.channels()), std::memory_order_relaxed);
         chunk->serial = m_serial;
         if (fill == TimedSource::Fill::Failed) {
             m_producing = false;

@@ -11,6 +11,7 @@
 #include "media/sdl_output.h"
 #include "media/sound_font.h"
 #include "media/thread_role.h"
+#include "media/vocal_reduction.h"
 
 namespace syllabeat::media {
 
@@ -164,6 +165,7 @@ void AudioEngine::startAt(double seconds) {
     m_preparedAt = seconds;
     m_preparedRate = m_rate;
     m_preparedKey = m_key;
+    m_preparedVocals = m_vocals;
     scheduleWatch();  // a start near the end brings the end's look nearer
 }
 
@@ -223,6 +225,22 @@ void AudioEngine::setKey(int semitones) {
     restartContinuously();
 }
 
+void AudioEngine::setVocals(int percent) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    percent = std::clamp(percent, kMinVocals, kMaxVocals);
+    if (percent == m_vocals) return;
+    m_vocals = percent;
+    // The ring holds a second of audio made with the last amount: playing, it is replaced
+    // from where the callback stops handing it, and the new amount glides in from there.
+    restartContinuously();
+    m_shared.vocalsPercent.store(percent, std::memory_order_relaxed);
+}
+
+bool AudioEngine::songIsMono() const {
+    return !m_file.isEmpty() && m_shared.songChannels.load(std::memory_order_relaxed) ==
+                                    static_cast<int>(VocalReduction::Channels::Identical);
+}
+
 void AudioEngine::restartContinuously() {
     if (m_state != kPlaying || m_file.isEmpty()) return;  // the next start takes it up
     // Pick up exactly where the callback stops handing audio at the old setting: no jump in
@@ -249,7 +267,8 @@ Outcome AudioEngine::play() {
     }
     // A file played to its end starts again from its beginning.
     if (m_state == kStopped && m_held >= m_duration - 1e-3) m_held = 0.0;
-    if (m_preparedAt != m_held || m_preparedRate != m_rate || m_preparedKey != m_key) startAt(m_held);
+    if (m_preparedAt != m_held || m_preparedRate != m_rate || m_preparedKey != m_key || m_preparedVocals != m_vocals)
+        startAt(m_held);
     m_floor = m_anchor;
     m_shared.running.store(true, std::memory_order_release);
     m_preparedAt = -1.0;  // the prepared audio is being played now

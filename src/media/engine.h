@@ -29,6 +29,8 @@ public:
     static constexpr double kMaxRate = 2.2;
     static constexpr int kMinKey = -6;
     static constexpr int kMaxKey = 6;
+    static constexpr int kMinVocals = 0;
+    static constexpr int kMaxVocals = 100;
     // The longest time, while playing, between two looks for a lost device and a length the
     // decoder corrected. The look for the end of the file is timed for the moment its last
     // frame is heard. Each look wakes the UI thread, which costs more than the look itself.
@@ -48,6 +50,9 @@ public:
     double rate() const override { return m_rate; }
     void setKey(int semitones) override;
     int key() const override { return m_key; }
+    void setVocals(int percent) override;
+    int vocals() const override { return m_vocals; }
+    bool songIsMono() const override;
     int playState() const override { return m_state; }
     Outcome play() override;
     void pause() override;
@@ -70,7 +75,7 @@ private:
     void soundAgain();
     void closeOutput();
     void startAt(double seconds);
-    // A new speed or key while playing, picked up where the callback stops handing the old.
+    // A new speed, key or amount of voice while playing, picked up where the callback stops handing the old.
     void restartContinuously();
     // Where setPosition and seek move to (clamped to the file), which is returned.
     double moveTo(double seconds);
@@ -107,6 +112,7 @@ private:
     int m_state = kStopped;
     double m_rate = 1.0;
     int m_key = 0;
+    int m_vocals = kMaxVocals;
     double m_held = 0.0;  // the position while not playing
 
     uint64_t m_serial = 0;     // the latest start
@@ -115,6 +121,7 @@ private:
     double m_preparedAt = -1.0;
     double m_preparedRate = 1.0;
     int m_preparedKey = 0;
+    int m_preparedVocals = kMaxVocals;
     mutable double m_floor = 0.0;  // keeps the position monotonic while playing
 
     QTimer m_watch;

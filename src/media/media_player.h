@@ -41,6 +41,13 @@ public:
     // Key change in semitones, -6..+6 (0 the song's own key); the speed is kept.
     virtual void setKey(int semitones) = 0;
     virtual int key() const = 0;
+    // Per cent of the voice panned to the centre that is kept, 0..100: 100 plays the song
+    // exactly as it is, 0 lowers the voice as far as it goes. A change is heard at once.
+    virtual void setVocals(int percent) = 0;
+    virtual int vocals() const = 0;
+    // True once the audio played so far has shown the song to be mono (one channel, or two
+    // that are the same): its voice cannot be lowered, and it plays as it is.
+    virtual bool songIsMono() const = 0;
 
     // 2 playing, 1 paused, anything else neither.
     virtual int playState() const = 0;

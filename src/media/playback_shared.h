@@ -18,6 +18,12 @@ struct PlaybackShared {
     std::atomic<double> anchorSource{0.0};  // where a non-continuous start begins
     std::atomic<bool> running{false};       // false: the callback hands silence
 
+    // UI -> decode thread: per cent of the centre voice kept (100: the song as it is).
+    std::atomic<int> vocalsPercent{100};
+    // Decode thread -> UI: what the decoded audio showed of the song's channels
+    // (a VocalReduction::Channels).
+    std::atomic<int> songChannels{0};
+
     // Callback -> decode thread: the callback took up this serial, and the old audio ended
     // at this source time.
     std::atomic<uint64_t> ackSerial{0};

@@ -9,18 +9,25 @@ namespace syllabeat::media {
 
 namespace {
 constexpr int kStretchInputFrames = 1024;
-}
+// Enough for the voice filters to settle: their slowest part, at 150 Hz, forgets in ~2 ms.
+constexpr int kWarmFrames = kSampleRate / 50;
+}  // namespace
 
 void TimedSource::setDecoder(std::unique_ptr<Decoder> decoder) {
     m_decoder = std::move(decoder);
     m_ended = true;
+    m_vocals.newSong();
 }
 
-bool TimedSource::restart(double sourceSeconds, double rate, int semitones) {
+bool TimedSource::restart(double sourceSeconds, double rate, int semitones, int vocalsPercent, bool continuous) {
     if (!m_decoder) return false;
     const double start = std::clamp(sourceSeconds, 0.0, m_decoder->durationSeconds());
     m_rate = rate;
     if (m_decoder->appliesRateItself()) m_decoder->setRate(rate);
+    m_vocals.setKeep(vocalsPercent);
+    if (!continuous) m_vocals.snap();
+    m_vocals.resetFilters();
+    if (m_vocals.filtering()) warmVocals(start);
     if (!m_decoder->seek(start)) return false;
     // SoundTouch adds ~0.1 s of delay even at 1.0; at normal speed and key it stays out of
     // the way. A decoder that plays at the speed itself (the synthesizer) leaves SoundTouch
@@ -35,6 +42,15 @@ bool TimedSource::restart(double sourceSeconds, double rate, int semitones) {
     m_inputEnded = false;
     m_ended = false;
     return true;
+}
+
+void TimedSource::warmVocals(double start) {
+    const double perFrame = (m_decoder->appliesRateItself() ? m_rate : 1.0) / kSampleRate;
+    const int frames = std::min(kWarmFrames, static_cast<int>(std::floor(start / perFrame)));
+    if (frames <= 0 || !m_decoder->seek(start - frames * perFrame)) return;
+    m_input.resize(static_cast<size_t>(std::max(frames, kStretchInputFrames)) * kChannels);
+    const ReadResult result = m_decoder->read(m_input.data(), frames);
+    m_vocals.warm(m_input.data(), result.frames);
 }
 
 TimedSource::Fill TimedSource::fill(Chunk& chunk, QString* error) {
@@ -52,6 +68,7 @@ TimedSource::Fill TimedSource::fill(Chunk& chunk, QString* error) {
 TimedSource::Fill TimedSource::fillDirect(Chunk& chunk, QString* error) {
     const double perFrame = (m_decoder->appliesRateItself() ? m_rate : 1.0) / kSampleRate;
     const ReadResult result = m_decoder->read(chunk.samples.data(), Chunk::kFrames);
+    m_vocals.process(chunk.samples.data(), result.frames);
     chunk.sourceStart = m_source;
     chunk.sourcePerFrame = perFrame;
     chunk.frames = result.frames;
@@ -72,6 +89,7 @@ TimedSource::Fill TimedSource::fillStretched(Chunk& chunk, QString* error) {
     m_input.resize(static_cast<size_t>(kStretchInputFrames) * kChannels);
     while (m_stretcher.available() < Chunk::kFrames && !m_inputEnded) {
         const ReadResult result = m_decoder->read(m_input.data(), kStretchInputFrames);
+        m_vocals.process(m_input.data(), result.frames);
         m_stretcher.put(m_input.data(), result.frames);
         if (result.status == ReadResult::Status::Failed) {
             *error = result.error;

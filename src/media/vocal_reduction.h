@@ -92,8 +92,8 @@ private:
     Path m_side;
     bool m_filtersStale = true;
     int m_keepPercent = kFullVoice;
-    Ramp m_keep;   // the mid band's gain
-    Ramp m_lift;   // the side band's gain
+    Ramp m_keep;           // the mid band's gain
+    Ramp m_lift;           // the side band's gain
     Ramp m_wet{0.0, 0.0};  // 0: the song as it is, 1: the filtered sound
     bool m_differ = false;
     int64_t m_identicalFrames = 0;

@@ -16,8 +16,8 @@ namespace syllabeat::media::testing {
 
 inline constexpr int kSongRate = 44100;
 inline constexpr double kVoiceHz[] = {330.0, 660.0, 1320.0, 2640.0};
-inline constexpr double kLeftHz = 525.0;    // panned hard left
-inline constexpr double kRightHz = 1250.0;  // panned hard right
+inline constexpr double kLeftHz = 900.0;    // panned hard left
+inline constexpr double kRightHz = 1800.0;  // panned hard right
 inline constexpr double kBassHz = 70.0;     // centred
 
 // Interleaved stereo. `identical`: both channels carry the left's mix (a mono song).
@@ -38,25 +38,32 @@ inline std::vector<float> centreVoiceSong(double seconds, bool identical = false
     return samples;
 }
 
-// The power at `hz` in both channels together, over `frames` frames from `firstFrame`
-// (Hann-windowed Goertzel, so the other parts do not leak in).
+// The power at `hz` in both channels together, over `frames` frames from `firstFrame`:
+// the mean of short Hann-windowed Goertzel measurements. Short, because SoundTouch joins
+// pieces of the song whose phases do not line up: a long window would see the tone spread
+// around its frequency. The parts of the song lie far enough apart for the short window.
 inline double bandPower(const std::vector<float>& interleaved, size_t firstFrame, size_t frames, double hz,
                         int rate = kSongRate) {
+    constexpr size_t kWindow = 1024;
     const double w = 2.0 * std::numbers::pi * hz / rate;
     const double coefficient = 2.0 * std::cos(w);
     double power = 0.0;
-    for (int channel = 0; channel < 2; ++channel) {
-        double s1 = 0.0, s2 = 0.0;
-        for (size_t i = 0; i < frames; ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (frames - 1));
-            const double x = hann * interleaved[2 * (firstFrame + i) + channel];
-            const double s0 = x + coefficient * s1 - s2;
-            s2 = s1;
-            s1 = s0;
+    int windows = 0;
+    for (size_t start = firstFrame; start + kWindow <= firstFrame + frames; start += kWindow / 2, ++windows) {
+        for (int channel = 0; channel < 2; ++channel) {
+            double s1 = 0.0, s2 = 0.0;
+            for (size_t i = 0; i < kWindow; ++i) {
+                const double hann =
+                    0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (kWindow - 1));
+                const double x = hann * interleaved[2 * (start + i) + channel];
+                const double s0 = x + coefficient * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            power += s1 * s1 + s2 * s2 - coefficient * s1 * s2;
         }
-        power += s1 * s1 + s2 * s2 - coefficient * s1 * s2;
     }
-    return power;
+    return windows > 0 ? power / windows : 0.0;
 }
 
 inline double decibels(double powerAfter, double powerBefore) { return 10.0 * std::log10(powerAfter / powerBefore); }

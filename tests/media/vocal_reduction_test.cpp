@@ -35,7 +35,9 @@ Levels measure(const std::vector<float>& before, const std::vector<float>& after
     const size_t frames = before.size() / 2;
     const size_t from = frames / 2;
     const size_t count = frames - from;
-    auto db = [&](double hz) { return decibels(bandPower(after, from, count, hz), bandPower(before, from, count, hz)); };
+    auto db = [&](double hz) {
+        return decibels(bandPower(after, from, count, hz), bandPower(before, from, count, hz));
+    };
     Levels levels{-1000.0, 1000.0, db(kLeftHz), db(kRightHz), db(kBassHz)};
     for (const double hz : kVoiceHz) {
         levels.worstVoiceDb = std::max(levels.worstVoiceDb, db(hz));
@@ -78,8 +80,7 @@ TEST_P(VocalReductionSetting, LowersTheCentredVoiceAndKeepsTheRest) {
 
 // Keeping 50 % of the voice's amplitude lowers it by 6 dB.
 INSTANTIATE_TEST_SUITE_P(Settings, VocalReductionSetting,
-                         ::testing::Values(Setting{"none_kept", 0, -15.0, -200.0},
-                                           Setting{"half_kept", 50, -4.5, -7.5},
+                         ::testing::Values(Setting{"none_kept", 0, -15.0, -200.0}, Setting{"half_kept", 50, -4.5, -7.5},
                                            Setting{"most_kept", 80, -1.0, -3.0}),
                          [](const auto& setting) { return std::string(setting.param.name); });
 

@@ -16,6 +16,8 @@ public:
     // What the next setFile / play answer; empty means success.
     QString failSetFileWith;
     QString failPlayWith;
+    // What songIsMono says once a file is set.
+    bool mono = false;
 
     media::Outcome setFile(const QString& path) override {
         m_calls << QStringLiteral("setFile ") + path;
@@ -46,6 +48,12 @@ public:
         m_key = semitones;
     }
     int key() const override { return m_key; }
+    void setVocals(int percent) override {
+        m_calls << QStringLiteral("setVocals %1").arg(percent);
+        m_vocals = percent;
+    }
+    int vocals() const override { return m_vocals; }
+    bool songIsMono() const override { return mono && !m_file.isEmpty(); }
     int playState() const override { return m_state; }
     media::Outcome play() override {
         m_calls << QStringLiteral("play");
@@ -85,6 +93,7 @@ private:
     double m_position = 0.0;
     double m_rate = 1.0;
     int m_key = 0;
+    int m_vocals = 100;
     double m_duration = 0.0;
     int m_state = media::kStopped;
     QStringList m_calls;
