@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     syllabeat::app::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &syllabeat::app::TerminationSignals::received, window.cmdExit,
                      &QPushButton::click);
-    window.takeCommandLine(syllabeat::player::commandLineFileName(fileWords), {line.keySemitones, line.speedTenths});
+    window.takeCommandLine(syllabeat::player::commandLineFileName(fileWords),
+                           {line.keySemitones, line.speedTenths, line.vocalsPercent});
     window.show();
     return QApplication::exec();
 }

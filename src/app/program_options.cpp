@@ -9,7 +9,7 @@ namespace syllabeat::app {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]\n"
+    "Usage: syllabeat [--key=N] [--speed=R] [--vocals=PERCENT] [--] [FILE]\n"
     "       syllabeat --help | --version\n"
     "\n"
     "Plays a song and highlights the syllable being sung in its lyrics.\n"
@@ -23,6 +23,9 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --key=N     start N semitones up or down, -6 to +6 (0 is the song's own key)\n"
     "  --speed=R   start at R times the normal speed, 0.1 to 2.2 in steps of 0.1\n"
+    "  --vocals=PERCENT\n"
+    "              keep this much of the voice panned to the centre, 0 to 100 (100 plays\n"
+    "              the song as it is, 0 lowers the singer as far as it goes)\n"
     "  --          end of the options: a file name that starts with a dash follows\n"
     "  -h, --help  show this help\n"
     "  --version   show the version\n"
@@ -89,7 +92,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         if (!startsWith(word, "-")) break;
         if (word == "--help" || word == "-h") {
             out << kUsage;
-            return CommandLine{0, {}, {}, 0};
+            return CommandLine{0, {}, {}, 0, {}};
         }
         if (word == "--version") {
             out << "syllabeat " << SYLLABEAT_VERSION << "\n"
@@ -97,10 +100,14 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
                 << "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
                 << "This is free software: you are free to change and redistribute it.\n"
                 << "There is NO WARRANTY, to the extent permitted by law.\n";
-            return CommandLine{0, {}, {}, 0};
+            return CommandLine{0, {}, {}, 0, {}};
         }
-        if (word == "--key" || word == "--speed")
-            return refuse("\"" + word + "\" needs a value, as in " + word + (word == "--key" ? "=2." : "=1.5."), err);
+        if (word == "--key" || word == "--speed" || word == "--vocals")
+            return refuse("\"" + word + "\" needs a value, as in " + word +
+                              (word == "--key"     ? "=2."
+                               : word == "--speed" ? "=1.5."
+                                                   : "=40."),
+                          err);
         if (startsWith(word, "--key=")) {
             const auto key = wholeNumber(word.substr(6));
             if (!key || *key < player::kKeyMin || *key > player::kKeyMax)
@@ -111,6 +118,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
             if (!speed || *speed < player::kSpeedMin || *speed > player::kSpeedMax)
                 return refuse("\"" + word + "\": the speed goes from 0.1 to 2.2, in steps of 0.1.", err);
             line.speedTenths = speed;
+        } else if (startsWith(word, "--vocals=")) {
+            const auto vocals = wholeNumber(word.substr(9));
+            if (!vocals || word[9] == '+' || word[9] == '-' || *vocals < player::kVocalsMin ||
+                *vocals > player::kVocalsMax)
+                return refuse("\"" + word + "\": the vocals go from 0 to 100 per cent, in whole per cent.", err);
+            line.vocalsPercent = vocals;
         } else {
             return refuse("unknown option \"" + word + "\". A file name that starts with a dash goes after \"--\".",
                           err);

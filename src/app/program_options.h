@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<int> speedTenths;   // --speed=R, as the speed slider's value (R × 10)
     // The file name's words are the arguments from this one on (joined by the player).
     std::size_t fileFrom = 0;
+    std::optional<int> vocalsPercent;  // --vocals=PERCENT
 };
 
 // Options come first. The file name begins at the first word that does not start with a

@@ -1,6 +1,6 @@
 #pragma once
 // What the program was started with: the file name (its arguments as one text) and the
-// key and speed asked for.
+// key, speed and vocals asked for.
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,7 @@ namespace syllabeat::player {
 struct StartSettings {
     std::optional<int> keySemitones;
     std::optional<int> speedTenths;  // the speed slider's value
+    std::optional<int> vocalsPercent = std::nullopt;
 };
 
 // The arguments after the program's own name, joined by single spaces; when the text starts

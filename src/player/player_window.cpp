@@ -31,6 +31,7 @@
 #include "ui/player_wrap_button.h"
 #include "ui/transport_widget.h"
 #include "ui/twips.h"
+#include "vocals_setting.h"
 
 namespace syllabeat::player {
 
@@ -51,7 +52,11 @@ const QString kSpeedHelp = QStringLiteral(
     "to the key slider.");
 const QString kKeyHelp = QStringLiteral(
     "Here you can move the song up or down by semitones to suit your voice; the speed stays. Right click to "
-    "reset to the song's own key. Ctrl+Right click to go on to the time offset slider.");
+    "reset to the song's own key. Ctrl+Right click to go on to the vocals slider.");
+const QString kVocalsHelp = QStringLiteral(
+    "Here you can lower the singer's voice, what is panned to the centre, so that you sing in its place; the "
+    "bass and the instruments to the sides stay. Right click for the whole voice again. Ctrl+Right click to "
+    "go on to the time offset slider.");
 
 QFont sansBold() { return ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
@@ -118,6 +123,8 @@ PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDial
     m_cdgDriver = new CdgDriver(m_player, this);
     m_cdgDriver->addView(cdgView);
     wireControls();
+    // The remembered setting is in force from the first play.
+    if (m_player.vocals() != sliVocals->value()) m_player.setVocals(sliVocals->value());
 
     // The load event's first step. (Qt's open dialog shows no read-only box and never asks
     // to overwrite, so no open-file flags are needed.)
@@ -223,7 +230,18 @@ void PlayerWindow::buildControls() {
     sliKey->setPageStep(1);
     sliKey->setTickInterval(6);  // counted from the minimum: the song's own key has a tick
     sliKey->hide();
-    for (ui::PlayerSlider* slider : {sliCorrect, sliSpeed, sliKey}) slider->setToolTip(sliderToolTip(slider));
+
+    sliVocals = new ui::PlayerSlider(this);
+    sliVocals->setObjectName(QStringLiteral("sliVocals"));
+    sliVocals->setAccessibleName(QStringLiteral("Vocals"));
+    sliVocals->setGeometry(twipsRect(3280, 6540, 1503, 270));
+    sliVocals->setRange(kVocalsMin, kVocalsMax);
+    sliVocals->setValue(storedVocals());
+    sliVocals->setSingleStep(5);
+    sliVocals->setPageStep(25);
+    sliVocals->setTickInterval(50);
+    sliVocals->hide();
+    for (ui::PlayerSlider* slider : sliders()) slider->setToolTip(sliderToolTip(slider));
 
     cmdInfo = makeButton(this, "cmdInfo", QStringLiteral("&About..."), twipsRect(4920, 6120, 1335, 375));
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"), twipsRect(4920, 6480, 1335, 375));
@@ -232,8 +250,8 @@ void PlayerWindow::buildControls() {
     LEGAL->setFont(sansBold());
     LEGAL->setWordWrap(true);
 
-    QWidget* order[] = {lblLyrics, txtFile,    cmdBrowse, wmpPlayer, cmdStart, cmdStop, cmdFullScreen,
-                        cmdEdit,   sliCorrect, sliSpeed,  sliKey,    cmdInfo,  cmdExit};
+    QWidget* order[] = {lblLyrics, txtFile,    cmdBrowse, wmpPlayer, cmdStart,  cmdStop, cmdFullScreen,
+                        cmdEdit,   sliCorrect, sliSpeed,  sliKey,    sliVocals, cmdInfo, cmdExit};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -264,9 +282,16 @@ void PlayerWindow::wireControls() {
     connect(sliKey, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applyKey);
     connect(sliKey, &ui::PlayerSlider::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliKey, b, m); });
-    for (ui::PlayerSlider* slider : {sliCorrect, sliSpeed, sliKey})
-        connect(slider, &ui::PlayerSlider::engagedChanged, this,
-                [this, slider](bool engaged) { wmpPlayer->showNote(engaged ? sliderValueText(slider) : QString()); });
+    connect(sliVocals, &QSlider::valueChanged, this, &PlayerWindow::applyVocals);
+    connect(sliVocals, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applyVocals);
+    connect(sliVocals, &ui::PlayerSlider::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliVocals, b, m); });
+    for (ui::PlayerSlider* slider : sliders())
+        connect(slider, &ui::PlayerSlider::engagedChanged, this, [this, slider](bool engaged) {
+            // The song may have changed since the tip was made (mono or not).
+            slider->setToolTip(sliderToolTip(slider));
+            wmpPlayer->showNote(engaged ? sliderValueText(slider) : QString());
+        });
 
     connect(&m_player, &media::MediaPlayer::positionChange, this, &PlayerWindow::wmpPlayer_PositionChange);
     // The song's end and a failure stop it without a command of this window: the button
@@ -286,6 +311,10 @@ FullScreenWindow& PlayerWindow::fullScreen() {
 void PlayerWindow::takeCommandLine(const QString& fileName, const StartSettings& settings) {
     if (settings.keySemitones) sliKey->setValue(*settings.keySemitones);
     if (settings.speedTenths) sliSpeed->setValue(*settings.speedTenths);
+    // For this run: the setting the user left on the slider stays remembered.
+    m_rememberVocals = false;
+    if (settings.vocalsPercent) sliVocals->setValue(*settings.vocalsPercent);
+    m_rememberVocals = true;
     if (!fileName.isEmpty()) txtFile->setText(fileName);
 }
 
@@ -561,23 +590,35 @@ void PlayerWindow::applyKey() {
     afterSliderInput(sliKey);
 }
 
+void PlayerWindow::applyVocals() {
+    m_player.setVocals(sliVocals->value());
+    if (m_rememberVocals) storeVocals(sliVocals->value());
+    afterSliderInput(sliVocals);
+}
+
 void PlayerWindow::applySlider(ui::PlayerSlider* slider) {
     if (slider == sliCorrect)
         applyCorrect();
     else if (slider == sliSpeed)
         applySpeed();
-    else
+    else if (slider == sliKey)
         applyKey();
+    else
+        applyVocals();
 }
 
 QString PlayerWindow::sliderValueText(const ui::PlayerSlider* slider) const {
     if (slider == sliCorrect) return offsetText(slider->value());
     if (slider == sliSpeed) return speedText(slider->value());
-    return keyText(slider->value());
+    if (slider == sliKey) return keyText(slider->value());
+    return m_player.songIsMono() ? kMonoVocals : vocalsText(slider->value());
 }
 
 QString PlayerWindow::sliderToolTip(const ui::PlayerSlider* slider) const {
-    const QString& help = slider == sliCorrect ? kOffsetHelp : slider == sliSpeed ? kSpeedHelp : kKeyHelp;
+    const QString& help = slider == sliCorrect ? kOffsetHelp
+                          : slider == sliSpeed ? kSpeedHelp
+                          : slider == sliKey   ? kKeyHelp
+                                               : kVocalsHelp;
     return sliderValueText(slider) + QLatin1Char('\n') + help;
 }
 
@@ -599,15 +640,17 @@ void PlayerWindow::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton butto
     if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
         const int defaultValue = slider == sliCorrect ? kOffsetDefault
                                  : slider == sliSpeed ? kSpeedDefault
-                                                      : kKeyDefault;
+                                 : slider == sliKey   ? kKeyDefault
+                                                      : kVocalsDefault;
         // An unchanged value raises no change, yet the default must be in force.
         if (slider->value() == defaultValue)
             applySlider(slider);
         else
             slider->setValue(defaultValue);
     } else if (button == Qt::RightButton && modifiers == Qt::ControlModifier) {
-        // Offset, speed, key, and round again.
-        shown = slider == sliCorrect ? sliSpeed : slider == sliSpeed ? sliKey : sliCorrect;
+        // Offset, speed, key, vocals, and round again.
+        const auto round = sliders();
+        shown = round[(std::find(round.begin(), round.end(), slider) - round.begin() + 1) % round.size()];
         slider->hide();
         shown->show();
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The player window: the loaded song's header and lyrics, the file box, the media player
-// component's controls, the playback commands, the offset, speed and key sliders, and the
+// component's controls, the playback commands, the offset, speed, key and vocals sliders, and the
 // commands that open the editor and the full-screen window.
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,6 +103,7 @@ public:
     ui::PlayerSlider* sliCorrect = nullptr;
     ui::PlayerSlider* sliSpeed = nullptr;
     ui::PlayerSlider* sliKey = nullptr;
+    ui::PlayerSlider* sliVocals = nullptr;
     QPushButton* cmdInfo = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* LEGAL = nullptr;
@@ -123,6 +125,9 @@ private:
     void applyCorrect();
     void applySpeed();
     void applyKey();
+    void applyVocals();
+    // The sliders in the order Ctrl+right click goes round them.
+    std::array<ui::PlayerSlider*, 4> sliders() const { return {sliCorrect, sliSpeed, sliKey, sliVocals}; }
     void applySlider(ui::PlayerSlider* slider);
     // After a slider's value was applied: its tool tip and, while the user works it, the
     // message line say the value; the keyboard focus goes to the lyrics unless it is in it.
@@ -174,6 +179,7 @@ private:
     std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;
     bool m_exiting = false;
+    bool m_rememberVocals = true;  // false while the command line sets the vocals for this run
 };
 
 // The phrase that, typed into the file box, enlarges the window.

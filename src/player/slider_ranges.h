@@ -1,5 +1,5 @@
 #pragma once
-// The values the player's three sliders can hold. Plain numbers, so that the command line
+// The values the player's four sliders can hold. Plain numbers, so that the command line
 // checks its options against them before any window exists.
 
 namespace syllabeat::player {
@@ -16,5 +16,9 @@ inline constexpr int kSpeedDefault = 10;
 inline constexpr int kKeyMin = -6;
 inline constexpr int kKeyMax = 6;
 inline constexpr int kKeyDefault = 0;
+// Vocals: per cent of the voice panned to the centre that is kept (100: the song as it is).
+inline constexpr int kVocalsMin = 0;
+inline constexpr int kVocalsMax = 100;
+inline constexpr int kVocalsDefault = 100;
 
 }  // namespace syllabeat::player

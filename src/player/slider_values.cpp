@@ -15,4 +15,6 @@ QString speedText(int tenths) { return QStringLiteral("Speed %1.%2\u00d7").arg(t
 
 QString keyText(int semitones) { return QStringLiteral("Key %1").arg(signedNumber(semitones)); }
 
+QString vocalsText(int percent) { return QStringLiteral("Vocals %1 %").arg(percent); }
+
 }  // namespace syllabeat::player

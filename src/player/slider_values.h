@@ -13,5 +13,7 @@ QString offsetText(int milliseconds);
 QString speedText(int tenths);
 // "Key +2", "Key 0", "Key -3".
 QString keyText(int semitones);
+// "Vocals 40 %", "Vocals 100 %".
+QString vocalsText(int percent);
 
 }  // namespace syllabeat::player

@@ -18,13 +18,20 @@ struct Case {
     std::optional<int> speedTenths;
     std::size_t fileFrom;
     const char* said;  // the first line written (standard output, or standard error when refused)
+    std::optional<int> vocals = {};
 };
 
 const Case kCases[] = {
-    {"help", {"--help"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]"},
-    {"short_help", {"-h"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]"},
+    {"help", {"--help"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--vocals=PERCENT] [--] [FILE]"},
+    {"short_help", {"-h"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--vocals=PERCENT] [--] [FILE]"},
     {"version", {"--version"}, 0, {}, {}, 0, "syllabeat " SYLLABEAT_VERSION},
-    {"help_after_an_option", {"--key=1", "--help"}, 0, {}, {}, 0, "Usage: syllabeat [--key=N] [--speed=R] [--] [FILE]"},
+    {"help_after_an_option",
+     {"--key=1", "--help"},
+     0,
+     {},
+     {},
+     0,
+     "Usage: syllabeat [--key=N] [--speed=R] [--vocals=PERCENT] [--] [FILE]"},
     // Lines without options: every word is the file name's.
     {"no_arguments", {}, {}, {}, {}, 0, ""},
     {"a_file", {"/songs/demo.sbt"}, {}, {}, {}, 0, ""},
@@ -127,6 +134,45 @@ const Case kCases[] = {
      0,
      "syllabeat: \"--speed=1.\": the speed goes from 0.1 to 2.2, in steps of 0.1."},
     {"speed_without_value", {"--speed"}, 2, {}, {}, 0, "syllabeat: \"--speed\" needs a value, as in --speed=1.5."},
+    {"vocals_none", {"--vocals=0", "a.sbt"}, {}, {}, {}, 1, "", 0},
+    {"vocals_some_with_key", {"--key=-2", "--vocals=40", "a.sbt"}, {}, -2, {}, 2, "", 40},
+    {"vocals_whole", {"--vocals=100"}, {}, {}, {}, 1, "", 100},
+    {"vocals_too_high",
+     {"--vocals=101"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--vocals=101\": the vocals go from 0 to 100 per cent, in whole per cent."},
+    {"vocals_negative",
+     {"--vocals=-5"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--vocals=-5\": the vocals go from 0 to 100 per cent, in whole per cent."},
+    {"vocals_with_a_sign",
+     {"--vocals=+40"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--vocals=+40\": the vocals go from 0 to 100 per cent, in whole per cent."},
+    {"vocals_not_whole",
+     {"--vocals=40.5"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--vocals=40.5\": the vocals go from 0 to 100 per cent, in whole per cent."},
+    {"vocals_with_per_cent_sign",
+     {"--vocals=40%"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--vocals=40%\": the vocals go from 0 to 100 per cent, in whole per cent."},
+    {"vocals_without_value", {"--vocals"}, 2, {}, {}, 0, "syllabeat: \"--vocals\" needs a value, as in --vocals=40."},
 };
 
 class ProgramOptions : public ::testing::TestWithParam<Case> {};
@@ -139,6 +185,7 @@ TEST_P(ProgramOptions, ReadsTheOptionsAndFindsTheFileName) {
     EXPECT_EQ(line.exitStatus, c.exitStatus);
     EXPECT_EQ(line.keySemitones, c.key);
     EXPECT_EQ(line.speedTenths, c.speedTenths);
+    EXPECT_EQ(line.vocalsPercent, c.vocals);
     if (!c.exitStatus) {
         EXPECT_EQ(line.fileFrom, c.fileFrom);
         EXPECT_TRUE(out.str().empty());

@@ -154,7 +154,8 @@ TEST_F(EngineVocals, AChangeWhilePlayingIsHeardWithinAFractionOfASecondWithoutAC
         EXPECT_LE(db, -15.0) << hz << " Hz";
     }
     double songStep = 0.0, playedStep = 0.0;
-    for (size_t i = 2; i < m_song.size(); ++i) songStep = std::max(songStep, double(std::fabs(m_song[i] - m_song[i - 2])));
+    for (size_t i = 2; i < m_song.size(); ++i)
+        songStep = std::max(songStep, double(std::fabs(m_song[i] - m_song[i - 2])));
     for (size_t i = 2; i < played.samples.size(); ++i)
         playedStep = std::max(playedStep, double(std::fabs(played.samples[i] - played.samples[i - 2])));
     EXPECT_LE(playedStep, songStep * 1.1);

@@ -23,6 +23,7 @@
 #include "ui/lyrics_box.h"
 #include "ui/player_slider.h"
 #include "ui/transport_widget.h"
+#include "ui/user_settings.h"
 
 namespace syllabeat::testing {
 
@@ -51,6 +52,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        // Every window starts with the whole voice: what an earlier test left is not remembered.
+        ui::userSettings().remove(QStringLiteral("player/vocals"));
         window = std::make_unique<player::PlayerWindow>(player, dialogs, boxes);
         window->setExitHandler([this] { ++exits; });
     }

@@ -1,10 +1,12 @@
-// The player window's three sliders: what each applies, the offset → speed → key round that
-// Ctrl+right click makes, the resets, the value they say while worked, and the keys a click
-// hands them.
+// The player window's four sliders: what each applies, the offset → speed → key → vocals round
+// that Ctrl+right click makes, the resets, the value they say while worked, the keys a click
+// hands them, and the vocals setting remembered between runs.
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "player/vocals_setting.h"
 #include "player_window_fixture.h"
+#include "ui/user_settings.h"
 
 namespace syllabeat::testing {
 namespace {
@@ -22,7 +24,7 @@ protected:
     void moveFocusAway() { window->txtFile->setFocus(); }
     // The one slider shown; the others keep their values out of sight.
     void showOnly(ui::PlayerSlider* slider) {
-        for (ui::PlayerSlider* each : {window->sliCorrect, window->sliSpeed, window->sliKey})
+        for (ui::PlayerSlider* each : {window->sliCorrect, window->sliSpeed, window->sliKey, window->sliVocals})
             each->setVisible(each == slider);
     }
 };
@@ -91,34 +93,37 @@ TEST_F(PlayerSlidersTest, KeySliderSetsTheKeyAndLeavesSpeedAndOffsetAlone) {
     EXPECT_EQ(window->Correct, correct);
 }
 
-TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheThreeAndRightClickResetsTheShownOne) {
-    enum class Shown { Offset, Speed, Key };
+TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheFourAndRightClickResetsTheShownOne) {
+    enum class Shown { Offset, Speed, Key, Vocals };
     struct Case {
         const char* name;
         Shown from;
         Qt::KeyboardModifiers modifiers;
         Shown shownAfter;
-        int offsetAfter, speedAfter, keyAfter;  // the sliders' values after the press
+        int offsetAfter, speedAfter, keyAfter, vocalsAfter;  // the sliders' values after the press
     };
-    // Before each press: offset 700, speed 15, key +4.
+    // Before each press: offset 700, speed 15, key +4, vocals 40.
     const Case cases[] = {
-        {"ctrl right: offset to speed", Shown::Offset, Qt::ControlModifier, Shown::Speed, 700, 15, 4},
-        {"ctrl right: speed to key", Shown::Speed, Qt::ControlModifier, Shown::Key, 700, 15, 4},
-        {"ctrl right: key to offset", Shown::Key, Qt::ControlModifier, Shown::Offset, 700, 15, 4},
-        {"right resets the offset", Shown::Offset, Qt::NoModifier, Shown::Offset, 0, 15, 4},
-        {"right resets the speed", Shown::Speed, Qt::NoModifier, Shown::Speed, 700, 10, 4},
-        {"right resets the key", Shown::Key, Qt::NoModifier, Shown::Key, 700, 15, 0},
-        {"shift right does nothing", Shown::Key, Qt::ShiftModifier, Shown::Key, 700, 15, 4},
-        {"alt right does nothing", Shown::Speed, Qt::AltModifier, Shown::Speed, 700, 15, 4},
-        {"ctrl shift right does nothing", Shown::Offset, Qt::ControlModifier | Qt::ShiftModifier, Shown::Offset, 700,
-         15, 4},
+        {"ctrl right: offset to speed", Shown::Offset, Qt::ControlModifier, Shown::Speed, 700, 15, 4, 40},
+        {"ctrl right: speed to key", Shown::Speed, Qt::ControlModifier, Shown::Key, 700, 15, 4, 40},
+        {"ctrl right: key to vocals", Shown::Key, Qt::ControlModifier, Shown::Vocals, 700, 15, 4, 40},
+        {"ctrl right: vocals to offset", Shown::Vocals, Qt::ControlModifier, Shown::Offset, 700, 15, 4, 40},
+        {"right resets the offset", Shown::Offset, Qt::NoModifier, Shown::Offset, 0, 15, 4, 40},
+        {"right resets the speed", Shown::Speed, Qt::NoModifier, Shown::Speed, 700, 10, 4, 40},
+        {"right resets the key", Shown::Key, Qt::NoModifier, Shown::Key, 700, 15, 0, 40},
+        {"right resets the vocals", Shown::Vocals, Qt::NoModifier, Shown::Vocals, 700, 15, 4, 100},
+        {"shift right does nothing", Shown::Key, Qt::ShiftModifier, Shown::Key, 700, 15, 4, 40},
+        {"alt right does nothing", Shown::Speed, Qt::AltModifier, Shown::Speed, 700, 15, 4, 40},
+        {"ctrl shift right does nothing", Shown::Vocals, Qt::ControlModifier | Qt::ShiftModifier, Shown::Vocals, 700,
+         15, 4, 40},
     };
-    ui::PlayerSlider* const sliders[] = {window->sliCorrect, window->sliSpeed, window->sliKey};
+    ui::PlayerSlider* const sliders[] = {window->sliCorrect, window->sliSpeed, window->sliKey, window->sliVocals};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->sliCorrect->setValue(700);
         window->sliSpeed->setValue(15);
         window->sliKey->setValue(4);
+        window->sliVocals->setValue(40);
         ui::PlayerSlider* from = sliders[static_cast<int>(c.from)];
         showOnly(from);
         moveFocusAway();
@@ -129,10 +134,12 @@ TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheThreeAndRightClickResetsTheS
         EXPECT_EQ(window->sliCorrect->value(), c.offsetAfter);
         EXPECT_EQ(window->sliSpeed->value(), c.speedAfter);
         EXPECT_EQ(window->sliKey->value(), c.keyAfter);
+        EXPECT_EQ(window->sliVocals->value(), c.vocalsAfter);
         // What is in force follows the values.
         EXPECT_EQ(window->Correct, c.offsetAfter);
         EXPECT_DOUBLE_EQ(player.rate(), c.speedAfter / 10.0);
         EXPECT_EQ(player.key(), c.keyAfter);
+        EXPECT_EQ(player.vocals(), c.vocalsAfter);
         EXPECT_EQ(QApplication::focusWidget(), shown) << "the click did not hand the shown slider the keys";
     }
 }
@@ -154,6 +161,7 @@ TEST_F(PlayerSlidersTest, ASpeedSetOnTheSwappedSliderStaysInForce) {
     window->sliSpeed->setValue(15);
     press(window->sliSpeed, Qt::RightButton, Qt::ControlModifier);
     press(window->sliKey, Qt::RightButton, Qt::ControlModifier);
+    press(window->sliVocals, Qt::RightButton, Qt::ControlModifier);
     EXPECT_TRUE(window->sliCorrect->isVisible());
     EXPECT_EQ(window->sliSpeed->value(), 15);
     EXPECT_EQ(window->TheOffset, 667);
@@ -181,6 +189,9 @@ TEST_F(PlayerSlidersTest, AHoveredOrMovedSliderSaysItsValueInItsTipAndTheMessage
         {window->sliKey, 2, "Key +2"},
         {window->sliKey, -3, "Key -3"},
         {window->sliKey, 0, "Key 0"},
+        {window->sliVocals, 40, "Vocals 40 %"},
+        {window->sliVocals, 0, "Vocals 0 %"},
+        {window->sliVocals, 100, "Vocals 100 %"},
     };
     emit player.message(QStringLiteral("No sound device: playing silently"));
     for (const Case& c : cases) {
@@ -217,6 +228,7 @@ TEST_F(PlayerSlidersTest, AClickHandsTheSliderTheArrowKeys) {
         {window->sliKey, Qt::Key_Left, -4, -5, "Key -5"},
         {window->sliSpeed, Qt::Key_Right, 15, 16, "Speed 1.6\u00d7"},
         {window->sliCorrect, Qt::Key_Left, 250, 245, "Offset +245 ms"},
+        {window->sliVocals, Qt::Key_Left, 100, 95, "Vocals 95 %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -239,6 +251,64 @@ TEST_F(PlayerSlidersTest, AClickHandsTheSliderTheArrowKeys) {
     EXPECT_EQ(player.key(), -6);
     EXPECT_DOUBLE_EQ(player.rate(), 1.7);
     EXPECT_EQ(window->Correct, 240);
+    EXPECT_EQ(player.vocals(), 90);
+}
+
+// The user's way there: Ctrl+right click round to the vocals slider, a click on its handle,
+// the arrow keys.
+void goToVocalsAndPress(player::PlayerWindow& window, Qt::Key key, int times) {
+    for (ui::PlayerSlider* slider : {window.sliCorrect, window.sliSpeed, window.sliKey})
+        press(slider, Qt::RightButton, Qt::ControlModifier);
+    ASSERT_TRUE(window.sliVocals->isVisible());
+    ui::PlayerSlider* vocals = window.sliVocals;
+    const int before = vocals->value();
+    QTest::mouseClick(vocals, Qt::LeftButton, Qt::NoModifier, QPoint(vocals->width() / 2, vocals->height() / 2));
+    vocals->setValue(before);  // the handle sits elsewhere at another value: the click only took the keys
+    for (int i = 0; i < times; ++i) QTest::keyClick(window.windowHandle(), key);
+}
+
+TEST_F(PlayerSlidersTest, OnAMonoSongTheVocalsSliderSaysItsVoiceCannotBeLowered) {
+    player.mono = true;
+    QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    ASSERT_EQ(player.playState(), media::kPlaying);
+    goToVocalsAndPress(*window, Qt::Key_PageDown, 2);
+    EXPECT_EQ(window->sliVocals->value(), 50);
+    EXPECT_EQ(window->wmpPlayer->lineText(), player::kMonoVocals);
+    EXPECT_TRUE(window->sliVocals->toolTip().startsWith(player::kMonoVocals + QLatin1Char('\n')))
+        << window->sliVocals->toolTip().toStdString();
+    // A song with a side says the value again.
+    player.mono = false;
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(window->wmpPlayer->lineText(), QStringLiteral("Vocals 25 %"));
+    EXPECT_TRUE(window->sliVocals->toolTip().startsWith(QStringLiteral("Vocals 25 %\n")));
+}
+
+TEST_F(PlayerSlidersTest, TheVocalsSettingIsRememberedForTheNextRun) {
+    goToVocalsAndPress(*window, Qt::Key_PageDown, 3);
+    ASSERT_EQ(window->sliVocals->value(), 25);
+    ASSERT_EQ(player.vocals(), 25);
+    window.reset();
+    testing::FakeMediaPlayer next;
+    player::PlayerWindow again(next, dialogs, boxes);
+    EXPECT_EQ(again.sliVocals->value(), 25);
+    EXPECT_EQ(next.vocals(), 25) << "the remembered setting is not in force";
+    EXPECT_TRUE(again.sliVocals->toolTip().startsWith(QStringLiteral("Vocals 25 %\n")));
+}
+
+TEST_F(PlayerSlidersTest, TheCommandLineSetsTheVocalsForThisRunOnly) {
+    goToVocalsAndPress(*window, Qt::Key_PageDown, 1);
+    ASSERT_EQ(window->sliVocals->value(), 75);
+    window->takeCommandLine(song, {std::nullopt, std::nullopt, 10});
+    EXPECT_EQ(window->sliVocals->value(), 10);
+    EXPECT_EQ(player.vocals(), 10);
+    EXPECT_EQ(player::storedVocals(), 75);
+}
+
+TEST_F(PlayerSlidersTest, AStoredValueThatIsNoSettingGivesTheWholeVoice) {
+    for (const QVariant& stored : {QVariant(150), QVariant(-1), QVariant(QStringLiteral("loud"))}) {
+        ui::userSettings().setValue(QStringLiteral("player/vocals"), stored);
+        EXPECT_EQ(player::storedVocals(), 100) << stored.toString().toStdString();
+    }
 }
 
 TEST_F(PlayerWindowTest, TheStartSettingsTakeTheSlidersBeforeTheFileBoxLoads) {

@@ -125,7 +125,13 @@ TEST_F(PlayerWindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirCaptions) {
          {3280, 6540, 1503, 270},
          nullptr,
          "Key 0\nHere you can move the song up or down by semitones to suit your voice; the speed stays. Right "
-         "click to reset to the song's own key. Ctrl+Right click to go on to the time offset slider."},
+         "click to reset to the song's own key. Ctrl+Right click to go on to the vocals slider."},
+        {"sliVocals",
+         {3280, 6540, 1503, 270},
+         nullptr,
+         "Vocals 100 %\nHere you can lower the singer's voice, what is panned to the centre, so that you sing in "
+         "its place; the bass and the instruments to the sides stay. Right click for the whole voice again. "
+         "Ctrl+Right click to go on to the time offset slider."},
         {"cmdInfo", {4920, 6120, 1335, 375}, "&About...", ""},
         {"cmdExit", {4920, 6480, 1335, 375}, "E&xit", ""},
         {"LEGAL", {120, 7080, 6135, 495}, nullptr, ""},
@@ -156,6 +162,7 @@ TEST_F(PlayerWindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirCaptions) {
     EXPECT_EQ(window->sliCorrect->accessibleName(), "Time offset");
     EXPECT_EQ(window->sliSpeed->accessibleName(), "Speed");
     EXPECT_EQ(window->sliKey->accessibleName(), "Key");
+    EXPECT_EQ(window->sliVocals->accessibleName(), "Vocals");
     EXPECT_EQ(window->cmdStart->accessibleName(), "Play");
     EXPECT_EQ(window->cmdExit->accessibleName(), "Exit");
     EXPECT_EQ(window->LEGAL->text(), QString::fromUtf8("Geld allein macht nicht glücklich. Aber es ist besser, in "
@@ -212,6 +219,7 @@ TEST_F(PlayerWindowTest, SlidersHaveTheirRangesStepsAndTicks) {
         {window->sliCorrect, -2000, 2000, 0, 5, 25, 1000, true},
         {window->sliSpeed, 1, 22, 10, 1, 3, 9, false},
         {window->sliKey, -6, 6, 0, 1, 1, 6, false},
+        {window->sliVocals, 0, 100, 100, 5, 25, 50, false},
     };
     for (const SliderCase& c : cases) {
         SCOPED_TRACE(c.slider->objectName().toStdString());
@@ -230,8 +238,8 @@ TEST_F(PlayerWindowTest, SlidersHaveTheirRangesStepsAndTicks) {
 TEST_F(PlayerWindowTest, TabOrderRunsFromTheLyricsToExit) {
     const std::vector<QWidget*> order = {window->lblLyrics,  window->txtFile,  window->cmdBrowse,     window->wmpPlayer,
                                          window->cmdStart,   window->cmdStop,  window->cmdFullScreen, window->cmdEdit,
-                                         window->sliCorrect, window->sliSpeed, window->sliKey,        window->cmdInfo,
-                                         window->cmdExit};
+                                         window->sliCorrect, window->sliSpeed, window->sliKey,        window->sliVocals,
+                                         window->cmdInfo,    window->cmdExit};
     // The chain visits them in this order (the component's own controls may sit between).
     std::size_t next = 0;
     QWidget* w = window->lblLyrics;
