@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "lyrics/lyrics_file.h"
+#include "lyrics/utf8.h"
 
 namespace {
 
@@ -65,12 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Sylls again;
     writeScratch(data, size);
     const Result<ReadOutcome> read = ReadLyricsFile(scratchFile(), ReadMode::Player, fromFile);
-    require(read.ok(), "a readable file failed to read");
+    const bool marked = size >= kUtf8Mark.size() && std::memcmp(data, kUtf8Mark.data(), kUtf8Mark.size()) == 0;
+    if (!read.ok()) {
+        // Only a UTF-8 file may be refused, and only for malformed UTF-8.
+        require(marked && read.error().find("is not valid UTF-8") != std::string::npos,
+                "a readable file failed to read");
+        return 0;
+    }
     const ReadOutcome& outcome = *read;
+    require((outcome.encoding == FileEncoding::Utf8) == marked, "encoding not the one the mark says");
     require(outcome.records >= 0 && outcome.records <= kMaxRecords, "records out of range");
     require(outcome.recordsInFile >= outcome.records, "fewer records in the file than stored");
     require(outcome.records == std::min<long>(outcome.recordsInFile, kMaxRecords), "first 10000 not stored");
-    require(outcome.header.Tag.size() <= 3, "tag longer than three characters");
+    require(codePointsOf(outcome.header.Tag).size() <= 3, "tag longer than three characters");
 
     require(
         static_cast<long>(fromFile.JoinTexts(outcome.records).size()) == fromFile.SyllableStart(outcome.records + 1),
@@ -78,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What was read is saved and read again: the writer's form is a fixed point.
     const LyricsHeader& h = outcome.header;
-    const std::string saved = serializeLyrics(h, fromFile, outcome.records);
+    const std::string saved = serializeLyrics(h, fromFile, outcome.records, outcome.encoding);
     const ReadOutcome reread = parseLyrics(saved, again);
+    require(reread.malformedAt.empty() && reread.encoding == outcome.encoding, "encoding changed by a save");
     require(reread.header == h, "header changed by a save");
     require(reread.records == outcome.records && reread.recordsInFile == outcome.records,
             "record count changed by a save");

@@ -118,6 +118,7 @@ void EditorWindow::load(const QString& playerFileText) {
     txtCYear->clear();
     txtAuthor->clear();
     txtWriter->clear();
+    m_readEncoding = lyrics::FileEncoding::Choose;
     // The table lives for the whole run; what an earlier song left in it must not give this
     // song's new syllables their times.
     clearSlotsAbove(0);
@@ -139,6 +140,7 @@ void EditorWindow::load(const QString& playerFileText) {
     }
     const lyrics::ReadOutcome& outcome = read.value();
     clearSlotsAbove(outcome.records);
+    m_readEncoding = outcome.encoding;
 
     const TagEffect tag = applyTag(txtFile->text(), outcome.header.Tag);
     if (tag.neutral) chkIndep->setChecked(true);
@@ -361,7 +363,8 @@ void EditorWindow::saveAndExit() {
         return;
     }
     if (!mayOverwrite(lyricsFile)) return;
-    const lyrics::WriteReport report = lyrics::WriteLyricsFile(audio, neutral, header, m_state.Sylls, records);
+    const lyrics::WriteReport report =
+        lyrics::WriteLyricsFile(audio, neutral, header, m_state.Sylls, records, m_readEncoding);
     if (!report.ok()) {
         showSaveFailure(report);
         return;

@@ -210,6 +210,8 @@ private:
     // The lyrics file as the load found it (as the last save left it); Save & Exit asks before
     // overwriting another program's changes.
     DiskFingerprint m_readFile;
+    // The encoding of the lyrics file the load read: a UTF-8 file stays UTF-8 when saved.
+    lyrics::FileEncoding m_readEncoding = lyrics::FileEncoding::Choose;
     // The edit dialog while it is open; it registers itself.
     SyllableDialog* m_editDialog = nullptr;
     // The list's context menu: built once, with every entry, by buildListMenu.

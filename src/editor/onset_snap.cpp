@@ -8,6 +8,7 @@
 #include "analysis/start_snap.h"
 #include "lyrics/code_page.h"
 #include "lyrics/slot_value.h"
+#include "lyrics/utf8.h"
 #include "time_nudge.h"
 #include "timing_pass.h"
 
@@ -47,7 +48,7 @@ analysis::FirstSound firstSoundOf(const QString& text) {
 analysis::FirstSound firstSoundOfSlot(const lyrics::Sylls& table, int slot) {
     const lyrics::SlotValue* text = table.TextAt(slot);
     if (!text) return analysis::FirstSound::Other;
-    return analysis::firstSoundOf(lyrics::toCodePoints(lyrics::AsText(*text)));
+    return analysis::firstSoundOf(lyrics::codePointsOf(lyrics::AsText(*text)));
 }
 
 }  // namespace syllabeat::editor

@@ -84,7 +84,7 @@ Result<std::string> exportAss(const Song& song) {
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             const long long from = centiseconds(pieces[p].timeMs);
             const long long to = p + 1 < pieces.size() ? centiseconds(pieces[p + 1].timeMs) : std::max(tailEnd, from);
-            text += "{\\k" + std::to_string(to - from) + "}" + escaped(lyrics::toUtf8(pieces[p].text));
+            text += "{\\k" + std::to_string(to - from) + "}" + escaped(pieces[p].text);
         }
         const long long end = std::max(tailEnd, lastStart);
         out += "Dialogue: 0," + assTime(start) + "," + assTime(end) + ",Default,,0,0,0,," + text + "\n";

@@ -10,7 +10,7 @@ namespace syllabeat::interchange::detail {
 namespace {
 
 std::string named(const Song& song, std::size_t index) {
-    std::string text = lyrics::toUtf8(song.syllables[index].text);
+    std::string text = song.syllables[index].text;
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
         text.pop_back();
     }
@@ -27,11 +27,10 @@ Result<std::vector<double>> checkedTimes(const Song& song, std::string_view form
         const std::optional<double> ms = timeMs(song.syllables[i]);
         if (!ms) {
             const lyrics::SlotValue& cell = song.syllables[i].time;
-            return Error{named(song, i) +
-                         (cell.isEmpty()
-                              ? " has no time"
-                              : " has the time \"" + lyrics::toUtf8(cell.text()) + "\", which is not a number") +
-                         cannot};
+            return Error{
+                named(song, i) +
+                (cell.isEmpty() ? " has no time" : " has the time \"" + cell.text() + "\", which is not a number") +
+                cannot};
         }
         if (*ms < 0) {
             return Error{named(song, i) + " has a time before the start (" + std::to_string(std::llround(*ms)) +
@@ -98,7 +97,7 @@ std::vector<Line> splitIntoLines(const Song& song, const std::vector<double>& ti
 }
 
 std::string oneLine(const std::string& bytes) {
-    std::string text = lyrics::toUtf8(bytes);
+    std::string text = bytes;
     for (char& c : text) {
         if (c == '\r' || c == '\n') {
             c = ' ';

@@ -83,14 +83,14 @@ std::string_view trimSpaces(std::string_view text) {
 
 std::string TextDecoder::bytes(std::string_view text, const std::string& where) {
     if (!m_utf8) {
-        return std::string(text);
+        return lyrics::toUtf8(text);
     }
     if (m_warnings == nullptr) {
         lyrics::Result<std::string> converted = lyrics::fromUtf8(text);
         if (!converted) {
             throw ImportFailure{where + ": " + converted.error() + " Nothing was imported."};
         }
-        return std::move(converted).value();
+        return std::string(text);
     }
     lyrics::Result<FoldedText> folded = foldToCodePage(text);
     if (!folded) {
@@ -101,7 +101,7 @@ std::string TextDecoder::bytes(std::string_view text, const std::string& where) 
             m_warnings->add(where + ": " + describeReplaced(r.from) + " was replaced by \"" + r.to + "\".");
         }
     }
-    return std::move(folded->bytes);
+    return lyrics::toUtf8(folded->bytes);
 }
 
 std::string lineName(int lineNumber) { return "Line " + std::to_string(lineNumber); }

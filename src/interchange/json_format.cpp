@@ -17,7 +17,7 @@ json timeJson(const lyrics::SlotValue& time) {
         return nullptr;
     }
     if (time.isText()) {
-        return lyrics::toUtf8(time.text());
+        return time.text();
     }
     const double value = time.number();
     constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
@@ -51,17 +51,13 @@ std::string bytes(const std::string& utf8, const std::string& where, detail::War
 std::string songToJson(const Song& song, bool endedBeforeSongname) {
     json records = json::array();
     for (const Syllable& syllable : song.syllables) {
-        records.push_back({{"text", lyrics::toUtf8(syllable.text)}, {"time", timeJson(syllable.time)}});
+        records.push_back({{"text", syllable.text}, {"time", timeJson(syllable.time)}});
     }
     const json document = {
-        {"tag", lyrics::toUtf8(song.header.Tag)},
-        {"songname", lyrics::toUtf8(song.header.Songname)},
-        {"cyear", lyrics::toUtf8(song.header.CYear)},
-        {"author", lyrics::toUtf8(song.header.Author)},
-        {"writer", lyrics::toUtf8(song.header.Writer)},
-        {"endedBeforeSongname", endedBeforeSongname},
-        {"audio", song.audio},
-        {"records", std::move(records)},
+        {"tag", song.header.Tag},       {"songname", song.header.Songname},
+        {"cyear", song.header.CYear},   {"author", song.header.Author},
+        {"writer", song.header.Writer}, {"endedBeforeSongname", endedBeforeSongname},
+        {"audio", song.audio},          {"records", std::move(records)},
     };
     // A file name that is not UTF-8 is the only text that can be malformed here.
     return document.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -31,7 +31,7 @@ Result<std::string> exportLrc(const Song& song, bool enhanced) {
             if (enhanced) {
                 out += "<" + describeTime(piece.timeMs) + ">";
             }
-            out += lyrics::toUtf8(piece.text);
+            out += piece.text;
         }
         out += "\n";
         out.append(static_cast<std::size_t>(line.blankLinesAfter), '\n');

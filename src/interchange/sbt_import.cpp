@@ -7,6 +7,9 @@ namespace syllabeat::interchange::detail {
 Song importSbt(std::string_view bytes, Warnings& warnings) {
     auto table = std::make_unique<lyrics::Sylls>();
     const lyrics::ReadOutcome read = lyrics::parseLyrics(bytes, *table);
+    if (!read.malformedAt.empty()) {
+        throw ImportFailure{"The lyrics file is damaged: " + read.malformedAt + " is not valid UTF-8."};
+    }
     if (read.endedBeforeSongname) {
         throw ImportFailure{"The lyrics file ends before its song name; it holds no lyrics."};
     }

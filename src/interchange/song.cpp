@@ -22,8 +22,8 @@ std::string tagForAudio(const std::string& audioFileName) {
     if (audioFileName.empty()) {
         return {};
     }
-    Result<std::string> bytes = lyrics::fromUtf8(lyrics::lastChars(audioFileName, 3));
-    return bytes ? lyrics::upperCase(bytes.value()) : std::string();
+    const std::string end = lyrics::lastChars(audioFileName, 3);
+    return lyrics::fromUtf8(end) ? lyrics::upperCase(end) : std::string();
 }
 
 int fillTable(const Song& song, lyrics::Sylls& table) {

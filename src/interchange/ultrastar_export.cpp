@@ -91,8 +91,7 @@ Result<std::string> exportUltraStar(const Song& song) {
             ++next;
             const long long end =
                 next < pieceTimes.size() ? beatOf(pieceTimes[next]) : beat + std::llround(kLastNoteMs / beatMs);
-            out += ": " + std::to_string(beat) + " " + std::to_string(end - beat) + " 0 " + lyrics::toUtf8(piece.text) +
-                   "\n";
+            out += ": " + std::to_string(beat) + " " + std::to_string(end - beat) + " 0 " + piece.text + "\n";
         }
         if (l + 1 < lines.size()) {
             out += "- " + std::to_string(beatOf(lines[l + 1].pieces.front().timeMs)) + "\n";

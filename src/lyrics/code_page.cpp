@@ -124,22 +124,42 @@ unsigned char lowerByte(unsigned char b) {
     }
 }
 
+// Each character the code page holds through `change`, the others as they stand.
+std::string changeCase(std::string_view utf8, unsigned char (*change)(unsigned char)) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const DecodedChar decoded = decodeUtf8(utf8, i);
+        const std::optional<unsigned char> byte = decoded.valid ? byteOf(decoded.codePoint) : std::nullopt;
+        if (byte) {
+            appendUtf8(out, unicodeOf(change(*byte)));
+        } else {
+            out.append(utf8.substr(i, decoded.length));
+        }
+        i += decoded.length;
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string upperCase(std::string_view bytes) {
-    std::string out(bytes);
-    for (char& c : out) {
-        c = static_cast<char>(upperByte(static_cast<unsigned char>(c)));
+bool fitsCodePage(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {  // most lyrics are mostly ASCII
+            ++i;
+            continue;
+        }
+        const DecodedChar decoded = decodeUtf8(utf8, i);
+        if (!decoded.valid || !byteOf(decoded.codePoint)) return false;
+        i += decoded.length;
     }
-    return out;
+    return true;
 }
 
-std::string lowerCase(std::string_view bytes) {
-    std::string out(bytes);
-    for (char& c : out) {
-        c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
+std::string upperCase(std::string_view utf8) { return changeCase(utf8, upperByte); }
+
+std::string lowerCase(std::string_view utf8) { return changeCase(utf8, lowerByte); }
 
 }  // namespace syllabeat::lyrics

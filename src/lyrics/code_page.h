@@ -18,7 +18,8 @@ std::optional<unsigned char> byteOf(char32_t codePoint);
 
 // 8-bit text to UTF-8; never fails.
 std::string toUtf8(std::string_view bytes);
-// 8-bit text as its characters' code points, one for each byte.
+// 8-bit text as its characters' code points, one for each byte (8-bit file bytes only:
+// the core's texts are UTF-8, see codePointsOf in utf8.h).
 std::u32string toCodePoints(std::string_view bytes);
 // UTF-8 to 8-bit text. Fails on malformed UTF-8 and on the first character the code page
 // cannot hold; the message names that character, e.g.: The character "日" (U+65E5) cannot
@@ -30,8 +31,13 @@ std::string describeCharacter(char32_t codePoint);
 // A C0 or C1 control character or DEL: nothing a person can see, so it is named by its code.
 bool isControlCharacter(char32_t codePoint);
 
-// Letter case within the code page (ASCII and the Latin letters of 0x80..0xFF).
-std::string upperCase(std::string_view bytes);
-std::string lowerCase(std::string_view bytes);
+// Whether every character of the UTF-8 text has a byte in the code page (false for
+// malformed UTF-8), so that it can be stored in an 8-bit lyrics file.
+bool fitsCodePage(std::string_view utf8);
+
+// Letter case of UTF-8 text within the code page (ASCII and the Latin letters of
+// 0x80..0xFF); other characters, and bytes that are not UTF-8, stay as they are.
+std::string upperCase(std::string_view utf8);
+std::string lowerCase(std::string_view utf8);
 
 }  // namespace syllabeat::lyrics

@@ -8,16 +8,40 @@
 #include "code_page.h"
 #include "file_names.h"
 #include "lyrics_file.h"
+#include "utf8.h"
 #include "write_options.h"
 
 namespace syllabeat::lyrics {
 
 namespace {
 
+// UTF-8 text as the code page's bytes; called only for text that fits it.
+void appendCodePage(std::string& out, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out.push_back(utf8[i++]);
+            continue;
+        }
+        const DecodedChar decoded = decodeUtf8(utf8, i);
+        const std::optional<unsigned char> byte = decoded.valid ? byteOf(decoded.codePoint) : std::nullopt;
+        out.push_back(byte ? static_cast<char>(*byte) : utf8[i]);
+        i += decoded.length;
+    }
+}
+
+void appendText(std::string& out, std::string_view utf8, bool asUtf8) {
+    if (asUtf8) {
+        out.append(utf8);
+    } else {
+        appendCodePage(out, utf8);
+    }
+}
+
 // Appends in place, so that a save copies no time text.
-void appendTimeField(std::string& out, const SlotValue& time) {
+void appendTimeField(std::string& out, const SlotValue& time, bool asUtf8 = true) {
     if (time.isText()) {
-        out.append(time.text());  // as it stands
+        appendText(out, time.text(), asUtf8);  // as it stands
     } else if (time.isNumber()) {
         const std::string digits = AsText(time);
         if (digits.empty() || digits.front() != '-') {
@@ -42,28 +66,55 @@ std::string_view textOf(const SlotValue* cell, std::string& scratch) {
     return scratch;
 }
 
+// Whether the file must be UTF-8: asked for, or a text the code page cannot hold. An 8-bit
+// file must not start with the mark's three bytes either ("ï»¿" as its tag), or it would read
+// back as UTF-8.
+bool needsUtf8(FileEncoding encoding, std::string_view tag, const LyricsHeader& header, const Sylls& table, int n) {
+    if (encoding == FileEncoding::Utf8) return true;
+    for (const std::string_view text : {tag, std::string_view(header.Songname), std::string_view(header.CYear),
+                                        std::string_view(header.Author), std::string_view(header.Writer)}) {
+        if (!fitsCodePage(text)) return true;
+    }
+    for (int k = 1; k <= n; ++k) {
+        const SlotValue* text = table.TextAt(k);
+        const SlotValue* time = table.TimeAt(k);
+        if ((text->isText() && !fitsCodePage(text->text())) || (time->isText() && !fitsCodePage(time->text())))
+            return true;
+    }
+    std::string start;
+    appendCodePage(start, tag);
+    appendCodePage(start, header.Songname.substr(0, kUtf8Mark.size()));
+    return start.starts_with(kUtf8Mark);
+}
+
 // The header's texts after `tag`, which is the header's own tag or the one a save chose.
-Serialized serialize(std::string_view tag, const LyricsHeader& header, const Sylls& table, int n) {
+Serialized serialize(std::string_view tag, const LyricsHeader& header, const Sylls& table, int n,
+                     FileEncoding encoding) {
     n = std::clamp(n, 0, kMaxRecords);
+    const bool utf8 = needsUtf8(encoding, tag, header, table, n);
     Serialized out;
     std::size_t estimate =
-        tag.size() + header.Songname.size() + header.CYear.size() + header.Author.size() + header.Writer.size() + 4;
+        tag.size() + header.Songname.size() + header.CYear.size() + header.Author.size() + header.Writer.size() + 7;
     for (int k = 1; k <= n; ++k) {
         estimate += static_cast<std::size_t>(table.textLength(k)) + 10;
     }
     out.bytes.reserve(estimate);
     out.recordEnds.reserve(static_cast<std::size_t>(n));
 
-    out.bytes.append(tag).append(header.Songname).push_back(kFieldSeparator);
-    out.bytes.append(header.CYear).push_back(kFieldSeparator);
-    out.bytes.append(header.Author).push_back(kFieldSeparator);
-    out.bytes.append(header.Writer).push_back(kFieldSeparator);
+    if (utf8) out.bytes.append(kUtf8Mark);
+    for (const std::string_view text : {tag, std::string_view(header.Songname)}) appendText(out.bytes, text, utf8);
+    out.bytes.push_back(kFieldSeparator);
+    for (const std::string* text : {&header.CYear, &header.Author, &header.Writer}) {
+        appendText(out.bytes, *text, utf8);
+        out.bytes.push_back(kFieldSeparator);
+    }
     out.headerEnd = out.bytes.size();
 
     std::string scratch;
     for (int k = 1; k <= n; ++k) {
-        out.bytes.append(textOf(table.TextAt(k), scratch)).push_back(kFieldSeparator);
-        appendTimeField(out.bytes, *table.TimeAt(k));
+        appendText(out.bytes, textOf(table.TextAt(k), scratch), utf8);
+        out.bytes.push_back(kFieldSeparator);
+        appendTimeField(out.bytes, *table.TimeAt(k), utf8);
         out.bytes.push_back(kFieldSeparator);
         out.recordEnds.push_back(out.bytes.size());
     }
@@ -77,6 +128,12 @@ std::string separatorRefusal(const std::string& what) {
 
 bool holdsSeparator(std::string_view text) { return text.find(kFieldSeparator) != std::string_view::npos; }
 
+std::string malformedRefusal(const std::string& what) {
+    return what + " is not valid UTF-8 text, so a lyrics file cannot store it. Nothing was saved.";
+}
+
+bool malformed(std::string_view text) { return firstMalformedUtf8(text) != std::string_view::npos; }
+
 // The first field that cannot be stored, or "" when all can.
 std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n) {
     // Named as the editor's labels name their boxes, which is where the user can change them.
@@ -88,15 +145,24 @@ std::string findRefusal(const LyricsHeader& header, const Sylls& table, int n) {
         if (holdsSeparator(text)) {
             return separatorRefusal(name);
         }
+        if (malformed(text)) {
+            return malformedRefusal(name);
+        }
     }
     for (int k = 1; k <= n; ++k) {
         const SlotValue* text = table.TextAt(k);
         if (text->isText() && holdsSeparator(text->text())) {
             return separatorRefusal("Syllable " + std::to_string(k));
         }
+        if (text->isText() && malformed(text->text())) {
+            return malformedRefusal("Syllable " + std::to_string(k));
+        }
         const SlotValue* time = table.TimeAt(k);
         if (time->isText() && holdsSeparator(time->text())) {
             return separatorRefusal("The time of syllable " + std::to_string(k));
+        }
+        if (time->isText() && malformed(time->text())) {
+            return malformedRefusal("The time of syllable " + std::to_string(k));
         }
     }
     return {};
@@ -136,8 +202,8 @@ std::string formatTimeField(const SlotValue& time) {
     return field;
 }
 
-std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int n) {
-    return serialize(header.Tag, header, table, n).bytes;
+std::string serializeLyrics(const LyricsHeader& header, const Sylls& table, int n, FileEncoding encoding) {
+    return serialize(header.Tag, header, table, n, encoding).bytes;
 }
 
 namespace {
@@ -164,13 +230,13 @@ std::optional<std::string> checkedTag(WriteReport& report, const std::string& au
     }
     std::string tag(kNeutralTag);
     if (!neutral) {
-        Result<std::string> bytes = fromUtf8(lastChars(audioFileName, 3));
-        if (!bytes) {
+        const std::string end = lastChars(audioFileName, 3);
+        if (Result<std::string> bytes = fromUtf8(end); !bytes) {
             refuse(report, "The end of the audio file name cannot be the lyrics file's tag. " + bytes.error() +
                                " Nothing was saved.");
             return std::nullopt;
         }
-        tag = upperCase(*bytes);
+        tag = upperCase(end);
         if (holdsSeparator(tag)) {
             refuse(report, separatorRefusal("The tag, the end of the audio file name,"));
             return std::nullopt;
@@ -192,7 +258,7 @@ WriteReport CheckLyricsWrite(const std::string& audioFileName, bool neutral, con
 }
 
 WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
-                            const LyricsHeader& header, const Sylls& table, int n) {
+                            const LyricsHeader& header, const Sylls& table, int n, FileEncoding encoding) {
     WriteReport report;
     report.fileName = LyricsFileName(audioFileName);
     n = std::max(n, 0);
@@ -200,7 +266,7 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
     if (!tag) return report;
 
     report.fileName = resolveExistingName(report.fileName);
-    const Serialized file = serialize(*tag, header, table, n);
+    const Serialized file = serialize(*tag, header, table, n, encoding);
     const AtomicWriteResult result =
         replaceFileAtomically(finalTarget(report.fileName), file.bytes, options.syncToDisk);
 
@@ -223,8 +289,8 @@ WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audi
 }
 
 WriteReport WriteLyricsFile(const std::string& audioFileName, bool neutral, const LyricsHeader& header,
-                            const Sylls& table, int n) {
-    return WriteLyricsFile(WriteOptions{}, audioFileName, neutral, header, table, n);
+                            const Sylls& table, int n, FileEncoding encoding) {
+    return WriteLyricsFile(WriteOptions{}, audioFileName, neutral, header, table, n, encoding);
 }
 
 }  // namespace syllabeat::lyrics

@@ -66,4 +66,30 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::size_t firstMalformedUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const DecodedChar decoded = decodeUtf8(text, i);
+        if (!decoded.valid) return i;
+        i += decoded.length;
+    }
+    return std::string_view::npos;
+}
+
+std::u32string codePointsOf(std::string_view utf8) {
+    std::u32string points;
+    points.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const DecodedChar decoded = decodeUtf8(utf8, i);
+        points.push_back(decoded.valid ? decoded.codePoint : U'\uFFFD');
+        i += decoded.length;
+    }
+    return points;
+}
+
 }  // namespace syllabeat::lyrics

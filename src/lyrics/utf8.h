@@ -20,4 +20,10 @@ DecodedChar decodeUtf8(std::string_view text, std::size_t at);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The offset of the first byte that does not start a well-formed character, or npos.
+std::size_t firstMalformedUtf8(std::string_view text);
+
+// The code points of UTF-8 text; a malformed byte stands for U+FFFD.
+std::u32string codePointsOf(std::string_view utf8);
+
 }  // namespace syllabeat::lyrics

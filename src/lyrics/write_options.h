@@ -13,6 +13,7 @@ struct WriteOptions {
 };
 
 WriteReport WriteLyricsFile(const WriteOptions& options, const std::string& audioFileName, bool neutral,
-                            const LyricsHeader& header, const Sylls& table, int n);
+                            const LyricsHeader& header, const Sylls& table, int n,
+                            FileEncoding encoding = FileEncoding::Choose);
 
 }  // namespace syllabeat::lyrics

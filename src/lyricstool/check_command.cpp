@@ -67,6 +67,8 @@ int checkCommand(const std::string& file, std::ostream& out, std::ostream& err) 
                            std::to_string(lyrics::kMaxRecords) + " are read, the rest are dropped");
     }
 
+    // Not a problem, but what a user needs to know about a file other programs may read.
+    out << read.fileName << ": Encoding: " << lyrics::encodingName(read.encoding) << '\n';
     for (const std::string& finding : findings) {
         out << read.fileName << ": " << finding << '\n';
     }

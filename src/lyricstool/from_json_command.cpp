@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "lyrics/code_page.h"
 #include "lyrics/lyrics_file.h"
+#include "lyrics/utf8.h"
 #include "lyrics_tool.h"
 #include "read_for_tool.h"
 #include "write_report.h"
@@ -22,8 +23,8 @@ using nlohmann::json;
 struct ShapeError {
     std::string message;
 };
-// A document that cannot become a lyrics file (a character the code page cannot hold, too
-// many records): exit 1, nothing is written.
+// A document that cannot become a lyrics file (malformed text, too many records): exit 1,
+// nothing is written.
 struct CannotSave {
     std::string message;
 };
@@ -39,12 +40,13 @@ std::string stringField(const json& document, const char* key) {
     return it->get<std::string>();
 }
 
+// The document's texts are UTF-8, as the table's are; the parser has refused malformed
+// UTF-8 already, and the writer refuses what no lyrics file can hold.
 std::string bytes(const std::string& utf8, const std::string& where) {
-    lyrics::Result<std::string> bytes = lyrics::fromUtf8(utf8);
-    if (!bytes) {
-        throw CannotSave{where + ": " + bytes.error()};
+    if (lyrics::firstMalformedUtf8(utf8) != std::string::npos) {
+        throw CannotSave{where + ": the text is not valid UTF-8."};
     }
-    return std::move(bytes).value();
+    return utf8;
 }
 
 lyrics::SlotValue timeCell(const json& time, const std::string& where) {

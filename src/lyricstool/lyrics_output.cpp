@@ -56,7 +56,7 @@ WriterInput writerInputFor(const std::string& lyricsFile, const std::optional<st
     }
     std::optional<std::string> tag = tagChars(song.audio);
     if (!tag && !song.header.Tag.empty()) {
-        tag = tagChars(lyrics::toUtf8(song.header.Tag));
+        tag = tagChars(song.header.Tag);
     }
     if (!tag) {
         return WriterInput{lyricsFile, true};

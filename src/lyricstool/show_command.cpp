@@ -31,6 +31,7 @@ int showCommand(const std::string& file, std::ostream& out, std::ostream& err) {
     const lyrics::ReadOutcome& read = loaded->outcome;
     const lyrics::LyricsHeader& header = read.header;
     out << "File:                 " << read.fileName << '\n'
+        << "Encoding:             " << lyrics::encodingName(read.encoding) << '\n'
         << "Tag:                  " << displayed(header.Tag) << '\n'
         << "Song:                 " << displayed(header.Songname) << '\n'
         << "Copyright / Year:     " << displayed(header.CYear) << '\n'

@@ -101,7 +101,8 @@ int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::o
     }
     // The header, its tag included, is written back exactly as it was read.
     const lyrics::AtomicWriteResult written = lyrics::replaceFileAtomically(
-        lyrics::finalTarget(read.fileName), lyrics::serializeLyrics(read.header, *loaded->table, read.records), true);
+        lyrics::finalTarget(read.fileName),
+        lyrics::serializeLyrics(read.header, *loaded->table, read.records, read.encoding), true);
     if (written.failed != lyrics::AtomicWriteResult::Failed::Nothing) {
         err << "syllabeat-lyrics: " << written.message << ' ' << keptAfterFailedSave(read.fileName, false) << '\n';
         return kExitFindings;

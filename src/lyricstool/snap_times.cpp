@@ -6,6 +6,7 @@
 #include "analysis/start_snap.h"
 #include "lyrics/code_page.h"
 #include "lyrics/slot_value.h"
+#include "lyrics/utf8.h"
 
 namespace syllabeat::lyricstool {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr double kEarliestMs = 1;  // 0 would read as "not timed yet"
 
 analysis::FirstSound firstSoundOfSlot(const lyrics::Sylls& table, int slot) {
-    return analysis::firstSoundOf(lyrics::toCodePoints(lyrics::AsText(*table.TextAt(slot))));
+    return analysis::firstSoundOf(lyrics::codePointsOf(lyrics::AsText(*table.TextAt(slot))));
 }
 
 }  // namespace

@@ -7,26 +7,48 @@
 
 namespace syllabeat::lyricstool {
 
-std::string displayed(std::string_view bytes) {
+std::string displayed(std::string_view utf8) {
     std::string out;
-    out.reserve(bytes.size() + 8);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    out.reserve(utf8.size() + 8);
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
         switch (c) {
-        case '\r': out += "\\r"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\\': out += "\\\\"; continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
         default: break;
         }
-        const char16_t unicode = lyrics::unicodeOf(byte);
-        if (lyrics::isControlCharacter(unicode)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        const lyrics::DecodedChar decoded = lyrics::decodeUtf8(utf8, i);
+        if (!decoded.valid || lyrics::isControlCharacter(decoded.codePoint)) {
+            // A control character by its code (U+0080..U+009F as the code page's byte, how a
+            // Windows-1252 file holds it); a byte that is no character by its value.
+            const std::optional<unsigned char> byte =
+                decoded.valid ? lyrics::byteOf(decoded.codePoint) : static_cast<unsigned char>(c);
+            char escaped[16];
+            if (byte) {
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", *byte);
+            } else {
+                std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(decoded.codePoint));
+            }
             out += escaped;
         } else {
-            lyrics::appendUtf8(out, unicode);
+            out.append(utf8.substr(i, decoded.length));
         }
+        i += decoded.length;
     }
     return out;
 }

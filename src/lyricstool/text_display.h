@@ -1,12 +1,12 @@
 #pragma once
-// How the tool shows 8-bit lyrics texts to a person: UTF-8, with line ends and other
-// control characters spelled out (\r, \n, \t, \xNN) and a backslash doubled.
+// How the tool shows the core's UTF-8 lyrics texts to a person: as they are, with line ends
+// and other control characters spelled out (\r, \n, \t, \xNN) and a backslash doubled.
 
 #include <string>
 #include <string_view>
 
 namespace syllabeat::lyricstool {
 
-std::string displayed(std::string_view bytes);
+std::string displayed(std::string_view utf8);
 
 }  // namespace syllabeat::lyricstool

@@ -1,6 +1,6 @@
 #pragma once
-// Lyrics texts are the lyrics file's 8-bit characters; the windows show and take Unicode.
-// These two convert at that edge, for every window.
+// Lyrics texts are UTF-8 in the core, whatever the lyrics file's encoding; the windows show
+// and take QString. These two convert at that edge, for every window.
 
 #include <QString>
 
@@ -11,13 +11,12 @@
 
 namespace syllabeat::ui {
 
-// 8-bit text as the windows show it; never fails. One QChar per byte (every character of
-// the code page lies in the Basic Multilingual Plane), so an offset into the bytes is the
-// same offset into the text.
-QString shownText(std::string_view bytes);
+// Core text as the windows show it; never fails. A character may take several bytes and,
+// outside the Basic Multilingual Plane, two QChars: map offsets with LyricsBox's table.
+QString shownText(std::string_view utf8);
 
-// Text from a box as the table stores it. Fails on the first character the code page
-// cannot hold; the message names it.
+// Text from a box as the table stores it. Fails only on a lone surrogate, which no
+// character is and UTF-8 cannot hold; the message names it. Every script is stored.
 lyrics::Result<std::string> storedText(const QString& text);
 
 }  // namespace syllabeat::ui

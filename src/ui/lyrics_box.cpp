@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lyrics/utf8.h"
 #include "ui/code_page_text.h"
 #include "ui/lyrics_box_accessible.h"
 #include "ui/lyrics_follow.h"
@@ -36,10 +37,22 @@ AccessibilityUpdate setAccessibilityUpdate(AccessibilityUpdate update) {
 std::vector<int> lyricsOffsetTable(std::string_view bytes) {
     std::vector<int> positions(bytes.size() + 1);
     int position = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         positions[i] = position;
-        const bool crOfPair = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
-        if (!crOfPair) ++position;
+        if (byte < 0x80) {
+            const bool crOfPair = byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            if (!crOfPair) ++position;
+            ++i;
+            continue;
+        }
+        // The bytes of one character share its position; the document holds a character
+        // beyond the Basic Multilingual Plane as two QChars, and a malformed byte as one.
+        const lyrics::DecodedChar decoded = lyrics::decodeUtf8(bytes, i);
+        for (std::size_t b = 1; b < decoded.length; ++b) positions[i + b] = position;
+        position += decoded.valid && decoded.codePoint > 0xFFFF ? 2 : 1;
+        i += decoded.length;
     }
     positions[bytes.size()] = position;
     return positions;

@@ -1,8 +1,9 @@
 #pragma once
 // The read-only box that shows a lyrics text and marks the syllable being sung as its
-// selection. It takes the text as the lyrics file's 8-bit characters and selects by offsets
-// into that text, where CR and LF count one each; the document counts a CR LF pair as one
-// position, so a table built once per text maps each offset to its document position.
+// selection. It takes the core's UTF-8 text and selects by byte offsets into it, where CR and
+// LF count one each; the document counts a CR LF pair as one position, a character of several
+// bytes as one (two beyond the Basic Multilingual Plane), so a table built once per text maps
+// each offset to its document position.
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -158,8 +159,9 @@ SungColours defaultSungColours();
 using AccessibilityUpdate = void (*)(QAccessibleEvent*);
 AccessibilityUpdate setAccessibilityUpdate(AccessibilityUpdate update);
 
-// The document position of every offset 0..size of the text: a CR directly followed by LF
-// takes one position for both.
+// The document position of every byte offset 0..size of the UTF-8 text: a CR directly
+// followed by LF takes one position for both, the bytes of one character its one position
+// (two QChars beyond the Basic Multilingual Plane, so the next character is two further).
 std::vector<int> lyricsOffsetTable(std::string_view bytes);
 
 }  // namespace syllabeat::ui

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "editor_fixture.h"
+#include "type_text.h"
 
 namespace syllabeat::testing {
 namespace {
@@ -86,20 +87,39 @@ TEST_F(EditorEntry, AddLeavesTheTimeCellAsItWas) {
     EXPECT_EQ(editor.timeOf(2), SlotValue::fromNumber(777));
 }
 
-TEST_F(EditorEntry, ACharacterTheCodePageCannotHoldIsRefusedAndKeptInTheBox) {
-    window.txtSyll->setText(QStringLiteral("日本"));
+TEST_F(EditorEntry, ASyllableOfAnyScriptIsListedAndStoredAsTyped) {
+    const struct {
+        QString typed;
+        std::string stored;
+    } cases[] = {
+        {QStringLiteral("日本"), "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {QStringLiteral("été€"), "\xC3\xA9t\xC3\xA9\xE2\x82\xAC"},  // the code page's letters too
+        {QStringLiteral("사랑"), "\xEC\x82\xAC\xEB\x9E\x91"},
+    };
+    int slot = 0;
+    for (const auto& c : cases) {
+        ++slot;
+        window.txtSyll->setFocus();
+        typeText(window.txtSyll, c.typed);
+        window.cmdAdd->click();
+        ASSERT_EQ(window.lstSylls->count(), slot);
+        EXPECT_EQ(window.lstSylls->item(slot - 1)->text(), c.typed);
+        EXPECT_EQ(editor.textOf(slot), c.stored);
+    }
+    EXPECT_TRUE(editor.boxes.asked().empty());
+}
+
+TEST_F(EditorEntry, HalfACharacterIsRefusedAndKeptInTheBox) {
+    QString half = QStringLiteral("a");
+    half.append(QChar(0xD83C));  // a lone surrogate: no character, no UTF-8
+    window.txtSyll->setText(half);
     window.cmdAdd->click();
     EXPECT_EQ(window.lstSylls->count(), 0);
-    EXPECT_EQ(window.txtSyll->text(), QStringLiteral("日本"));
+    EXPECT_EQ(window.txtSyll->text(), half);
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
-    EXPECT_EQ(editor.boxes.asked()[0].text,
-              QStringLiteral("The syllable holds \"日\" (U+65E5), which a lyrics file cannot store, so it was not "
-                             "stored; the box keeps what you typed."));
+    EXPECT_TRUE(editor.boxes.asked()[0].text.contains(QStringLiteral("the box keeps what you typed")))
+        << editor.boxes.asked()[0].text.toStdString();
     EXPECT_TRUE(editor.textOf(1).empty());
-    // What the code page holds goes in as its own byte.
-    window.txtSyll->setText(QStringLiteral("été€"));
-    window.cmdAdd->click();
-    EXPECT_EQ(editor.textOf(1), "\xE9t\xE9\x80");
 }
 
 TEST_F(EditorEntry, TheSyllableAfterTheTenThousandthIsRefused) {

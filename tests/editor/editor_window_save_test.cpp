@@ -109,9 +109,9 @@ TEST_F(EditorSave, AFailedSaveShowsOneMessageAndKeepsTheWindowAndItsContents) {
          "Opening the file"},
         {"folder that does not exist", QStringLiteral("/no/such/folder/song.mp3"), QStringLiteral("Sun"), "",
          QStringLiteral("The folder \"/no/such/folder\" does not exist."), "Opening the file"},
-        {"header the code page cannot hold", QStringLiteral("@/song.mp3"), QStringLiteral("S日n"), "",
-         QStringLiteral("The song's name holds \"日\" (U+65E5), which a lyrics file cannot store. Change it and save "
-                        "again."),
+        {"half a character in a header box", QStringLiteral("@/song.mp3"),
+         QStringLiteral("S") + QChar(0xD83C) + QStringLiteral("n"), "",
+         QStringLiteral("The song's name holds U+D83C, which a lyrics file cannot store. Change it and save again."),
          "The song's name holds"},
         {"separator in the song's name", QStringLiteral("@/song.mp3"), QStringLiteral("S\x11n"), "",
          QStringLiteral("The song's name holds the field separator (the character U+0011), which a lyrics file "

@@ -97,22 +97,25 @@ TEST(EditorStartBox, NoQuestionWithAnEmptyBoxOrWhenDoneEndsThePass) {
     EXPECT_EQ(window.passState(), PassState::Finished);
 }
 
-TEST(EditorStartBox, ASyllableThatCannotBeAddedStopsTheStartAndStaysInTheBox) {
+TEST(EditorStartBox, ASyllableOfAnyScriptInTheBoxIsAddedAndTheStartGoesOn) {
     EditorFixture editor;
     editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     QTest::keyClicks(window.txtSyll, QStringLiteral("Hel"));
     QTest::mouseClick(window.cmdAdd, Qt::LeftButton);
-    // A character beyond the code page, typed as an input method would (keyClicks takes ASCII).
+    // A character beyond Windows-1252, typed as an input method would (keyClicks takes ASCII).
     for (const QTest::KeyAction action : {QTest::Press, QTest::Release}) {
         QTest::sendKeyEvent(action, window.txtSyll, Qt::Key_unknown, QStringLiteral("日"), Qt::NoModifier);
     }
     editor.boxes.queue(MessageAnswer::Yes);
+    editor.boxes.queue(MessageAnswer::Ok);
     QTest::mouseClick(window.cmdStart, Qt::LeftButton);
-    ASSERT_EQ(editor.boxes.asked().size(), 2u);
-    EXPECT_EQ(editor.boxes.asked()[1].title, QStringLiteral("Character not supported"));
-    EXPECT_EQ(window.txtSyll->text(), QStringLiteral("日"));
-    EXPECT_EQ(window.lstSylls->count(), 1);
-    EXPECT_EQ(window.passState(), PassState::Ready);
+    ASSERT_EQ(editor.boxes.asked().size(), 2u);  // whether to add it, then the start
+    EXPECT_EQ(editor.boxes.asked()[1].title, QStringLiteral("Start making karaoke of it!"));
+    EXPECT_EQ(window.txtSyll->text(), QString());
+    ASSERT_EQ(window.lstSylls->count(), 2);
+    EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("日"));
+    EXPECT_EQ(editor.textOf(2), "\xE6\x97\xA5");
+    EXPECT_EQ(window.passState(), PassState::Running);
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ TEST(LoadedEntry, ShowsTheWholeMillisecondsOrWhatTheCellHolds) {
         {"text that is no number", SlotValue::fromText("a"), SlotValue::fromText("12x"), QStringLiteral("a\t\t12x ms")},
         {"never timed", SlotValue::fromText("a"), SlotValue(), QStringLiteral("a")},
         {"empty text", SlotValue(), SlotValue::fromNumber(5), QStringLiteral("\t\t5 ms")},
-        {"8-bit text", SlotValue::fromText("\xE9t\xE9"), SlotValue::fromNumber(1), QStringLiteral("été\t\t1 ms")},
+        {"code page letters", SlotValue::fromText("\xC3\xA9t\xC3\xA9"), SlotValue::fromNumber(1),
+         QStringLiteral("été\t\t1 ms")},
+        {"other scripts", SlotValue::fromText("\xE4\xBD\x9C \xD0\xBC\xD0\xB8\xD1\x80"), SlotValue::fromNumber(2),
+         QStringLiteral("作 мир\t\t2 ms")},
     };
     for (const LoadedCase& c : cases) EXPECT_EQ(loadedEntry(c.text, c.time), c.entry) << c.name;
 }

@@ -12,6 +12,7 @@
 
 #include "editor/syllable_dialog.h"
 #include "editor_fixture.h"
+#include "type_text.h"
 #include "ui/twips.h"
 
 namespace syllabeat::testing {
@@ -140,7 +141,7 @@ TEST_F(EditDialog, OkWritesTheEntryAndBothCellsAsTexts) {
     dialog->txtSyllTime->setText(QStringLiteral("1600.5"));
     dialog->cmdOK->click();
     EXPECT_EQ(window.lstSylls->item(1)->text(), QStringLiteral("bé\r\n\t\t1600.5 ms"));
-    EXPECT_EQ(*editor.state.Sylls.TextAt(2), SlotValue::fromText("b\xE9\r\n"));
+    EXPECT_EQ(*editor.state.Sylls.TextAt(2), SlotValue::fromText("b\xC3\xA9\r\n"));
     EXPECT_EQ(editor.timeOf(2), SlotValue::fromText("1600.5"));
     EXPECT_EQ(editor.timeOf(1), SlotValue::fromNumber(1000));
     EXPECT_TRUE(window.isEnabled());
@@ -201,31 +202,19 @@ TEST_F(EditDialog, OpenedOnNoEntryShowsTheFirstAfterAndOkWritesNothing) {
     EXPECT_EQ(editor.textOf(1), "a");
 }
 
-TEST_F(EditDialog, OkRefusesACharacterTheCodePageCannotHold) {
-    const struct {
-        const char* box;
-        QString message;
-    } cases[] = {
-        {"txtSyllText", QStringLiteral("The syllable holds \"😀\" (U+1F600), which a lyrics file cannot store, so it "
-                                       "was not stored; the box keeps what you typed.")},
-        {"txtSyllTime", QStringLiteral("The time holds \"😀\" (U+1F600), which a lyrics file cannot store, so it was "
-                                       "not stored; the box keeps what you typed.")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
-        editor.boxes.clear();
-        fill({QStringLiteral("a\t\t1000 ms")});
-        const std::unique_ptr<SyllableDialog> dialog = openOn(0);
-        QLineEdit* box = dialog->findChild<QLineEdit*>(QLatin1String(c.box));
-        ASSERT_NE(box, nullptr);
-        box->setText(box->text() + QStringLiteral("😀"));
-        dialog->cmdOK->click();
-        EXPECT_TRUE(dialog->isVisible());
-        ASSERT_EQ(editor.boxes.asked().size(), 1u);
-        EXPECT_EQ(editor.boxes.asked()[0].text, c.message);
-        EXPECT_EQ(window.lstSylls->item(0)->text(), QStringLiteral("a\t\t1000 ms"));
-        EXPECT_EQ(editor.textOf(1), "a");
-    }
+TEST_F(EditDialog, OkStoresCharactersOfAnyScript) {
+    fill({QStringLiteral("a\t\t1000 ms")});
+    const std::unique_ptr<SyllableDialog> dialog = openOn(0);
+    dialog->txtSyllText->setFocus();
+    QTest::keyClick(dialog->txtSyllText, Qt::Key_End);
+    // Chinese, an emoji (two QChars) and Russian.
+    typeText(dialog->txtSyllText, QString::fromUtf8("\xE4\xBD\x9C\xF0\x9F\x98\x80\xD0\xBC\xD0\xB8\xD1\x80"));
+    dialog->cmdOK->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(editor.boxes.asked().empty());
+    EXPECT_EQ(window.lstSylls->item(0)->text(),
+              QString::fromUtf8("a\xE4\xBD\x9C\xF0\x9F\x98\x80\xD0\xBC\xD0\xB8\xD1\x80\t\t1000 ms"));
+    EXPECT_EQ(editor.textOf(1), "a\xE4\xBD\x9C\xF0\x9F\x98\x80\xD0\xBC\xD0\xB8\xD1\x80");
 }
 
 TEST_F(EditDialog, ItsControlsStandAtTheirPlaces) {

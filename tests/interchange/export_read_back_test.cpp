@@ -43,10 +43,10 @@ std::vector<Cue> ffmpegCues(const std::string& path) {
 // letters beyond ASCII.
 Song songToExport() {
     Song song;
-    song.header = {"MP3", "Caf\xe9 Song", "2005", "Band", "Me"};
+    song.header = {"MP3", "Caf\xC3\xA9 Song", "2005", "Band", "Me"};
     song.syllables = {
         timedSyllable("Lo", 1003),           timedSyllable("~", 1347),     timedSyllable("ve ", 1688),
-        timedSyllable("you\r\n", 2105),      timedSyllable("Caf", 4446),   timedSyllable("\xe9 ", 4991),
+        timedSyllable("you\r\n", 2105),      timedSyllable("Caf", 4446),   timedSyllable("\xC3\xA9 ", 4991),
         timedSyllable("noir\r\n\r\n", 5504), timedSyllable("Last ", 9996), timedSyllable("line\r\n", 10494)};
     return song;
 }
@@ -107,7 +107,7 @@ TEST(ExportReadBack, OurImportersReadEachExportWithinAMillisecond) {
     ASSERT_EQ(lines->syllables.size(), kLines.size());
     for (std::size_t i = 0; i < kLines.size(); ++i) {
         EXPECT_NEAR(lines->syllables[i].time.number(), writtenTime(kLines[i].timeMs, Format::Lrc), 1.0);
-        EXPECT_TRUE(lyrics::toUtf8(lines->syllables[i].text).starts_with(kLines[i].text));
+        EXPECT_TRUE(lines->syllables[i].text.starts_with(kLines[i].text));
     }
 }
 

@@ -83,7 +83,7 @@ TEST(Export, UltraStarWritesOnlyAYearAsYearAndACopyrightAsAComment) {
         {" 1999 ", "#YEAR:1999\n"},
         {"(c) 2005 Sun Records", "#COMMENT:(c) 2005 Sun Records\n"},
         {"19999", "#COMMENT:19999\n"},
-        {"\xa9 2005", "#COMMENT:\xC2\xA9 2005\n"},
+        {"\xC2\xA9 2005", "#COMMENT:\xC2\xA9 2005\n"},
         {"", ""},
     };
     for (const auto& [cyear, line] : cases) {
@@ -156,7 +156,7 @@ TEST(Export, TypedTimeTextCountsAsItsNumber) {
 TEST(Export, JsonKeepsEveryCellKind) {
     Song song;
     song.syllables = {Syllable{"a", lyrics::SlotValue::fromText("1500")}, Syllable{"b", lyrics::SlotValue()},
-                      timedSyllable("c", 12.5), timedSyllable("\xe9", -3)};
+                      timedSyllable("c", 12.5), timedSyllable("\xC3\xA9", -3)};
     const Result<std::string> json = exportText(song, Format::Json);
     ASSERT_TRUE(json.ok());
     EXPECT_NE(json->find(R"("records":[{"text":"a","time":"1500"},{"text":"b","time":null},)"

@@ -10,7 +10,7 @@ namespace syllabeat::interchange {
 
 void PrintTo(const Syllable& syllable, std::ostream* os) {
     std::string text;
-    for (const char c : lyrics::toUtf8(syllable.text)) {
+    for (const char c : syllable.text) {
         text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
     }
     *os << "{\"" << text << "\", ";

@@ -82,10 +82,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, FromUtf8RefusalTest,
 TEST(CodePageTest, LetterCaseCoversTheCodePageLetters) {
     EXPECT_EQ(upperCase("mp3"), "MP3");
     EXPECT_EQ(upperCase(".au"), ".AU");
-    EXPECT_EQ(upperCase("\xE9\x9A\x9C\x9E\xFF\xDF\xB5\xF7"), "\xC9\x8A\x8C\x8E\x9F\xDF\xB5\xF7");
-    EXPECT_EQ(lowerCase("SBT\xC9\x8A\x8C\x8E\x9F\xD7"), "sbt\xE9\x9A\x9C\x9E\xFF\xD7");
+    // The core's texts are UTF-8: the code page's letters as their characters.
+    EXPECT_EQ(upperCase(toUtf8("\xE9\x9A\x9C\x9E\xFF\xDF\xB5\xF7")), toUtf8("\xC9\x8A\x8C\x8E\x9F\xDF\xB5\xF7"));
+    EXPECT_EQ(lowerCase(toUtf8("SBT\xC9\x8A\x8C\x8E\x9F\xD7")), toUtf8("sbt\xE9\x9A\x9C\x9E\xFF\xD7"));
+    // Other scripts and bytes that are no UTF-8 stay as they are.
+    EXPECT_EQ(upperCase("\xD0\xBC\xD0\xB8\xD1\x80 \xE6\x97\xA5 a\xFF"), "\xD0\xBC\xD0\xB8\xD1\x80 \xE6\x97\xA5 A\xFF");
     for (int b = 0; b < 256; ++b) {
-        const std::string byte(1, static_cast<char>(b));
+        const std::string byte = toUtf8(std::string(1, static_cast<char>(b)));
         const std::string upper = upperCase(byte);
         if (upper != byte) {
             EXPECT_EQ(lowerCase(upper), byte) << b;

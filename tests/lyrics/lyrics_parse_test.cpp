@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "lyrics/code_page.h"
 #include "lyrics/lyrics_file.h"
 #include "test_files.h"
 
@@ -127,8 +128,10 @@ TEST(ParseLyricsTest, AllByteValuesButTheSeparatorSurviveInTexts) {
             expected.push_back(static_cast<char>(b));
         }
     }
-    EXPECT_EQ(outcome.header.Author, "\xE9t\xE9");
-    EXPECT_EQ(table.JoinTexts(outcome.records), expected);
+    // Texts are UTF-8 in the core: each byte as the code page's character.
+    EXPECT_EQ(outcome.header.Author, "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(table.JoinTexts(outcome.records), toUtf8(expected));
+    EXPECT_EQ(outcome.encoding, FileEncoding::Windows1252);
 }
 
 TEST(ParseLyricsTest, SlotsAboveNKeepEarlierContents) {

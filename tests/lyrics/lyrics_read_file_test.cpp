@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AudioCase{"demo.sbt", "MP3", "demo.MP3"}, AudioCase{"demo.sbt", "WAV", "demo.WAV"},
                       AudioCase{"demo.sbt", "sbt", "demo.sbt"},  // the neutral tag is compared exactly
                       AudioCase{"demosbt", ".AU", "demo.AU"},
-                      AudioCase{"demo.sbt", "\xC9T\xC9", "demo.\xC3\x89T\xC3\x89"},  // 8-bit tag, UTF-8 name
+                      AudioCase{"demo.sbt", "\xC3\x89T\xC3\x89", "demo.\xC3\x89T\xC3\x89"},  // a tag beyond ASCII
                       AudioCase{"demo.sbt", "MP", "demo.MP"}));
 
 class LyricsFilesTest : public ::testing::Test {

@@ -34,12 +34,18 @@ const std::set<std::string> kNonCanonical = {
     "exponent_time.sbt",                  // " 8e2 " comes back as " 800 "
     "lowercase_tag.sbt",                  // the writer's tags are upper case
     "separators_only.sbt",                // no tag
+    // The JSON holds no encoding, and a plain save chooses: texts that fit come back 8-bit.
+    "utf8_fits_code_page.sbt",
 };
+
+// Fixtures no reader takes: a UTF-8 file that is not valid UTF-8 (lyrics_encoding_test.cpp).
+const std::set<std::string> kUnreadable = {"utf8_truncated_sequence.sbt"};
 
 std::vector<std::string> allFixtures() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(fixturePath(""))) {
-        names.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        if (kUnreadable.count(name) == 0) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

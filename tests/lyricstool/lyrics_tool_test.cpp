@@ -69,6 +69,7 @@ TEST(ToolTest, ShowPrintsTheHeaderAndANumberedTable) {
     EXPECT_EQ(run.code, kExitOk);
     EXPECT_EQ(run.out, "File:                 " + file +
                            "\n"
+                           "Encoding:             Windows-1252\n"
                            "Tag:                  MP3\n"
                            "Song:                 Sun\n"
                            "Copyright / Year:     2005\n"
@@ -107,7 +108,9 @@ TEST_P(ToolCheckTest, ListsTheProblems) {
         EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
     }
     const std::size_t lines = static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
-    EXPECT_EQ(lines, GetParam().findings.size() + 1) << run.out;  // and a closing line
+    // The encoding first, then the findings and a closing line.
+    EXPECT_EQ(run.out.rfind(fixturePath(GetParam().fixture) + ": Encoding: Windows-1252\n", 0), 0u) << run.out;
+    EXPECT_EQ(lines, GetParam().findings.size() + 2) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +251,7 @@ TEST_P(FromJsonRefusalTest, NamesTheCharacterAndWritesNothing) {
     const TempDir dir;
     nlohmann::json document = {{"audio", dir.file("demo.mp3")}, {"records", GetParam().records}};
     if (*GetParam().header != '\0') {
-        document[GetParam().header] = "Sun \xE6\x97\xA5";
+        document[GetParam().header] = "Sun \x11";
     }
     writeBytes(dir.file("in.json"), document.dump());
     const ToolRun run = runTool({"from-json", dir.file("in.json")});
@@ -261,13 +264,7 @@ TEST_P(FromJsonRefusalTest, NamesTheCharacterAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FromJsonRefusalTest,
-    ::testing::Values(RefusedCase{"RecordText",
-                                  {{{"text", "ok"}, {"time", 1}}, {{"text", "\xE6\x97\xA5"}, {"time", 2}}},
-                                  "",
-                                  {"record 2 text", "U+65E5"}},
-                      RefusedCase{
-                          "RecordTime", {{{"text", "ok"}, {"time", "\xE2\x82\xAD"}}}, "", {"record 1 time", "U+20AD"}},
-                      RefusedCase{"Header", nlohmann::json::array(), "author", {"author", "U+65E5"}},
+    ::testing::Values(RefusedCase{"HeaderSeparator", nlohmann::json::array(), "author", {"artist", "U+0011"}},
                       RefusedCase{"Separator",
                                   {{{"text",
                                      "a\x11"

@@ -282,7 +282,7 @@ TEST_F(PlayerWindowTest, LoadsWriteTheFullScreenBoxEvenWhileItIsHidden) {
 
 TEST_F(PlayerWindowTest, HeaderInTheCodePageShowsAsUnicode) {
     SongFile song;
-    song.songname = "Caf\xE9 \x80";  // é and the euro sign in Windows-1252
+    song.songname = "Caf\xC3\xA9 \xE2\x82\xAC";  // é and the euro sign: the file is Windows-1252
     writeLyrics("demo.sbt", song);
     setFileBox(path("demo.sbt"));
     EXPECT_EQ(window->lblSongname->text(), QString::fromUtf8("Café €"));

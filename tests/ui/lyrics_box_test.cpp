@@ -68,17 +68,37 @@ TEST_F(LyricsBoxTest, SelectsASyllableAfterManyLineBreaksExactly) {
     }
 }
 
-TEST_F(LyricsBoxTest, DocumentCountsEveryByteOfTheCodePageAsTheTableDoes) {
+TEST_F(LyricsBoxTest, DocumentCountsEveryCharacterAsTheTableDoes) {
+    // Every character of the code page (its bytes as UTF-8), line ends, other scripts and a
+    // character beyond the Basic Multilingual Plane, which the document holds as two QChars.
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-    all += "\r\n\r\r\n\n";
+    all = lyrics::toUtf8(all) + "\r\n\r\r\n\n";
     all.push_back('\0');
+    const std::size_t cyrillic = all.size();
+    all += "\xD0\x9C\xD0\xB8\xD1\x80 ";  // "Мир "
+    const std::size_t emoji = all.size();
+    all += "\xF0\x9F\x8E\xA4";  // 🎤
+    const std::size_t chinese = all.size();
+    all += "\xE4\xBD\x9C\xE6\x9B\xB2";  // "作曲"
     box.setLyricsText(all);
     EXPECT_EQ(box.document()->characterCount() - 1, box.documentPosition(box.lyricsLength()));
     EXPECT_EQ(box.lyricsText(), all);  // kept as given, never read back from the document
-    box.setSelectionStart(0x80 - 1);   // the byte 0x80 shows as the euro sign
-    box.setSelectionLength(1);
-    EXPECT_EQ(selected(), QString(QChar(0x20AC)));
+
+    const struct {
+        std::size_t start;
+        std::size_t length;
+        QString shown;
+    } cases[] = {
+        {0x7F, 3, QString(QChar(0x20AC))},  // after the bytes 01..7F, the euro sign's three
+        {cyrillic, 6, QStringLiteral("Мир")}, {emoji, 4, QString::fromUtf8("\xF0\x9F\x8E\xA4")},
+        {chinese, 3, QStringLiteral("作")},   {chinese + 3, 3, QStringLiteral("曲")},
+    };
+    for (const auto& c : cases) {
+        box.setSelectionStart(static_cast<long>(c.start));
+        box.setSelectionLength(static_cast<long>(c.length));
+        EXPECT_EQ(selected(), c.shown) << c.start;
+    }
 }
 
 TEST_F(LyricsBoxTest, StartAloneLeavesACaretAndOffsetsBeyondTheEndStayAtTheEnd) {

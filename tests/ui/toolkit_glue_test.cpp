@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "lyrics/code_page.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/twips.h"
@@ -50,22 +51,29 @@ TEST(FileDialogFilter, EachChoiceMatchesItsExtensionInEitherLetterCase) {
     for (const Case& c : cases) EXPECT_EQ(qtNameFilters(QString::fromLatin1(c.filter)), c.expected) << c.filter;
 }
 
-TEST(CodePageText, ShowsOneCharacterPerByteSoOffsetsAgree) {
-    // CR LF stays two characters; 0x80 is the euro sign, 0x81 (unassigned) its C1 control.
-    EXPECT_EQ(shownText("Hel\r\n\x80\x81\xE4"), QString::fromUtf8("Hel\r\n\u20AC\u0081\u00E4"));
+TEST(CodePageText, ShowsAndStoresEveryScriptAsItIs) {
+    // CR LF stays two characters; the euro sign and a C1 control as a Windows-1252 file gives them.
+    EXPECT_EQ(shownText("Hel\r\n\xE2\x82\xAC\xC2\x81\xC3\xA4"), QString::fromUtf8("Hel\r\n\u20AC\u0081\u00E4"));
     std::string everyByte;
     for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
-    const QString shown = shownText(everyByte);
-    EXPECT_EQ(shown.size(), 256);
-    const syllabeat::lyrics::Result<std::string> stored = storedText(shown);
-    ASSERT_TRUE(stored.ok()) << stored.error();
-    EXPECT_EQ(stored.value(), everyByte);
+    const std::string everyCharacter = syllabeat::lyrics::toUtf8(everyByte);
+    const std::string texts[] = {everyCharacter, "\xD0\x9C\xD0\xB8\xD1\x80",   // Мир
+                                 "\xE4\xBD\x9C\xE6\x9B\xB2 \xF0\x9F\x8E\xA4",  // 作曲 🎤
+                                 "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"};          // שלום
+    for (const std::string& text : texts) {
+        const syllabeat::lyrics::Result<std::string> stored = storedText(shownText(text));
+        ASSERT_TRUE(stored.ok()) << stored.error();
+        EXPECT_EQ(stored.value(), text);
+    }
+    EXPECT_EQ(shownText(everyCharacter).size(), 256);
 }
 
-TEST(CodePageText, RefusesACharacterTheCodePageCannotHoldAndNamesIt) {
-    const syllabeat::lyrics::Result<std::string> stored = storedText(QString::fromUtf8("Sun \u65E5"));
+TEST(CodePageText, RefusesHalfACharacterAndNamesIt) {
+    QString half = QStringLiteral("Sun ");
+    half.append(QChar(0xD83C));  // the first half of 🎤 alone
+    const syllabeat::lyrics::Result<std::string> stored = storedText(half);
     ASSERT_FALSE(stored.ok());
-    EXPECT_NE(stored.error().find("U+65E5"), std::string::npos) << stored.error();
+    EXPECT_NE(stored.error().find("U+D83C"), std::string::npos) << stored.error();
 }
 
 }  // namespace
