@@ -24,7 +24,15 @@ void fill(const WorldSong& song, Sylls& table) {
 
 // The file the writer must give: the mark, then the layout every lyrics file has.
 std::string expectedUtf8File(const WorldSong& song) {
-    std::string bytes = "\xEF\xBB\xBF" "MP3" + song.songname + "\x11" "2024\x11" + song.author + "\x11" "Me\x11";
+    std::string bytes =
+        "\xEF\xBB\xBF"
+        "MP3" +
+        song.songname +
+        "\x11"
+        "2024\x11" +
+        song.author +
+        "\x11"
+        "Me\x11";
     for (std::size_t k = 0; k < song.syllables.size(); ++k) {
         bytes += song.syllables[k] + "\x11 " + std::to_string(static_cast<int>(WorldSong::timeMs(k))) + " \x11";
     }
@@ -65,7 +73,8 @@ TEST(LyricsEncoding, ASongThatFitsWindows1252IsWrittenAsItsReferenceBytes) {
     Sylls table;
     table.SetText(1, SlotValue::fromText("Cr\xC3\xA8"));
     table.SetTime(1, SlotValue::fromNumber(800));
-    table.SetText(2, SlotValue::fromText("me br\xC3\xBBl\xC3\xA9" "e\r\n"));
+    table.SetText(2, SlotValue::fromText("me br\xC3\xBBl\xC3\xA9"
+                                         "e\r\n"));
     table.SetTime(2, SlotValue::fromNumber(950));
     const LyricsHeader header{"MP3", "Caf\xC3\xA9 \xE2\x82\xAC", "2005", "Beyonc\xC3\xA9", "Me"};
     EXPECT_EQ(serializeLyrics(header, table, 2), reference);
@@ -93,15 +102,15 @@ TEST_P(LyricsEncodingRoundTrip, ReSavedUnchangedGivesTheSameBytes) {
     EXPECT_EQ(serializeLyrics(read.header, table, read.records, read.encoding), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, LyricsEncodingRoundTrip,
-    ::testing::Values(RoundTripCase{"all_byte_values.sbt", FileEncoding::Windows1252},  // unassigned and controls
-                      RoundTripCase{"windows_1252_song.sbt", FileEncoding::Windows1252},
-                      RoundTripCase{"utf8_song.sbt", FileEncoding::Utf8},
-                      // a UTF-8 file stays UTF-8 though its texts would fit Windows-1252
-                      RoundTripCase{"utf8_fits_code_page.sbt", FileEncoding::Utf8},
-                      RoundTripCase{"utf8_lookalike_without_mark.sbt", FileEncoding::Windows1252}),
-    [](const auto& param) { return testing::caseName(param.param.fixture); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, LyricsEncodingRoundTrip,
+                         ::testing::Values(RoundTripCase{"all_byte_values.sbt",
+                                                         FileEncoding::Windows1252},  // unassigned and controls
+                                           RoundTripCase{"windows_1252_song.sbt", FileEncoding::Windows1252},
+                                           RoundTripCase{"utf8_song.sbt", FileEncoding::Utf8},
+                                           // a UTF-8 file stays UTF-8 though its texts would fit Windows-1252
+                                           RoundTripCase{"utf8_fits_code_page.sbt", FileEncoding::Utf8},
+                                           RoundTripCase{"utf8_lookalike_without_mark.sbt", FileEncoding::Windows1252}),
+                         [](const auto& param) { return testing::caseName(param.param.fixture); });
 
 TEST(LyricsEncoding, AFileWithoutTheMarkIsWindows1252ThoughItsBytesAreValidUtf8) {
     Sylls table;
@@ -135,9 +144,8 @@ TEST(LyricsEncoding, AUtf8FileWithAMalformedSequenceIsRefusedNamingItsRecordAndL
     table.SetText(1, SlotValue::fromText("kept"));
     const Result<ReadOutcome> read = ReadLyricsFile(dir.file("song.sbt"), ReadMode::Player, table);
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().rfind(dir.file("song.sbt") +
-                                     " is damaged: record 4 (line 3 of the lyrics) is not valid UTF-8.",
-                                 0),
+    EXPECT_EQ(read.error().rfind(
+                  dir.file("song.sbt") + " is damaged: record 4 (line 3 of the lyrics) is not valid UTF-8.", 0),
               0u)
         << read.error();
     EXPECT_EQ(AsText(*table.TextAt(1)), "kept");  // nothing shown as garbage
@@ -158,15 +166,22 @@ TEST_P(MalformedUtf8Test, NamesWhereTheFileIsDamaged) {
     EXPECT_EQ(read.records, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedUtf8Test,
-    ::testing::Values(MalformedCase{"Truncated", "MP3a\x11\x11\x11\x11" "ab\xE4\xBD\x11 1 \x11", "record 1 (line 1 of the lyrics)"},
-                      MalformedCase{"Overlong", "MP3\xC0\xAF\x11", "the tag or the song name"},
-                      MalformedCase{"Surrogate", "MP3\x11\x11\xED\xA0\x80\x11", "the artist"},
-                      MalformedCase{"InATime", "MP3\x11\x11\x11\x11" "a\r\nb\n\x11 1\xFF \x11",
-                                    "the time of record 1 (line 3 of the lyrics)"},
-                      MalformedCase{"CutAtTheEnd", "MP3\x11\x11\x11\x11" "a\x11 1 \x11\xF0\x9F\x8E", "record 2 (line 1 of the lyrics)"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedUtf8Test,
+                         ::testing::Values(MalformedCase{"Truncated",
+                                                         "MP3a\x11\x11\x11\x11"
+                                                         "ab\xE4\xBD\x11 1 \x11",
+                                                         "record 1 (line 1 of the lyrics)"},
+                                           MalformedCase{"Overlong", "MP3\xC0\xAF\x11", "the tag or the song name"},
+                                           MalformedCase{"Surrogate", "MP3\x11\x11\xED\xA0\x80\x11", "the artist"},
+                                           MalformedCase{"InATime",
+                                                         "MP3\x11\x11\x11\x11"
+                                                         "a\r\nb\n\x11 1\xFF \x11",
+                                                         "the time of record 1 (line 3 of the lyrics)"},
+                                           MalformedCase{"CutAtTheEnd",
+                                                         "MP3\x11\x11\x11\x11"
+                                                         "a\x11 1 \x11\xF0\x9F\x8E",
+                                                         "record 2 (line 1 of the lyrics)"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LyricsEncoding, TheWriterRefusesMalformedUtf8Text) {
     const TempDir dir;

@@ -336,3 +336,48 @@ TEST(ToolBinaryTest, RunsFromTheCommandLine) {
 
 }  // namespace
 }  // namespace syllabeat::lyricstool
+
+namespace syllabeat::lyricstool {
+namespace {
+
+TEST(ToolEncodingTest, ShowAndCheckNameTheEncodingOfAUtf8File) {
+    const std::string file = fixturePath("utf8_song.sbt");
+    const ToolRun show = runTool({"show", file});
+    EXPECT_EQ(show.code, kExitOk) << show.err;
+    EXPECT_NE(show.out.find("\nEncoding:             UTF-8\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("Song:                 Калинка\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("     3       1100  ка\\r\\n\n"), std::string::npos) << show.out;
+    const ToolRun check = runTool({"check", file});
+    EXPECT_EQ(check.code, kExitOk) << check.err;
+    EXPECT_EQ(check.out, file + ": Encoding: UTF-8\n" + file + ": no problems found\n");
+}
+
+TEST(ToolEncodingTest, AMalformedUtf8FileIsRefusedWithItsRecordAndLine) {
+    const std::string file = fixturePath("utf8_truncated_sequence.sbt");
+    for (const char* command : {"show", "check", "json"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = runTool({command, file});
+        EXPECT_EQ(run.code, kExitUnreadable);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(file + " is damaged: record 4 (line 3 of the lyrics) is not valid UTF-8."),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+TEST(ToolEncodingTest, FromJsonWritesASongInAnyScriptAsUtf8) {
+    const TempDir dir;
+    const nlohmann::json document = {
+        {"audio", dir.file("song.mp3")},
+        {"songname", "月亮代表我的心"},
+        {"records", {{{"text", "月"}, {"time", 1000}}, {{"text", "亮\r\n"}, {"time", 1400}}}}};
+    writeBytes(dir.file("in.json"), document.dump());
+    const ToolRun run = runTool({"from-json", dir.file("in.json")});
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(readBytes(dir.file("song.sbt")),
+              "\xEF\xBB\xBF"
+              "MP3月亮代表我的心\x11\x11\x11\x11月\x11 1000 \x11亮\r\n\x11 1400 \x11");
+}
+
+}  // namespace
+}  // namespace syllabeat::lyricstool
