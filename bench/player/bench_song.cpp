@@ -52,7 +52,7 @@ void writeWav(const QString& path, double seconds, const std::vector<double>& ti
 
 }  // namespace
 
-BenchSong makeBenchSong(const QString& dir, double seconds, int syllables) {
+BenchSong makeBenchSong(const QString& dir, double seconds, int syllables, BenchScript script) {
     BenchSong song;
     song.audioFile = QDir(dir).filePath(QStringLiteral("bench.wav"));
     lyrics::Sylls table;
@@ -63,7 +63,8 @@ BenchSong makeBenchSong(const QString& dir, double seconds, int syllables) {
         const double wobble = (k % 3 == 0) ? 40.0 : (k % 3 == 1 ? -25.0 : 0.0);
         const double ms = std::floor(k == 1 ? even : even + wobble);
         song.timesMs.push_back(ms);
-        std::string text = (k % 2 == 1) ? "la" : "lu ";
+        std::string text = script == BenchScript::Chinese ? ((k % 2 == 1) ? "\xE6\x9C\x88" : "\xE4\xBA\xAE ")
+                                                          : ((k % 2 == 1) ? "la" : "lu ");
         if (k % 8 == 0) text += "\r\n";
         table.SetText(k, lyrics::SlotValue::fromText(text));
         table.SetTime(k, lyrics::SlotValue::fromNumber(ms));

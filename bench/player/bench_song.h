@@ -14,6 +14,10 @@ struct BenchSong {
 };
 
 // Writes dir/bench.wav (seconds long; none when seconds is 0) and dir/bench.sbt.
-BenchSong makeBenchSong(const QString& dir, double seconds, int syllables);
+// The syllables' script: Latin ("la", "lu ") gives an 8-bit file, Chinese ("月", "亮 ") a
+// UTF-8 one of three bytes a character.
+enum class BenchScript { Latin, Chinese };
+
+BenchSong makeBenchSong(const QString& dir, double seconds, int syllables, BenchScript script = BenchScript::Latin);
 
 }  // namespace syllabeat::bench

@@ -6,8 +6,9 @@
 #   3. the whole process's CPU while the sung colour moves, in the player window and in full
 #      screen at 1920x1080 (the median of 5 runs of SECONDS_PER_RATE / 2 seconds, and the UI
 #      thread's share), and the UI thread's CPU for one frame of the colour,
-#   4. start-up to the first shown window with a 10,000-syllable file on the command line
-#      (the median of 7 warm runs, after 2 that warm the caches).
+#   4. start-up to the first shown window with a 10,000-syllable file on the command line, a
+#      Latin (8-bit) one and a Chinese (UTF-8) one (the median of 7 warm runs, after 2 that warm
+#      the caches).
 #
 #   bench/player/run.sh BUILD_DIR [SECONDS_PER_RATE]
 set -euo pipefail
@@ -29,7 +30,6 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$bin/player_colour_
 echo "== start-up to the first shown window, 10,000 syllables"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-song=$("$bin/player_make_bench_song" "$work" 0 10000)
 cat > "$work/startup.sh" <<'INNER'
 set -euo pipefail
 probe=$1; song=$2
@@ -39,7 +39,11 @@ for run in $(seq 1 9); do
   echo $(( (shown - start) / 1000 ))
 done
 INNER
-times=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/startup.sh" "$bin/player_startup_probe" "$song" | tail -n 7 | sort -n)
-median=$(echo "$times" | sed -n 4p)
-echo "start-up (µs, warm runs, sorted): $(echo $times)"
-echo "start-up median: $((median / 1000)).$(( (median % 1000) / 100 )) ms"
+for script in latin chinese; do
+  mkdir -p "$work/$script"
+  song=$("$bin/player_make_bench_song" "$work/$script" 0 10000 "$script")
+  times=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/startup.sh" "$bin/player_startup_probe" "$song" | tail -n 7 | sort -n)
+  median=$(echo "$times" | sed -n 4p)
+  echo "start-up, $script (µs, warm runs, sorted): $(echo $times)"
+  echo "start-up median, $script: $((median / 1000)).$(( (median % 1000) / 100 )) ms"
+done

@@ -52,7 +52,10 @@ TEST_P(EditorScriptsTest, ASongTypedTimedAndSavedIsWrittenAsUtf8) {
     EXPECT_FALSE(window.isVisible());
 
     const std::string bytes = editor.readFile(QStringLiteral("song.sbt"));
-    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF" "MP3")) << bytes;
+    EXPECT_TRUE(
+        bytes.starts_with("\xEF\xBB\xBF"
+                          "MP3"))
+        << bytes;
     lyrics::Sylls table;
     const lyrics::ReadOutcome read = lyrics::parseLyrics(bytes, table);
     EXPECT_EQ(read.encoding, lyrics::FileEncoding::Utf8);

@@ -21,10 +21,9 @@ protected:
             table.SetText(static_cast<int>(k + 1), lyrics::SlotValue::fromText(song.syllables[k]));
             table.SetTime(static_cast<int>(k + 1), lyrics::SlotValue::fromNumber(WorldSong::timeMs(k)));
         }
-        const lyrics::WriteReport report =
-            lyrics::WriteLyricsFile(path(QStringLiteral("song.mp3")).toStdString(), false,
-                                    {"", song.songname, "2024", song.author, "Me"}, table,
-                                    static_cast<int>(song.syllables.size()));
+        const lyrics::WriteReport report = lyrics::WriteLyricsFile(
+            path(QStringLiteral("song.mp3")).toStdString(), false, {"", song.songname, "2024", song.author, "Me"},
+            table, static_cast<int>(song.syllables.size()));
         EXPECT_TRUE(report.ok());
         return QString::fromStdString(report.fileName);
     }
@@ -64,8 +63,8 @@ TEST_P(PlayerScriptsTest, TheBoxShowsTheSongAndSelectsEachSyllable) {
         // Between this syllable's time and the next one's, with the box's lead.
         player.setClock((WorldSong::timeMs(k) - 150.0) / 1000.0);
         const long length = static_cast<long>(syllable.size());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return box.selectionStart() == start && box.selectionLength() == length; }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return box.selectionStart() == start && box.selectionLength() == length; }, 2000));
         EXPECT_EQ(box.textCursor().selectedText(), asDocument(syllable));
         start += length;
     }
