@@ -1,7 +1,9 @@
 #include "editor_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -33,6 +35,7 @@
 #include "syllable_dialog.h"
 #include "syllable_keys.h"
 #include "syllable_range.h"
+#include "syllable_split.h"
 #include "tap_calibration_dialog.h"
 #include "time_nudge.h"
 #include "time_shift.h"
@@ -227,21 +230,34 @@ void EditorWindow::selectEntry(int index) {
     lstSylls->scrollToItem(lstSylls->item(index));
 }
 
-bool EditorWindow::add(const QString& suffix) {
-    const QString syllable = syllableFromBox(txtSyll->text() + suffix);
-    const int n = lstSylls->count() + 1;
-    if (n > lyrics::kMaxRecords) {
+bool EditorWindow::add() { return addSyllables({syllableFromBox(txtSyll->text())}); }
+
+bool EditorWindow::addByKey(SyllableKey key) {
+    // A line of Chinese or Japanese becomes a syllable per character.
+    return addSyllables(syllablesOf(syllableFromBox(txtSyll->text() + suffixFor(key))));
+}
+
+bool EditorWindow::addSyllables(const QStringList& syllables) {
+    // Nothing is added unless all of them can be.
+    const int first = lstSylls->count() + 1;
+    if (first + syllables.size() - 1 > lyrics::kMaxRecords) {
         m_boxes.ask(this, messages::tableFull(lyrics::kMaxRecords));
         return false;
     }
-    lyrics::Result<std::string> bytes = ui::storedText(syllable);
-    if (!bytes) {
-        const QString character = refusedCharacter(syllable).value_or(QString::fromStdString(bytes.error()));
-        m_boxes.ask(this, messages::characterRefused(QStringLiteral("The syllable"), character));
-        return false;
+    std::vector<std::string> stored;
+    for (const QString& syllable : syllables) {
+        lyrics::Result<std::string> bytes = ui::storedText(syllable);
+        if (!bytes) {
+            const QString character = refusedCharacter(syllable).value_or(QString::fromStdString(bytes.error()));
+            m_boxes.ask(this, messages::characterRefused(QStringLiteral("The syllable"), character));
+            return false;
+        }
+        stored.push_back(std::move(bytes).value());
     }
-    appendEntry(*lstSylls, syllable);
-    m_state.Sylls.SetText(n, lyrics::SlotValue::fromText(std::move(bytes).value()));
+    for (qsizetype k = 0; k < syllables.size(); ++k) {
+        appendEntry(*lstSylls, syllables[k]);
+        m_state.Sylls.SetText(first + static_cast<int>(k), lyrics::SlotValue::fromText(std::move(stored[k])));
+    }
     // The key that ended the syllable never reaches the box (its event is taken), so there
     // is no character of it to wait for before emptying the box.
     txtSyll->clear();
@@ -665,10 +681,12 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
         const SyllableKey key = syllableKeyOf(static_cast<const QKeyEvent&>(*event));
         if (key == SyllableKey::Enter && defaultButton() != nullptr) return false;  // the dialog presses it
         if (key != SyllableKey::Other) {
-            add(suffixFor(key));
+            addByKey(key);
             return true;
         }
     }
+    if (watched == txtSyll && event->type() == QEvent::InputMethod)
+        return takeCommit(static_cast<QInputMethodEvent&>(*event));
     if (watched == lstSylls && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (key.key() == Qt::Key_Delete) {
@@ -705,6 +723,22 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &EditorWindow::editSelected, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool EditorWindow::takeCommit(const QInputMethodEvent& event) {
+    const QList<CommitStep> steps = commitSteps(event.commitString());
+    if (steps.size() == 1) return false;  // no syllable key in it: the box inserts it
+    // Each piece goes to the box as a commit of its own, then its key ends the syllable as typed.
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const bool last = i + 1 == steps.size();
+        QInputMethodEvent piece(last ? event.preeditString() : QString(),
+                                last ? event.attributes() : QList<QInputMethodEvent::Attribute>());
+        piece.setCommitString(steps[i].text, i == 0 ? event.replacementStart() : 0,
+                              i == 0 ? event.replacementLength() : 0);
+        QCoreApplication::sendEvent(txtSyll, &piece);
+        if (!last) addByKey(steps[i].key);
+    }
+    return true;
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "press_history.h"
 #include "save_report.h"
 #include "song_snapshot.h"
+#include "syllable_keys.h"
 #include "syllable_preview.h"
 #include "timing_pass.h"
 
 class QCheckBox;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QListWidget;
@@ -87,7 +90,10 @@ public:
 
     // The commands, as the buttons and keys run them.
     // False when the syllable could not be added (the box keeps it, a message says why).
-    bool add(const QString& suffix = {});
+    // Add takes the box as it stands; a syllable key (Space, -, Enter) ends the box's text
+    // with its suffix and splits a line of Chinese or Japanese into a syllable per character.
+    bool add();
+    bool addByKey(SyllableKey key);
     void deleteSelected();
     void clearAll();
     void browse();
@@ -137,6 +143,9 @@ protected:
 private:
     void buildControls();
     void wireEvents();
+    bool addSyllables(const QStringList& syllables);
+    // An input method's commit into the syllable box, its syllable keys handled as typed ones.
+    bool takeCommit(const QInputMethodEvent& event);
     void load(const QString& playerFileText);
     // Offers the lyrics of another karaoke tool that lie beside the audio file in txtFile.
     void offerImport();

@@ -106,14 +106,22 @@ void EditorWindow::buildControls() {
         textBox(frame, "txtWriter", QStringLiteral("Edited / entered by"), ui::twipsRect(2160, 2280, 3735, 285));
     editorLabel->setBuddy(txtWriter);
 
-    helpLabel(this, "Step2",
-              QStringLiteral("Step 2: Please enter the lyrics syllable by syllable, clicking ADD after each one. "
-                             "Alternatively, use SPACE for 'next syllable and next word', - (minus) for 'next "
-                             "syllable only', or ENTER for 'next syllable, next word and next line' (marked with two "
-                             "black bars). When you're ready, click on START. To edit, double-click a syllable."),
-              ui::twipsRect(120, 2745, 5955, 855));
+    QLabel* step2 = helpLabel(
+        this, "Step2",
+        QStringLiteral("Step 2: Please enter the lyrics syllable by syllable, clicking ADD after each one. "
+                       "Alternatively, use SPACE for 'next syllable and next word', - (minus) for 'next "
+                       "syllable only', or ENTER for 'next syllable, next word and next line' (marked with two "
+                       "black bars). When you're ready, click on START. To edit, double-click a syllable."),
+        ui::twipsRect(120, 2745, 5955, 855));
 
     txtSyll = textBox(this, "txtSyll", QStringLiteral("Syllable"), ui::twipsRect(120, 3600, 5175, 350));
+    // The caption fills its place; how to time scripts written without spaces goes in a tool tip.
+    const QString unspacedHint = QStringLiteral(
+        "Chinese and Japanese: paste or type a whole line and press ENTER (or SPACE, or -). Each character "
+        "becomes a syllable (a small ya, yu or yo stays with the kana before it), punctuation joins the syllable "
+        "before it, and words in Latin letters or digits stay whole. ADD keeps the box as one syllable.");
+    step2->setToolTip(unspacedHint);
+    txtSyll->setToolTip(unspacedHint);
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"), QStringLiteral("Add"), ui::twipsRect(5280, 3600, 855, 350));
 
     lstSylls = new QListWidget(this);

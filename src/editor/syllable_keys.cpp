@@ -34,4 +34,26 @@ QString suffixFor(SyllableKey key) {
     return {};
 }
 
+QList<CommitStep> commitSteps(const QString& commit) {
+    QList<CommitStep> steps(1);
+    for (qsizetype i = 0; i < commit.size(); ++i) {
+        const QChar c = commit.at(i);
+        SyllableKey key = SyllableKey::Other;
+        if (c == QLatin1Char(' '))
+            key = SyllableKey::Space;
+        else if (c == QLatin1Char('-'))
+            key = SyllableKey::Dash;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            key = SyllableKey::Enter;
+        if (key == SyllableKey::Other) {
+            steps.last().text.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\r') && commit.mid(i + 1, 1) == QLatin1String("\n")) ++i;
+        steps.last().key = key;
+        steps.append(CommitStep{});
+    }
+    return steps;
+}
+
 }  // namespace syllabeat::editor

@@ -2,6 +2,7 @@
 // How the syllable box turns keys into syllables: Space ends a syllable and a word, "-" a
 // syllable inside a word, Enter a syllable, a word and a line.
 
+#include <QList>
 #include <QString>
 
 class QKeyEvent;
@@ -27,5 +28,18 @@ QString syllableFromBox(const QString& boxText);
 
 // What a key appends to the box before Add.
 QString suffixFor(SyllableKey key);
+
+// A piece of an input method's commit string: the text the box takes, then the syllable key
+// that follows it (Other for the last piece, which no key follows).
+struct CommitStep {
+    QString text;
+    SyllableKey key = SyllableKey::Other;
+    bool operator==(const CommitStep&) const = default;
+};
+
+// A commit string cut where it holds the characters of the syllable keys (" ", "-", a line
+// break: CR LF, CR or LF), so it ends syllables as the same characters typed would. One step
+// when it holds none.
+QList<CommitStep> commitSteps(const QString& commit);
 
 }  // namespace syllabeat::editor

@@ -47,5 +47,24 @@ TEST(SyllableKeyOf, ReadsTheKeyWhateverTheModifiers) {
     }
 }
 
+TEST(CommitSteps, CutsACommitWhereItHoldsTheSyllableKeys) {
+    using K = SyllableKey;
+    const struct {
+        QString commit;
+        QList<CommitStep> steps;
+    } cases[] = {
+        {QStringLiteral("さくら"), {{QStringLiteral("さくら"), K::Other}}},
+        {QString(), {{QString(), K::Other}}},
+        {QStringLiteral("ab cd"), {{QStringLiteral("ab"), K::Space}, {QStringLiteral("cd"), K::Other}}},
+        {QStringLiteral("Hel-lo"), {{QStringLiteral("Hel"), K::Dash}, {QStringLiteral("lo"), K::Other}}},
+        {QStringLiteral("夜\r\n空\n"),
+         {{QStringLiteral("夜"), K::Enter}, {QStringLiteral("空"), K::Enter}, {QString(), K::Other}}},
+        {QStringLiteral("a\rb"), {{QStringLiteral("a"), K::Enter}, {QStringLiteral("b"), K::Other}}},
+        // Only the characters the keys type: an ideographic space and a long dash are text.
+        {QStringLiteral("あ\u3000い\u2014"), {{QStringLiteral("あ\u3000い\u2014"), K::Other}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commitSteps(c.commit), c.steps) << c.commit.toStdString();
+}
+
 }  // namespace
 }  // namespace syllabeat::editor
