@@ -92,8 +92,10 @@ QStringList syllablesOf(const QString& text) {
             }
             break;
         case Kind::Spaced:
-            if (open == Open::Run && lead.isEmpty()) syllables.last() += cluster;
-            else begin(cluster, Open::Run);
+            if (open == Open::Run && lead.isEmpty())
+                syllables.last() += cluster;
+            else
+                begin(cluster, Open::Run);
             break;
         case Kind::Opening: lead += cluster; break;
         case Kind::Trailing:
@@ -109,8 +111,10 @@ QStringList syllablesOf(const QString& text) {
         }
     }
     if (!lead.isEmpty()) {
-        if (syllables.isEmpty()) syllables.append(lead);
-        else syllables.last() += lead;
+        if (syllables.isEmpty())
+            syllables.append(lead);
+        else
+            syllables.last() += lead;
     }
     return syllables;
 }

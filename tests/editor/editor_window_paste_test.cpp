@@ -139,7 +139,7 @@ TEST_F(EditorPaste, PastedLinesAreTimedAndSavedAsUtf8) {
         QTest::keyClick(window.txtSyll, Qt::Key_Return);
     }
     const std::vector<std::string> syllables = {"さ", "く", "ら、", "か\u3099", "ぜ\r\n",
-                                                "我", "爱", "John", "で", "す。\r\n"};
+                                                "我", "爱", "John", "で",       "す。\r\n"};
     ASSERT_EQ(window.lstSylls->count(), static_cast<int>(syllables.size()));
 
     editor.boxes.queue(ui::MessageAnswer::Ok);
