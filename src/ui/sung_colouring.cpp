@@ -1,6 +1,8 @@
 #include "sung_colouring.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -21,14 +23,52 @@ QTextLayout* laidOut(const QTextBlock& block) {
     return block.layout();
 }
 
-// One line's share of the text being sung, in the block layout's x.
+// One grapheme cluster of the text being sung, in the block layout's x.
+struct Cluster {
+    double left;
+    double right;
+    bool rightToLeft;
+};
+
+// One line's share of the text being sung: its clusters in reading order.
 struct Piece {
     int blockNumber;
     int line;
-    double x;
-    double width;
+    std::vector<Cluster> clusters;
+    double width = 0;
     double fill = 0;  // how much of it is sung
 };
+
+// Where a line shows the characters [from, to) of its block. The glyph runs hold each
+// character's place whatever the direction of its run; the cursor's x is ambiguous where two
+// directions meet, so it is asked only for text without glyphs.
+Cluster placeOf(const QTextLine& line, int from, int to) {
+    Cluster place{kWhole, kNone, false};
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+        const QRectF bounds = run.boundingRect();
+        place.left = std::min(place.left, bounds.left());
+        place.right = std::max(place.right, bounds.right());
+        place.rightToLeft = run.isRightToLeft();
+    }
+    if (place.left > place.right) {
+        const double a = line.cursorToX(from);
+        const double b = line.cursorToX(to);
+        place = {std::min(a, b), std::max(a, b), b < a};
+    }
+    return place;
+}
+
+// The places of the line's characters [from, to), one run of a direction each: the pixels
+// they cover, which for a line of mixed directions need not be side by side.
+std::vector<Cluster> placesOf(const QTextLine& line, int from, int to) {
+    std::vector<Cluster> places;
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+        const QRectF bounds = run.boundingRect();
+        places.push_back({bounds.left(), bounds.right(), run.isRightToLeft()});
+    }
+    if (places.empty() && from < to) places.push_back(placeOf(line, from, to));
+    return places;
+}
 
 std::vector<Piece> piecesOf(const QTextDocument& document, int start, int end) {
     std::vector<Piece> pieces;
@@ -36,16 +76,27 @@ std::vector<Piece> piecesOf(const QTextDocument& document, int start, int end) {
     for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
         const QTextLayout* layout = laidOut(block);
+        // A wipe edge never falls inside a cluster's characters: an accent is drawn with its
+        // letter, a conjunct or an emoji sequence whole, so the fill steps over clusters and
+        // clips one only at an x between its edges.
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, block.text());
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const int lineStart = block.position() + line.textStart();
             const int lineEnd = lineStart + line.textLength();
-            const int from = std::max(start, lineStart);
-            const int to = std::min(end, lineEnd);
+            const int from = std::max(start, lineStart) - block.position();
+            const int to = std::min(end, lineEnd) - block.position();
             if (from >= to) continue;
-            const double x = line.cursorToX(from - block.position());
-            const double right = line.cursorToX(to - block.position());
-            pieces.push_back({block.blockNumber(), i, std::min(x, right), std::abs(right - x)});
+            Piece piece{block.blockNumber(), i, {}};
+            clusters.setPosition(from);
+            for (int at = from; at < to;) {
+                const int next = clusters.toNextBoundary();
+                const int until = next < 0 ? to : std::min(next, to);
+                piece.clusters.push_back(placeOf(line, at, until));
+                piece.width += piece.clusters.back().right - piece.clusters.back().left;
+                at = until;
+            }
+            pieces.push_back(std::move(piece));
         }
     }
     return pieces;
@@ -68,17 +119,48 @@ std::vector<Piece> filledPieces(const QTextDocument& document, const SungSpan& s
     return filled(piecesOf(document, sung.start, sung.end), sung.fraction);
 }
 
-// How far from the left the line is sung, in the block layout's x: kWhole, kNone or an x.
-double sungExtent(const QTextBlock& block, int lineIndex, const QTextLine& line, const SungSpan& sung,
-                  const std::vector<Piece>& pieces) {
+// A stretch of a line's x that is sung, in the block layout's x (kNone and kWhole reach the
+// view's edges).
+struct Stretch {
+    double left;
+    double right;
+};
+
+// The sung part of a piece: its clusters in reading order, each filled from the edge its
+// text starts at, the right one for right-to-left text.
+void addFill(const Piece& piece, std::vector<Stretch>& stretches) {
+    double left = piece.fill;
+    for (const Cluster& c : piece.clusters) {
+        if (left <= 0) break;
+        const double fill = std::min(left, c.right - c.left);
+        left -= fill;
+        stretches.push_back(c.rightToLeft ? Stretch{c.right - fill, c.right} : Stretch{c.left, c.left + fill});
+    }
+}
+
+// What of the line is sung, in the block layout's x. A stretch that reaches an end of the
+// line's text goes on to the view's edge, as the whole line's does, so that a glyph reaching
+// past its advance is never cut there.
+std::vector<Stretch> sungStretches(const QTextBlock& block, int lineIndex, const QTextLine& line, const SungSpan& sung,
+                                   const std::vector<Piece>& pieces) {
     const int lineStart = block.position() + line.textStart();
     const int lineEnd = lineStart + line.textLength();
-    if (lineStart < sung.start && lineEnd <= sung.start) return kWhole;
-    for (const Piece& p : pieces) {
-        if (p.blockNumber == block.blockNumber() && p.line == lineIndex) return p.x + p.fill;
+    if (lineStart < sung.start && lineEnd <= sung.start) return {{kNone, kWhole}};
+    std::vector<Stretch> stretches;
+    if (lineStart < sung.start && sung.start < lineEnd) {
+        for (const Cluster& c : placesOf(line, line.textStart(), sung.start - block.position()))
+            stretches.push_back({c.left, c.right});
     }
-    if (lineStart < sung.start && sung.start < lineEnd) return line.cursorToX(sung.start - block.position());
-    return kNone;
+    for (const Piece& p : pieces) {
+        if (p.blockNumber == block.blockNumber() && p.line == lineIndex) addFill(p, stretches);
+    }
+    if (stretches.empty()) return stretches;
+    const QRectF text = line.naturalTextRect();
+    for (Stretch& s : stretches) {
+        if (s.left <= text.left() + 0.5) s.left = kNone;
+        if (s.right >= text.right() - 0.5) s.right = kWhole;
+    }
+    return stretches;
 }
 
 // Calls visit(block, layout origin) for each visible block the viewport reaches, from the
@@ -105,38 +187,32 @@ void forEachVisibleLine(const VisibleBlocks& view, Visit&& visit) {
     });
 }
 
-// The line's pixel rows, and its extent as a viewport column (the first column not sung).
-struct LineSpan {
-    int top;
-    int bottom;  // exclusive
-    int sungTo;
-};
-
-LineSpan lineSpan(const VisibleBlocks& view, const QPointF& origin, const QTextLine& line, double extent) {
-    LineSpan span;
-    span.top = static_cast<int>(std::lround(origin.y() + line.y()));
-    span.bottom = static_cast<int>(std::lround(origin.y() + line.y() + line.height()));
+// The viewport column of a layout x, whole pixels within the viewport.
+int columnOf(const VisibleBlocks& view, const QPointF& origin, double x) {
     const int left = view.viewport.left();
     const int right = view.viewport.right() + 1;
-    if (extent == kNone)
-        span.sungTo = left;
-    else if (extent == kWhole)
-        span.sungTo = right;
-    else
-        span.sungTo = std::clamp(static_cast<int>(std::lround(origin.x() + extent)), left, right);
-    return span;
+    if (x == kNone) return left;
+    if (x == kWhole) return right;
+    return std::clamp(static_cast<int>(std::lround(origin.x() + x)), left, right);
 }
 
-// The pixels of a line whose colour differs between two sung extents of it (empty when none).
-QRect changedStrip(const LineSpan& was, const LineSpan& now) {
-    const int from = std::min(was.sungTo, now.sungTo);
-    const int to = std::max(was.sungTo, now.sungTo);
-    return QRect(from, now.top, to - from, now.bottom - now.top);
+// The line's sung pixels.
+QRegion lineRegion(const VisibleBlocks& view, const QPointF& origin, const QTextLine& line,
+                   const std::vector<Stretch>& stretches) {
+    QRegion region;
+    const int top = static_cast<int>(std::lround(origin.y() + line.y()));
+    const int bottom = static_cast<int>(std::lround(origin.y() + line.y() + line.height()));
+    for (const Stretch& s : stretches) {
+        const int from = columnOf(view, origin, s.left);
+        const int to = columnOf(view, origin, s.right);
+        if (to > from) region += QRect(from, top, to - from, bottom - top);
+    }
+    return region;
 }
 
-// The sung part of a line, from the view's left edge (empty when nothing of it is sung).
-QRect sungRow(const LineSpan& span, int left) {
-    return QRect(left, span.top, std::max(0, span.sungTo - left), span.bottom - span.top);
+QRegion lineSungRegion(const VisibleBlocks& view, const QTextBlock& block, const QPointF& origin, int lineIndex,
+                       const QTextLine& line, const SungSpan& sung, const std::vector<Piece>& pieces) {
+    return lineRegion(view, origin, line, sungStretches(block, lineIndex, line, sung, pieces));
 }
 
 double luminance(const QColor& colour) {
@@ -144,19 +220,19 @@ double luminance(const QColor& colour) {
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
-// The strips of the span's own lines between two fills of the same span: all that changes
-// while one syllable fills, found without visiting the other lines.
-QRegion fillChange(const VisibleBlocks& view, const std::vector<Piece>& before, const std::vector<Piece>& after) {
+// The pixels of the span's own lines that change between two fills of the same span: all
+// that changes while one syllable fills, found without visiting the other lines.
+QRegion fillChange(const VisibleBlocks& view, const SungSpan& before, const SungSpan& after,
+                   const std::vector<Piece>& piecesBefore, const std::vector<Piece>& piecesAfter) {
     QRegion changed;
-    if (after.empty()) return changed;
-    forEachVisibleBlock(view, after.back().blockNumber, [&](const QTextBlock& block, const QPointF& origin) {
+    if (piecesAfter.empty()) return changed;
+    forEachVisibleBlock(view, piecesAfter.back().blockNumber, [&](const QTextBlock& block, const QPointF& origin) {
         const QTextLayout* layout = block.layout();
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            if (after[i].blockNumber != block.blockNumber() || after[i].line >= layout->lineCount()) continue;
-            const QTextLine line = layout->lineAt(after[i].line);
-            const LineSpan was = lineSpan(view, origin, line, before[i].x + before[i].fill);
-            const LineSpan now = lineSpan(view, origin, line, after[i].x + after[i].fill);
-            changed += changedStrip(was, now);
+        for (const Piece& piece : piecesAfter) {
+            if (piece.blockNumber != block.blockNumber() || piece.line >= layout->lineCount()) continue;
+            const QTextLine line = layout->lineAt(piece.line);
+            changed += lineSungRegion(view, block, origin, piece.line, line, before, piecesBefore) ^
+                       lineSungRegion(view, block, origin, piece.line, line, after, piecesAfter);
         }
     });
     return changed & view.viewport;
@@ -170,14 +246,13 @@ QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const Sung
     const QTextDocument& document = *view.first.document();
     if (before.start == after.start && before.end == after.end) {
         const std::vector<Piece> pieces = piecesOf(document, after.start, after.end);
-        return fillChange(view, filled(pieces, before.fraction), filled(pieces, after.fraction));
+        return fillChange(view, before, after, filled(pieces, before.fraction), filled(pieces, after.fraction));
     }
     const std::vector<Piece> piecesBefore = filledPieces(document, before);
     const std::vector<Piece> piecesAfter = filledPieces(document, after);
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
-        const LineSpan was = lineSpan(view, origin, line, sungExtent(block, i, line, before, piecesBefore));
-        const LineSpan now = lineSpan(view, origin, line, sungExtent(block, i, line, after, piecesAfter));
-        changed += changedStrip(was, now);
+        changed += lineSungRegion(view, block, origin, i, line, before, piecesBefore) ^
+                   lineSungRegion(view, block, origin, i, line, after, piecesAfter);
     });
     return changed & view.viewport;
 }
@@ -186,10 +261,8 @@ QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung) {
     QRegion area;
     if (!view.first.isValid()) return area;
     const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung);
-    const int left = view.viewport.left();
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
-        const LineSpan span = lineSpan(view, origin, line, sungExtent(block, i, line, sung, pieces));
-        area += sungRow(span, left);
+        area += lineSungRegion(view, block, origin, i, line, sung, pieces);
     });
     return area & view.viewport;
 }
@@ -201,13 +274,9 @@ QRegion blockSungRegion(const VisibleBlocks& view, const QTextBlock& block, cons
                         const SungSpan& sung, const std::vector<Piece>& pieces) {
     const QTextLayout* layout = block.layout();
     const QPointF layoutOrigin = blockOrigin + layout->position();
-    const int left = view.viewport.left();
     QRegion region;
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const LineSpan span = lineSpan(view, layoutOrigin, line, sungExtent(block, i, line, sung, pieces));
-        region += sungRow(span, left);
-    }
+    for (int i = 0; i < layout->lineCount(); ++i)
+        region += lineSungRegion(view, block, layoutOrigin, i, layout->lineAt(i), sung, pieces);
     return region;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Sung colouring over a plain text view: the text already sung is drawn again in a second
 // colour over what the view has painted, and the syllable being sung is split at a vertical
-// line that moves across it from left to right, the way karaoke subtitles fill a syllable.
+// line that moves across it the way its text reads (from the right in Hebrew or Arabic), the
+// way karaoke subtitles fill a syllable. A line of mixed directions fills its characters in
+// reading order, wherever the bidirectional layout puts them; the edge steps over grapheme
+// clusters and clips one only at an x between its edges, never between its characters.
 // Only the viewport's pixels change; the document's formats never do (changing them would lay
-// the text out again at every frame). On each line the sung part is everything left of one
-// x, whole pixels, so that the pixels that change between two frames are one strip per line.
+// the text out again at every frame). The sung part of a line is whole pixel columns, so the
+// pixels that change between two frames are a strip or two per line.
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>

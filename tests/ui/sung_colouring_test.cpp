@@ -324,6 +324,112 @@ TEST_F(SungColouringTest, NewTextStartsUnsung) {
     EXPECT_EQ(countInk(picture(), charsRect(0, 4)).sung, 0);
 }
 
+// The rectangle of the characters [from, to) of one run of one direction, whichever way it
+// reads, in the box's own coordinates.
+QRect runRect(const LyricsBox& box, long from, long to) {
+    QTextCursor cursor(box.document());
+    cursor.setPosition(box.documentPosition(from));
+    const QRect a = box.cursorRect(cursor);
+    cursor.setPosition(box.documentPosition(to));
+    const QRect b = box.cursorRect(cursor);
+    const QPoint corner = box.viewport()->mapTo(&box, QPoint(0, 0));
+    const int left = std::min(a.left(), b.left());
+    const int right = std::max(a.left(), b.left());
+    return QRect(left + 2, a.top(), right - left - 4, a.height()).translated(corner);
+}
+
+QRect leftPart(const QRect& r, double share) {
+    return QRect(r.left(), r.top(), static_cast<int>(share * r.width()), r.height());
+}
+QRect rightPart(const QRect& r, double share) {
+    const int width = static_cast<int>(share * r.width());
+    return QRect(r.right() + 1 - width, r.top(), width, r.height());
+}
+
+TEST_F(SungColouringTest, AHebrewSyllableFillsFromItsRight) {
+    show("שלום עולם");
+    const long second = offsetOf("עולם");
+    box.setSung({second, 8, 0.3});
+    const QImage image = picture();
+    const QRect first = runRect(box, 0, 8);
+    const QRect word = runRect(box, second, second + 8);
+    ASSERT_LT(word.right(), first.left());  // the second word is on the left
+    EXPECT_GT(countInk(image, first).sung, 50);
+    EXPECT_EQ(countInk(image, first).text, 0);
+    const InkCount right = countInk(image, rightPart(word, 0.2));
+    const InkCount left = countInk(image, leftPart(word, 0.6));
+    EXPECT_GT(right.sung, 20);
+    EXPECT_EQ(right.text, 0);
+    EXPECT_GT(left.text, 30);
+    EXPECT_EQ(left.sung, 0);
+}
+
+TEST_F(SungColouringTest, ALatinWordInAHebrewLineIsColouredInReadingOrder) {
+    // Read right to left: "שלום", then "abc" (drawn left to right between the two Hebrew
+    // words), then "עולם". Half of "abc " is sung: "a" and most of "b".
+    show("שלום abc עולם");
+    const long abc = offsetOf("abc");
+    const long last = offsetOf("עולם");
+    box.setSung({abc, 4, 0.5});
+    const QImage image = picture();
+    const QRect first = runRect(box, 0, 8);
+    const QRect lastWord = runRect(box, last, last + 8);
+    EXPECT_GT(countInk(image, first).sung, 50);
+    EXPECT_EQ(countInk(image, first).text, 0);
+    EXPECT_GT(countInk(image, lastWord).text, 50);
+    EXPECT_EQ(countInk(image, lastWord).sung, 0);
+    // "abc" lies between the two words: its ink columns, left to right.
+    std::vector<int> columns;
+    for (int x = lastWord.right() + 3; x < first.left() - 3; ++x) {
+        if (countInk(image, QRect(x, first.top(), 1, first.height())).sung +
+                countInk(image, QRect(x, first.top(), 1, first.height())).text >
+            0)
+            columns.push_back(x);
+    }
+    ASSERT_GT(columns.size(), 30u);
+    const int third = static_cast<int>(columns.size() / 3);
+    const QRect a(columns.front(), first.top(), columns[third] - columns.front(), first.height());
+    const QRect c(columns[2 * third], first.top(), columns.back() - columns[2 * third] + 1, first.height());
+    EXPECT_GT(countInk(image, a).sung, 20);
+    EXPECT_EQ(countInk(image, a).text, 0);
+    EXPECT_GT(countInk(image, c).text, 20);
+    EXPECT_EQ(countInk(image, c).sung, 0);
+}
+
+TEST_F(SungColouringTest, NoColumnOfAClusterIsSplitBetweenTwoColours) {
+    // An accent drawn over its letter, and Hebrew points over theirs: wherever the wipe edge
+    // is, each pixel column of the letter and its marks takes one colour.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string syllable;
+    };
+    const Case cases[] = {
+        {"e and a combining acute", "xx e\u0301te yy", "e\u0301te"},
+        {"Hebrew with points", "xx שָׁלוֹם yy", "שָׁלוֹם"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.text);
+        const long from = offsetOf(c.syllable);
+        const long to = from + static_cast<long>(c.syllable.size());
+        const QRect word = runRect(box, from, to).adjusted(-2, 0, 2, 0);
+        int splitColumns = 0;
+        int sungColumns = 0;
+        for (double fraction = 0.0; fraction <= 1.0; fraction += 0.04) {
+            box.setSung({from, to - from, fraction});
+            const QImage image = picture();
+            for (int x = word.left(); x <= word.right(); ++x) {
+                const InkCount column = countInk(image, QRect(x, word.top(), 1, word.height()));
+                if (column.sung > 0 && column.text > 0) ++splitColumns;
+                if (column.sung > 0) ++sungColumns;
+            }
+        }
+        EXPECT_EQ(splitColumns, 0);
+        EXPECT_GT(sungColumns, 100);
+    }
+}
+
 // A plain text view that says where it shows its blocks.
 class PlainView : public QPlainTextEdit {
 public:
@@ -375,6 +481,42 @@ TEST(SungChange, IsWhatTheTwoSungAreasDoNotShare) {
     }
     EXPECT_FALSE(sungChange(visible, cases[0].before, cases[0].after).isEmpty());
     EXPECT_FALSE(sungChange(visible, cases[1].before, cases[1].after).isEmpty());
+}
+
+TEST(SungChange, IsWhatTheTwoSungAreasDoNotShareOnLinesOfBothDirections) {
+    PlainView view;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    view.setFont(font);
+    view.resize(320, 150);
+    QTextOption option = view.document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    view.document()->setDefaultTextOption(option);
+    view.setPlainText(QStringLiteral("שלום abc עולם\nעוד שורה ארוכה מאוד שנשברת לשתיים"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const VisibleBlocks visible = view.visible();
+    const int abc = view.document()->find(QStringLiteral("abc")).selectionStart();
+    const int world = view.document()->find(QStringLiteral("עולם")).selectionStart();
+    const int more = view.document()->find(QStringLiteral("עוד")).selectionStart();
+    const int end = view.document()->characterCount() - 1;
+    struct Case {
+        const char* name;
+        SungSpan before;
+        SungSpan after;
+    };
+    const Case cases[] = {
+        {"a fill within a Hebrew word", {0, 5, 0.1}, {0, 5, 0.6}},
+        {"a fill within the Latin word", {abc, abc + 4, 0.2}, {abc, abc + 4, 0.7}},
+        {"from the Latin word to Hebrew", {abc, abc + 4, 1.0}, {world, world + 4, 0.3}},
+        {"a syllable over two wrapped lines", {more, end, 0.3}, {more, end, 0.8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRegion expected = sungArea(visible, c.before) ^ sungArea(visible, c.after);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(sungChange(visible, c.before, c.after), expected);
+    }
 }
 
 TEST(ContrastRatio, IsThatOfTheLuminances) {
