@@ -1,5 +1,7 @@
 #include "sung_progress.h"
 
+#include <QString>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,7 +13,9 @@ namespace syllabeat::player {
 
 namespace {
 
-// A part's characters as they are sung: its line breaks take no time.
+// A part's characters as they are sung: what is drawn, one grapheme cluster each (a letter
+// with its accents, a conjunct, an emoji sequence), whatever its UTF-8 bytes; its line breaks
+// take no time.
 struct PartText {
     long characters = 0;
     bool endsLine = false;
@@ -20,9 +24,21 @@ struct PartText {
 PartText partText(const lyrics::Sylls& table, int syllable) {
     const lyrics::SlotValue* cell = table.TextAt(syllable);
     const std::string text = cell != nullptr ? lyrics::AsText(*cell) : std::string();
-    const auto breaks =
-        static_cast<long>(std::count_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }));
-    return {static_cast<long>(text.size()) - breaks, breaks > 0};
+    PartText part;
+    if (text.empty()) return part;
+    const QString drawn = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, drawn);
+    for (qsizetype at = 0; at < drawn.size();) {
+        const qsizetype next = clusters.toNextBoundary();
+        const qsizetype until = next < 0 ? drawn.size() : next;
+        const QChar first = drawn.at(at);
+        if (first == u'\r' || first == u'\n')
+            part.endsLine = true;
+        else
+            ++part.characters;
+        at = until;
+    }
+    return part;
 }
 
 double median(std::vector<double> values) {

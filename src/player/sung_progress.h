@@ -11,8 +11,8 @@
 //
 // A part fills over the time until the next part begins. Before a pause of more than
 // kPauseMs (a line's end) it fills at the line's own pace instead, the median time per
-// character of the line's other parts, and then waits; the last part of the song likewise,
-// and never past the song's end.
+// character (grapheme cluster: what is drawn, not its bytes) of the line's other parts, and
+// then waits; the last part of the song likewise, and never past the song's end.
 
 #include <cstdint>
 #include <optional>

@@ -101,6 +101,32 @@ TEST(SungProgress, FillsASyllableOverItsTimeAndBeforeAPauseAtItsLinesPace) {
                  {{4750, 2, 2, 6, 0.5}, {6499, 2, 2, 6, 3499.0 / 3500}});
 }
 
+TEST(SungProgress, APacedSyllableCountsWhatIsDrawnNotItsBytes) {
+    // "ab" and "cd" pace the line at 500 ms a character; the last syllable before the pause
+    // holds two drawn characters, however many bytes and code points they take, so it fills
+    // in 1000 ms: half of it at 2500.
+    struct Case {
+        const char* name;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"Latin", "ef\r\n"},
+        {"e with a combining acute", "e\u0301e\u0301\r\n"},
+        {"Hebrew", "של\r\n"},
+        {"Chinese", "中文\r\n"},
+        {"Devanagari conjuncts", "क्ष क्ष"},  // two conjuncts around a space: three
+        {"emoji with skin tones", "👍🏽👍🏽\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SungProgress progress =
+            progressOf({{"ab", ms(1000)}, {"cd", ms(2000)}, {c.last, ms(3000)}, {"x", ms(9000)}});
+        const double drawn = std::string(c.name) == "Devanagari conjuncts" ? 3 : 2;
+        EXPECT_NEAR(progress.at(3000 + 500 * drawn / 2).fraction, 0.5, 1e-9);
+        EXPECT_EQ(progress.at(3000).length, static_cast<long>(c.last.size()));  // the text's own offsets
+    }
+}
+
 TEST(SungProgress, TellsWhenTheNextSyllableBeginsAndWhetherTheColourMoves) {
     const SungProgress progress = progressOf({{"la", ms(1000)}, {"lu", ms(3000)}});
     struct Case {
