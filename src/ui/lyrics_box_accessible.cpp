@@ -1,14 +1,17 @@
 #include "ui/lyrics_box_accessible.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "ui/lyrics_box.h"
 
@@ -159,20 +162,32 @@ QRect LyricsBoxAccessible::viewportRect(int offset) const {
     if (offset < 0 || offset >= characterCount()) return {};
     const QTextBlock block = laidOutBlock(*box()->document(), offset);
     if (!block.isValid()) return {};
-    QTextCursor cursor(box()->document());
-    cursor.setPosition(offset);
-    // The box's own caret rectangle: its row's top and height where the box draws the row,
-    // whatever the scroll, the viewport's place or the paragraph's other rows.
-    const QRect caret = box()->cursorRect(cursor);
     const int relative = offset - block.position();
     const QTextLine line = block.layout()->lineForTextPosition(relative);
     if (!line.isValid()) return {};
-    const int lineEnd = line.textStart() + line.textLength();
-    const double left = line.cursorToX(relative);
-    const double right = relative + 1 <= lineEnd ? line.cursorToX(relative + 1) : left;
-    // Right to left, the next caret place lies to the left.
-    const int advance = static_cast<int>(std::lround(right - left));
-    return QRect(caret.left() + std::min(0, advance), caret.top(), std::abs(advance), caret.height());
+    // The character's grapheme cluster where its glyphs are: an accent shows with its letter,
+    // and where two directions meet the caret's x belongs to either side, the glyphs' to one.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, block.text());
+    clusters.setPosition(relative);
+    const int from = static_cast<int>(clusters.isAtBoundary() ? relative : clusters.toPreviousBoundary());
+    clusters.setPosition(relative);
+    const int next = static_cast<int>(clusters.toNextBoundary());
+    const int to = next < 0 ? relative + 1 : next;
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+        left = std::min(left, run.boundingRect().left());
+        right = std::max(right, run.boundingRect().right());
+    }
+    if (left > right) left = right = line.cursorToX(from);
+    // The box's own caret rectangle at the cluster's start: its row's top and height where the
+    // box draws the row, whatever the scroll, the viewport's place or the paragraph's other
+    // rows, and the x the layout's caret x is shown at.
+    QTextCursor cursor(box()->document());
+    cursor.setPosition(block.position() + from);
+    const QRect caret = box()->cursorRect(cursor);
+    const int x = caret.left() + static_cast<int>(std::lround(left - line.cursorToX(from)));
+    return QRect(x, caret.top(), static_cast<int>(std::lround(right - left)), caret.height());
 }
 
 QRect LyricsBoxAccessible::characterRect(int offset) const {

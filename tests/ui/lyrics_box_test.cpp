@@ -298,6 +298,53 @@ TEST_F(LyricsBoxTest, ReportsEachSelectionToTheAccessibilityFramework) {
     EXPECT_EQ(spy.at(1).at(1).toLongLong(), 3);
 }
 
+TEST_F(LyricsBoxTest, TellsAssistiveTechnologyTheTextAndPlacesOfHebrewAndAccents) {
+    // Read right to left: "שלום", a space, then "abc é" drawn left to right on its left, the
+    // "é" an "e" with a combining acute.
+    const std::string text = "שלום abc e\u0301";
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(30);
+    box.setFont(font);
+    box.resize(500, 120);
+    box.setLyricsText(text);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* textInterface = accessible->textInterface();
+    ASSERT_NE(textInterface, nullptr);
+    const QString song = QString::fromUtf8(text);
+    ASSERT_EQ(textInterface->characterCount(), song.size());
+    EXPECT_EQ(textInterface->text(0, textInterface->characterCount()), song);
+    const auto rectOf = [&](const QString& part, int index = 0) {
+        return textInterface->characterRect(static_cast<int>(song.indexOf(part)) + index);
+    };
+    // Each Hebrew letter left of the one before it.
+    for (int i = 0; i + 1 < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QRect letter = textInterface->characterRect(i);
+        const QRect next = textInterface->characterRect(i + 1);
+        EXPECT_GT(letter.width(), 4);
+        EXPECT_LE(next.right(), letter.left());
+    }
+    // "abc" left of "שלום" and in its own order, each letter where only it is.
+    const QRect a = rectOf(QStringLiteral("abc"));
+    const QRect b = rectOf(QStringLiteral("abc"), 1);
+    const QRect c = rectOf(QStringLiteral("abc"), 2);
+    EXPECT_GT(a.width(), 4);
+    EXPECT_LE(a.right(), b.left());
+    EXPECT_LE(b.right(), c.left());
+    // The accent is shown with its letter, where "e" is, between "abc" and "שלום".
+    const QRect e = rectOf(QStringLiteral("e\u0301"));
+    const QRect accent = rectOf(QStringLiteral("e\u0301"), 1);
+    EXPECT_GT(e.width(), 4);
+    EXPECT_EQ(accent, e);
+    EXPECT_GE(e.left(), c.right());
+    EXPECT_LE(e.right(), textInterface->characterRect(3).left());
+    // A point in the middle of "b" is "b".
+    EXPECT_EQ(textInterface->offsetAtPoint(b.center()), song.indexOf(QStringLiteral("abc")) + 1);
+}
+
 TEST_F(LyricsBoxTest, TellsAssistiveTechnologyWhereEachCharacterIsShown) {
     // Two paragraphs, the second wrapped into rows, in a box that shows a few rows and is
     // scrolled: each character's place is where the box draws it, in screen coordinates.
