@@ -8,7 +8,8 @@
 #      thread's share), and the UI thread's CPU for one frame of the colour,
 #   4. start-up to the first shown window with a 10,000-syllable file on the command line, a
 #      Latin (8-bit) one and a Chinese (UTF-8) one (the median of 7 warm runs, after 2 that warm
-#      the caches).
+#      the caches),
+#   5. an MP3+CDG song in full screen against mpv on the same pair, and its start-up (cdg_run.sh).
 #
 #   bench/player/run.sh BUILD_DIR [SECONDS_PER_RATE]
 set -euo pipefail
@@ -47,3 +48,6 @@ for script in latin chinese; do
   echo "start-up, $script (µs, warm runs, sorted): $(echo $times)"
   echo "start-up median, $script: $((median / 1000)).$(( (median % 1000) / 100 )) ms"
 done
+
+echo "== an MP3+CDG song in full screen, against mpv"
+"$(dirname "$0")/cdg_run.sh" "$build" "$((seconds / 2))" 3
