@@ -23,9 +23,9 @@ bool isLyricsFileName(const QString& name) {
 }
 
 bool isPlayableAudioName(const QString& name) {
-    static const std::array<QLatin1String, 5> fourCharTypes{QLatin1String(".MP3"), QLatin1String(".WAV"),
+    static const std::array<QLatin1String, 6> fourCharTypes{QLatin1String(".MP3"), QLatin1String(".WAV"),
                                                             QLatin1String(".MID"), QLatin1String(".AIF"),
-                                                            QLatin1String(".WMA")};
+                                                            QLatin1String(".WMA"), QLatin1String(".KAR")};
     const qsizetype length = nameLength(name);
     if (length >= 4) {
         const QString last4 = lastCharsUpper(name, 4);

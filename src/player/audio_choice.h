@@ -19,7 +19,8 @@ struct AudioChoice {
 
 // True for a name whose last four characters in upper case are ".SBT".
 bool isLyricsFileName(const QString& name);
-// True for a name ending, in upper case, in .MP3, .WAV, .MID, .AIF, .WMA or .AU.
+// True for a name ending, in upper case, in .MP3, .WAV, .MID, .KAR (karaoke MIDI), .AIF, .WMA
+// or .AU.
 bool isPlayableAudioName(const QString& name);
 
 // Reads the tag of a lyrics file (opened and closed again). The audio file built from the

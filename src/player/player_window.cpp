@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
 
@@ -21,6 +22,7 @@
 #include "media/audio_length.h"
 #include "media/media_player.h"
 #include "slider_values.h"
+#include "song_source.h"
 #include "ui/cdg_view.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
@@ -382,10 +384,19 @@ void PlayerWindow::load() {
     m_sungColouring->setProgress({});
     wmpPlayer->showSongLength(QString(), 0.0);
     closeGraphicsSong();
+    m_imported = {};
 
-    CdgSong graphicsSong = chooseCdgSong(name);
-    if (graphicsSong.kind != CdgSong::Kind::NotCdg) {
-        loadGraphicsSong(std::move(graphicsSong));
+    SongSource source = chooseSongSource(name);
+    if (source.kind == SongSource::Kind::Graphics) {
+        CdgSong graphicsSong = chooseCdgSong(name);
+        if (!source.note.isEmpty()) graphicsSong.note = source.note;
+        if (graphicsSong.kind != CdgSong::Kind::NotCdg) {
+            loadGraphicsSong(std::move(graphicsSong));
+            return;
+        }
+    }
+    if (source.kind == SongSource::Kind::Imported || source.kind == SongSource::Kind::Refused) {
+        loadImportedSong(std::move(source));
         return;
     }
 
@@ -406,7 +417,7 @@ void PlayerWindow::load() {
         // A file that cannot be set is a step that fails: the load goes on, and the play
         // below reports it through the component's message.
         if (audio.kind != AudioChoice::Kind::Unreadable) (void)m_player.setFile(audio.audioFile);
-        addSongMessage(graphicsSong.note);  // which file of those beside the audio is shown
+        addSongMessage(source.note);  // which file of those beside the audio is shown
         showHeader(QString(), QString(), QString(), QString());
     }
 
@@ -420,23 +431,29 @@ void PlayerWindow::load() {
         return;
     }
 
-    const lyrics::LyricsHeader& header = read->header;
-    const QString songname = ui::shownText(header.Songname);
-    showHeader(songname, ui::shownText(header.CYear), ui::shownText(header.Author), ui::shownText(header.Writer));
-    setWindowTitle(QStringLiteral("Syllabeat - ") + songname);
-
-    setLyricsBoxes(m_sylls.JoinTexts(read->records));
-    fullScreen().setSong(songname, ui::shownText(header.Author), sungLines(m_sylls, read->records));
-    m_sungColouring->setProgress(SungProgress(m_sylls, read->records));
-    m_highlight->setRecords(read->records);
-    m_highlight->wake();  // a running loop reads the new table at its next comparison
+    showSong(read->header, read->records);
 
     if (OnlyTitel) {
         showAudioLength(name);
         OnlyTitel = 0;
         return;
     }
+    startSong();
+}
 
+void PlayerWindow::showSong(const lyrics::LyricsHeader& header, int records) {
+    const QString songname = ui::shownText(header.Songname);
+    showHeader(songname, ui::shownText(header.CYear), ui::shownText(header.Author), ui::shownText(header.Writer));
+    setWindowTitle(QStringLiteral("Syllabeat - ") + songname);
+
+    setLyricsBoxes(m_sylls.JoinTexts(records));
+    fullScreen().setSong(songname, ui::shownText(header.Author), sungLines(m_sylls, records));
+    m_sungColouring->setProgress(SungProgress(m_sylls, records));
+    m_highlight->setRecords(records);
+    m_highlight->wake();  // a running loop reads the new table at its next comparison
+}
+
+void PlayerWindow::startSong() {
     if (!m_player.play().ok()) setCaptionPlay();
     focusLyrics();
     Current = 0;
@@ -497,6 +514,11 @@ void PlayerWindow::cmdBrowse_Click() {
     focusLyrics();
 }
 
+QString PlayerWindow::editorFileText() const {
+    if (m_imported.lyricsFile.isEmpty()) return txtFile->text();
+    return m_imported.audioFile.isEmpty() ? m_imported.lyricsFile : m_imported.audioFile;
+}
+
 void PlayerWindow::cmdEdit_Click() {
     cmdStop_Click();
     if (m_editorOpener) {
@@ -510,6 +532,11 @@ void PlayerWindow::cmdEdit_Click() {
         // What was saved is what the player shows, a new song's lyrics included, without
         // waiting for Play.
         if (saved) {
+            // The lyrics file now beside the audio is what the player shows of that song.
+            if (!m_imported.audioFile.isEmpty()) {
+                const QSignalBlocker quiet(txtFile);
+                txtFile->setText(m_imported.audioFile);
+            }
             loadTitle();
             followSongPlaying();
         }
@@ -521,8 +548,9 @@ void PlayerWindow::followSongPlaying() {
     // Save & Exit leaves the editor's song playing; when that is this song's audio, the
     // highlight picks it up where it is, as if Play had started it.
     if (m_player.playState() != media::kPlaying) return;
-    const AudioChoice audio = chooseAudioFile(txtFile->text());
-    if (audio.audioFile.isEmpty() || audio.audioFile != m_player.file()) return;
+    const QString audio =
+        m_imported.lyricsFile.isEmpty() ? chooseAudioFile(txtFile->text()).audioFile : m_imported.audioFile;
+    if (audio.isEmpty() || audio != m_player.file()) return;
     setCaptionPause();
     m_highlight->start();
 }

@@ -12,7 +12,9 @@
 #include "cdg_song.h"
 #include "command_line.h"
 #include "highlight_loop.h"
+#include "lyrics/lyrics_file.h"
 #include "lyrics/syllable_table.h"
+#include "song_source.h"
 #include "sung_colour_driver.h"
 
 class QLabel;
@@ -55,6 +57,10 @@ public:
     void setEditorOpener(std::function<bool()> opener) { m_editorOpener = std::move(opener); }
     // What Exit does; by default the program ends at once.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+    // What Edit/New hands the editor: the file box's text, or, for a song of another tool, its
+    // audio file (beside which Save & Exit makes the lyrics file) and the file to import.
+    QString editorFileText() const;
+    QString editorImportFile() const { return m_imported.lyricsFile; }
 
     // Public fields, in the order and with the types the windows share them. Browse clears
     // StopIt and nothing sets it: the highlight loop does not read it, since a new playback
@@ -151,6 +157,13 @@ private:
     // MP3+CDG songs (player_window_cdg.cpp): the load of one, the end of the last one, and
     // the pictures shown in the lyrics' place in both windows.
     void loadGraphicsSong(CdgSong song);
+    // A song of another tool (player_window_import.cpp): read into the table and shown as a
+    // lyrics file's song is, nothing written.
+    void loadImportedSong(SongSource source);
+    // The header and the syllables in the table, into both windows, the highlight and the colour.
+    void showSong(const lyrics::LyricsHeader& header, int records);
+    // The full load's last steps: play, and the highlight from the first syllable.
+    void startSong();
     void closeGraphicsSong();
     void showGraphics(bool shown);
     // Adds a sentence to the message line, after what the engine said.
@@ -175,6 +188,12 @@ private:
     CdgDriver* m_cdgDriver = nullptr;
     // The private folder a zipped song was unpacked into, removed with the song.
     std::shared_ptr<QTemporaryDir> m_unpacked;
+    // The song of another tool on show: where its words and its audio came from.
+    struct ImportedSong {
+        QString lyricsFile;
+        QString audioFile;
+    };
+    ImportedSong m_imported;
     FullScreenWindow* m_fullScreen = nullptr;
     std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A timed lyrics file from a karaoke MIDI, without tapping: the real program under Xvfb,
-# driven with xdotool. An audio file with a karaoke MIDI of the same name beside it; Edit/New
-# asks to import its lyrics, Yes (Enter, the default button), Save & Exit, then the lyrics
-# tool reads the file back with the MIDI's times and the player shows the song's name.
+# driven with xdotool. An audio file with a karaoke MIDI of the same name beside it: the player
+# shows the MIDI's lyrics, Edit/New opens the editor with them imported, Save & Exit, then the
+# lyrics tool reads the file back with the MIDI's times and the player shows the song's name.
 # Usage: editor_import_round_trip.sh PROGRAM LYRICS_TOOL KARAOKE_MIDI
 set -euo pipefail
 
@@ -20,10 +20,8 @@ cp "$karaoke" "$work/song.kar"
 
 start_program "$program" "$work/song.wav"
 
-focus_window '^Syllabeat'
+focus_window '^Syllabeat - Sun Song$'  # the MIDI's lyrics, before any lyrics file is made
 xdotool key alt+n                       # Edit/New...
-focus_window '^Import lyrics$'
-xdotool key Return                      # Yes
 focus_window '^Create Lyrics$'
 xdotool key alt+e                       # Save & Exit
 wait_for_saved_lyrics

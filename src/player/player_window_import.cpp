@@ -1,0 +1,43 @@
+// The player's songs of other karaoke tools: read through the interchange library into the
+// syllable table, so that they are shown, highlighted and coloured as a lyrics file's song.
+
+#include "interchange/song.h"
+#include "media/audio_length.h"
+#include "media/media_player.h"
+#include "player_window.h"
+#include "ui/transport_widget.h"
+
+namespace syllabeat::player {
+
+void PlayerWindow::loadImportedSong(SongSource source) {
+    if (source.kind == SongSource::Kind::Refused) {
+        showHeader(QString(), QString(), QString(), QString());
+        wmpPlayer->showMessage(source.message);
+        if (!OnlyTitel) setCaptionPlay();
+        return;
+    }
+    m_imported = {source.lyricsFile, source.audioFile};
+    showSong(source.song.header, interchange::fillTable(source.song, m_sylls));
+
+    const QString& audio = source.audioFile;
+    if (OnlyTitel) {
+        if (!audio.isEmpty() && audio != m_player.file())
+            wmpPlayer->showSongLength(audio, media::audioLengthSeconds(audio));
+        // Which of several files is shown is said when the song plays, as for a lyrics file.
+        wmpPlayer->showMessage(source.message);
+        OnlyTitel = 0;
+        return;
+    }
+    if (audio.isEmpty()) {
+        wmpPlayer->showMessage(source.message);
+        setCaptionPlay();
+        return;
+    }
+    setCaptionPause();
+    // A file that cannot be set makes the play fail, which the component reports.
+    (void)m_player.setFile(audio);
+    addSongMessage(source.note);
+    startSong();
+}
+
+}  // namespace syllabeat::player
