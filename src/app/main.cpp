@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
 
     syllabeat::player::PlayerWindow window(*player, syllabeat::ui::defaultFileDialogs(),
                                            syllabeat::ui::defaultMessageBoxes());
-    window.setEditorOpener(
-        [&window, &player] { return syllabeat::editor::openEditor(&window, window.txtFile->text(), *player); });
+    window.setEditorOpener([&window, &player] {
+        return syllabeat::editor::openEditor(&window, window.editorFileText(), *player, window.editorImportFile());
+    });
     // A logout, a shutdown or Ctrl+C ends the program as Exit does, whatever window is open.
     // Made after the window so that it goes first: a signal during the teardown ends it at once.
     syllabeat::app::TerminationSignals terminationSignals;

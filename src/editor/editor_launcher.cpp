@@ -19,13 +19,13 @@ EditorState& runState() {
 
 }  // namespace
 
-bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player) {
-    return openEditor(owner, playerFileText, player, ui::defaultMessageBoxes(), ui::defaultFileDialogs());
+bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, const QString& importFile) {
+    return openEditor(owner, playerFileText, player, ui::defaultMessageBoxes(), ui::defaultFileDialogs(), importFile);
 }
 
 bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, ui::MessageBoxes& boxes,
-                ui::FileDialogs& dialogs) {
-    EditorWindow window(owner, playerFileText, player, runState(), boxes, dialogs);
+                ui::FileDialogs& dialogs, const QString& importFile) {
+    EditorWindow window(owner, playerFileText, player, runState(), boxes, dialogs, importFile);
     // Only Save & Exit accepts, and only once the file is written.
     return ui::execModal(window) == QDialog::Accepted;
 }

@@ -17,10 +17,11 @@ namespace syllabeat::editor {
 
 // Shows EditorWindow modal over owner with the editor state that lives for the whole run
 // (Sylls, SylPos, songpos), and returns when it closes: true when Save & Exit wrote the
-// lyrics file.
-bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player);
+// lyrics file. importFile: a song of another tool that the list starts with (none when empty).
+bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player,
+                const QString& importFile = QString());
 // The same, asking and choosing files through these.
 bool openEditor(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, ui::MessageBoxes& boxes,
-                ui::FileDialogs& dialogs);
+                ui::FileDialogs& dialogs, const QString& importFile = QString());
 
 }  // namespace syllabeat::editor

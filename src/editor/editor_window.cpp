@@ -26,6 +26,7 @@
 #include "list_entry.h"
 #include "lyrics/file_names.h"
 #include "lyrics/lyrics_file.h"
+#include "lyrics_transfer.h"
 #include "media/media_player.h"
 #include "onset_snap.h"
 #include "press_dating.h"
@@ -48,7 +49,8 @@
 namespace syllabeat::editor {
 
 EditorWindow::EditorWindow(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player,
-                           EditorState& state, ui::MessageBoxes& boxes, ui::FileDialogs& dialogs)
+                           EditorState& state, ui::MessageBoxes& boxes, ui::FileDialogs& dialogs,
+                           const QString& importFile)
     : QDialog(owner),
       m_player(player),
       m_state(state),
@@ -56,7 +58,8 @@ EditorWindow::EditorWindow(QWidget* owner, const QString& playerFileText, media:
       m_dialogs(dialogs),
       m_pressClock(player),
       m_preview(player),
-      m_analysis(std::make_unique<SongAnalysis>()) {
+      m_analysis(std::make_unique<SongAnalysis>()),
+      m_importFile(importFile) {
     setObjectName(QStringLiteral("frmCreate"));
     setModal(true);
     buildControls();
@@ -138,7 +141,10 @@ void EditorWindow::load(const QString& playerFileText) {
         lyrics::ReadLyricsFile(lyricsName, lyrics::ReadMode::Player, m_state.Sylls);
     if (!read) {
         // Lyrics taken from another tool are not saved yet: they count as a change.
-        if (hasNoLyricsFile(txtFile->text().toStdString())) offerImport();
+        if (!m_importFile.isEmpty())
+            importGiven();
+        else if (hasNoLyricsFile(txtFile->text().toStdString()))
+            offerImport();
         return;
     }
     const lyrics::ReadOutcome& outcome = read.value();
@@ -151,7 +157,21 @@ void EditorWindow::load(const QString& playerFileText) {
 
     showSong(outcome.header, outcome.records);
     m_loaded = snapshot();
-    if (holdsNoLyrics(outcome)) offerImport();
+    if (!m_importFile.isEmpty())
+        importGiven();
+    else if (holdsNoLyrics(outcome))
+        offerImport();
+}
+
+void EditorWindow::importGiven() {
+    QWidget* parent = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
+    const lyrics::Result<interchange::Song> song =
+        readLyricsToImport(m_importFile, interchange::ImportOptions{interchange::kAllParts});
+    if (!song.ok()) {
+        m_boxes.ask(parent, importUnreadable(m_importFile, song.error()));
+        return;
+    }
+    takeImport(song.value());
 }
 
 QString EditorWindow::songPath() const {

@@ -53,8 +53,10 @@ class InputTap;
 class EditorWindow final : public QDialog {
     Q_OBJECT
 public:
+    // importFile: a song of another tool the player shows, taken into the list at once (every
+    // part of a duet, as the player shows it) instead of what the file box's lyrics file holds.
     EditorWindow(QWidget* owner, const QString& playerFileText, media::MediaPlayer& player, EditorState& state,
-                 ui::MessageBoxes& boxes, ui::FileDialogs& dialogs);
+                 ui::MessageBoxes& boxes, ui::FileDialogs& dialogs, const QString& importFile = QString());
     ~EditorWindow() override;
 
     // The controls; each name is also the widget's objectName, which tests and screen
@@ -149,6 +151,8 @@ private:
     void load(const QString& playerFileText);
     // Offers the lyrics of another karaoke tool that lie beside the audio file in txtFile.
     void offerImport();
+    // Takes the file the window was opened to import; an unreadable one is said and left out.
+    void importGiven();
     // Fills the header boxes, slots 1..N and the list from the song, as a loaded file would.
     void takeImport(const interchange::Song& song);
     // Slots records+1 to the last become empty, as at the start of the run: a syllable added
@@ -216,6 +220,7 @@ private:
     std::unique_ptr<SongAnalysis> m_analysis;
     // What the load put in the window; closing without saving compares with it.
     SongSnapshot m_loaded;
+    QString m_importFile;  // the song of another tool to take at the load, if any
     // The lyrics file as the load found it (as the last save left it); Save & Exit asks before
     // overwriting another program's changes.
     DiskFingerprint m_readFile;

@@ -1,6 +1,7 @@
 // The player and the editor together, wired as main() wires them: a song entered in the
 // editor is in the player's window as soon as Save & Exit has written it.
 #include <QDialog>
+#include <QListWidget>
 #include <QTimer>
 
 #include "../player/player_window_fixture.h"
@@ -14,8 +15,10 @@ class EditFromPlayer : public PlayerWindowTest {
 protected:
     void SetUp() override {
         PlayerWindowTest::SetUp();
-        window->setEditorOpener(
-            [this] { return editor::openEditor(window.get(), window->txtFile->text(), player, boxes, dialogs); });
+        window->setEditorOpener([this] {
+            return editor::openEditor(window.get(), window->editorFileText(), player, boxes, dialogs,
+                                      window->editorImportFile());
+        });
         ASSERT_TRUE(QFile::copy(QStringLiteral(SYLLABEAT_FIXTURES "/media/cbr.mp3"), path("song.mp3")));
         showActive();
     }
@@ -98,6 +101,32 @@ TEST_F(EditFromPlayer, ClosingTheEditorWithoutSavingLeavesThePlayerAsItWas) {
     EXPECT_FALSE(QFile::exists(path("song.sbt")));
     EXPECT_EQ(window->lblSongname->text(), "File not found!");
     EXPECT_TRUE(lyricsShown().empty());
+}
+
+TEST_F(EditFromPlayer, AnLrcSongOpensTheEditorWithItsSyllablesAndSavesALyricsFileBesideTheAudio) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SYLLABEAT_FIXTURES "/interchange/lrc_line_without_word_tags.lrc"),
+                            path("song.lrc")));
+    setFileBox(path("song.lrc"));
+    ASSERT_EQ(window->lblSongname->text(), "Sun");
+    const std::string shown = lyricsShown();
+    QStringList listed;
+    QString editorFile;
+    editWith([&](editor::EditorWindow& editorWindow) {
+        editorFile = editorWindow.txtFile->text();
+        for (int row = 0; row < editorWindow.lstSylls->count(); ++row)
+            listed << editorWindow.lstSylls->item(row)->text();
+        ASSERT_FALSE(QFile::exists(path("song.sbt")));  // opening the editor writes nothing
+        editorWindow.cmdSave->click();
+    });
+    EXPECT_EQ(editorFile, path("song.mp3"));
+    ASSERT_GE(listed.size(), 3);
+    EXPECT_TRUE(listed[0].contains(QStringLiteral("Hel"))) << listed.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(listed[1].contains(QStringLiteral("lo"))) << listed.join(QLatin1Char('|')).toStdString();
+    // Save & Exit made the lyrics file beside the audio; the player now shows it, the same song.
+    ASSERT_TRUE(QFile::exists(path("song.sbt")));
+    EXPECT_EQ(window->txtFile->text(), path("song.mp3"));
+    EXPECT_EQ(window->lblSongname->text(), "Sun");
+    EXPECT_EQ(lyricsShown(), shown);
 }
 
 }  // namespace
