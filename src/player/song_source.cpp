@@ -74,14 +74,16 @@ void findAudio(SongSource& source) {
     if (!source.audioFile.isEmpty()) return;
     const QString sameName = fileNameOf(stemOf(source.lyricsFile)) + QStringLiteral(".mp3");
     if (named.isEmpty())
-        source.message = QStringLiteral("No audio file was found for %1: the player looked for %2 (or %3) beside it. "
-                                        "The lyrics are shown but nothing plays; put the song's audio there under "
-                                        "that name.")
+        source.message = QStringLiteral(
+                             "No audio file was found for %1: the player looked for %2 (or %3) beside it. "
+                             "The lyrics are shown but nothing plays; put the song's audio there under "
+                             "that name.")
                              .arg(fileNameOf(source.lyricsFile), sameName, typeList());
     else
-        source.message = QStringLiteral("No audio file was found for %1: the player looked for %2, which it names, "
-                                        "and for %3 (or %4) beside it. The lyrics are shown but nothing plays; put "
-                                        "the song's audio there under one of those names.")
+        source.message = QStringLiteral(
+                             "No audio file was found for %1: the player looked for %2, which it names, "
+                             "and for %3 (or %4) beside it. The lyrics are shown but nothing plays; put "
+                             "the song's audio there under one of those names.")
                              .arg(fileNameOf(source.lyricsFile), named, sameName, typeList());
 }
 
@@ -112,12 +114,11 @@ QString unreadable(const QString& path, const std::string& why) {
 }
 
 SongSource fromLyrics(const QString& path) {
-    if (existingFile(path).isEmpty()) return refused(QStringLiteral("%1 was not found.").arg(path));
     lyrics::Result<interchange::Song> song = readSong(path);
     if (!song.ok()) return refused(unreadable(path, song.error()));
     if (song->syllables.empty())
-        return refused(QStringLiteral("%1 holds no lyrics. Nothing was played; choose another file.")
-                           .arg(fileNameOf(path)));
+        return refused(
+            QStringLiteral("%1 holds no lyrics. Nothing was played; choose another file.").arg(fileNameOf(path)));
     SongSource source = imported(existingFile(path), std::move(song).value());
     findAudio(source);
     return source;
@@ -142,8 +143,8 @@ SongSource fromAudio(const QString& audioFile) {
             if (!song.ok() || song->syllables.empty()) {
                 // Most MIDI files hold no words and a .txt is often no UltraStar song: those are
                 // passed over; a file that exists only for its words and cannot be read is said.
-                const bool counts = suffix == QLatin1String("kar") || suffix == QLatin1String("lrc") ||
-                                    suffix == QLatin1String("json");
+                const bool counts =
+                    suffix == QLatin1String("kar") || suffix == QLatin1String("lrc") || suffix == QLatin1String("json");
                 if (counts && !song.ok() && !failed)
                     failed = refused(file == audioFile ? unreadable(file, song.error())
                                                        : QStringLiteral("%1 has %2 beside it, which could not be "
@@ -176,8 +177,7 @@ QStringList lyricsBeside(const QString& audioFile) {
     QStringList found;
     for (const QLatin1String& type : kLyricsTypes) {
         const QString file = existingFile(stemOf(audioFile) + QLatin1Char('.') + type);
-        if (!file.isEmpty() && fileNameOf(file).compare(fileNameOf(audioFile), Qt::CaseInsensitive) != 0)
-            found << file;
+        if (!file.isEmpty() && fileNameOf(file).compare(fileNameOf(audioFile), Qt::CaseInsensitive) != 0) found << file;
     }
     return found;
 }
@@ -186,12 +186,13 @@ QString besideNote(const QString& audioFile, const QStringList& beside, const QS
     if (beside.size() < 2) return {};
     QStringList names;
     for (const QString& file : beside) names << fileNameOf(file);
-    const QString listed = names.size() == 2 ? QStringLiteral("both %1 and %2").arg(names[0], names[1])
-                                             : QStringLiteral("%1 and %2").arg(names.mid(0, names.size() - 1).join(
-                                                                                   QStringLiteral(", ")),
-                                                                               names.back());
-    const QString shown = suffixOf(taken) == QLatin1String("sbt") ? QStringLiteral("the lyrics file ") + fileNameOf(taken)
-                                                                  : fileNameOf(taken);
+    const QString listed =
+        names.size() == 2
+            ? QStringLiteral("both %1 and %2").arg(names[0], names[1])
+            : QStringLiteral("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.back());
+    const QString shown = suffixOf(taken) == QLatin1String("sbt")
+                              ? QStringLiteral("the lyrics file ") + fileNameOf(taken)
+                              : fileNameOf(taken);
     return QStringLiteral("%1 has %2 beside it; the player shows %3.").arg(fileNameOf(audioFile), listed, shown);
 }
 
@@ -207,7 +208,8 @@ SongSource chooseSongSource(const QString& fileBoxText) {
         if (existingFile(fileBoxText).isEmpty()) return {};
         return fromAudio(existingFile(fileBoxText));
     }
-    if (isImportedLyricsName(fileBoxText)) return fromLyrics(fileBoxText);
+    // A name that is no file goes the lyrics file's way, which says "File not found!".
+    if (isImportedLyricsName(fileBoxText) && !existingFile(fileBoxText).isEmpty()) return fromLyrics(fileBoxText);
     return {};
 }
 

@@ -30,11 +30,11 @@ struct SongSource {
         Refused,     // the lyrics file cannot be read: message says why
     };
     Kind kind = Kind::LyricsFile;
-    QString lyricsFile;    // the file the words come from
-    QString audioFile;     // for Imported: the audio file found, empty when none was
+    QString lyricsFile;      // the file the words come from
+    QString audioFile;       // for Imported: the audio file found, empty when none was
     interchange::Song song;  // for Imported: every part of a duet, merged in time order
-    QString note;          // which file was taken when several were beside the audio file
-    QString message;       // Refused: why; Imported without audio: which file was looked for
+    QString note;            // which file was taken when several were beside the audio file
+    QString message;         // Refused: why; Imported without audio: which file was looked for
 };
 
 SongSource chooseSongSource(const QString& fileBoxText);

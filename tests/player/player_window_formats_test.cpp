@@ -15,10 +15,10 @@ const QString kFixtures = QStringLiteral(SYLLABEAT_FIXTURES "/interchange/");
 // What the folder holds: every name with its size and time of change.
 std::map<QString, QString> folderState(const QString& folder) {
     std::map<QString, QString> state;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs |
-                                                            QDir::NoDotAndDotDot))
-        state[info.fileName()] = QString::number(info.size()) + QLatin1Char(' ') +
-                                 info.lastModified().toString(Qt::ISODateWithMs);
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
+        state[info.fileName()] =
+            QString::number(info.size()) + QLatin1Char(' ') + info.lastModified().toString(Qt::ISODateWithMs);
     return state;
 }
 
@@ -34,11 +34,11 @@ protected:
 struct FormatCase {
     const char* what;
     const char* fixture;
-    const char* name;            // the fixture's name in the folder, what the file box gets
+    const char* name;                     // the fixture's name in the folder, what the file box gets
     std::vector<const char*> audioFiles;  // made beside it
-    const char* audioTaken;      // the file the player plays
+    const char* audioTaken;               // the file the player plays
     const char* songname;
-    const char* lyricsStart;     // how the box's text begins
+    const char* lyricsStart;  // how the box's text begins
 };
 
 class PlayerFormatsTable : public PlayerFormatsTest, public ::testing::WithParamInterface<FormatCase> {};
@@ -66,19 +66,45 @@ TEST_P(PlayerFormatsTable, ShowsTheSongAndPlaysItsAudioWritingNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryFormat, PlayerFormatsTable,
     ::testing::Values(
-        FormatCase{"LrcSameName", "lrc_line_without_word_tags.lrc", "song.lrc", {"song.mp3"}, "song.mp3", "Sun", "Hello"},
-        FormatCase{"LrcOtherTypeAndCase", "lrc_line_without_word_tags.lrc", "song.lrc", {"SONG.WAV"}, "SONG.WAV", "Sun",
+        FormatCase{
+            "LrcSameName", "lrc_line_without_word_tags.lrc", "song.lrc", {"song.mp3"}, "song.mp3", "Sun", "Hello"},
+        FormatCase{"LrcOtherTypeAndCase",
+                   "lrc_line_without_word_tags.lrc",
+                   "song.lrc",
+                   {"SONG.WAV"},
+                   "SONG.WAV",
+                   "Sun",
                    "Hello"},
-        FormatCase{"UltraStarNamesItsAudio", "ultrastar_gap_and_line_break.txt", "song.txt", {"song.mp3", "SUN.MP3"},
-                   "SUN.MP3", "Sun", "Hello"},
-        FormatCase{"UltraStarSameNameWhenTheNamedIsMissing", "ultrastar_gap_and_line_break.txt", "song.txt",
-                   {"song.wma"}, "song.wma", "Sun", "Hello"},
-        FormatCase{"JsonNamesItsAudio", "json_tool_shape.json", "song.json", {"song.mp3", "demo.mp3"}, "demo.mp3", "Sun",
+        FormatCase{"UltraStarNamesItsAudio",
+                   "ultrastar_gap_and_line_break.txt",
+                   "song.txt",
+                   {"song.mp3", "SUN.MP3"},
+                   "SUN.MP3",
+                   "Sun",
                    "Hello"},
-        FormatCase{"KarIsItsOwnAudio", "kar_type1_slash_backslash.kar", "song.kar", {}, "song.kar", "Sun Song",
+        FormatCase{"UltraStarSameNameWhenTheNamedIsMissing",
+                   "ultrastar_gap_and_line_break.txt",
+                   "song.txt",
+                   {"song.wma"},
+                   "song.wma",
+                   "Sun",
                    "Hello"},
-        FormatCase{"MidIsItsOwnAudio", "kar_type1_slash_backslash.kar", "song.mid", {"song.mp3"}, "song.mid",
-                   "Sun Song", "Hello"}),
+        FormatCase{"JsonNamesItsAudio",
+                   "json_tool_shape.json",
+                   "song.json",
+                   {"song.mp3", "demo.mp3"},
+                   "demo.mp3",
+                   "Sun",
+                   "Hello"},
+        FormatCase{
+            "KarIsItsOwnAudio", "kar_type1_slash_backslash.kar", "song.kar", {}, "song.kar", "Sun Song", "Hello"},
+        FormatCase{"MidIsItsOwnAudio",
+                   "kar_type1_slash_backslash.kar",
+                   "song.mid",
+                   {"song.mp3"},
+                   "song.mid",
+                   "Sun Song",
+                   "Hello"}),
     [](const ::testing::TestParamInfo<FormatCase>& p) { return std::string(p.param.what); });
 
 TEST_F(PlayerFormatsTest, WithoutAudioTheLyricsShowAndTheMessageNamesTheFileLookedFor) {
@@ -91,8 +117,9 @@ TEST_F(PlayerFormatsTest, WithoutAudioTheLyricsShowAndTheMessageNamesTheFileLook
     EXPECT_EQ(countCalls("setFile"), 0);
     EXPECT_EQ(countCalls("play"), 0);
     EXPECT_EQ(window->cmdStart->text(), "&Play");
-    EXPECT_TRUE(message().startsWith(QStringLiteral("No audio file was found for song.lrc: the player looked for "
-                                                    "song.mp3 (or .wav, .wma, .aif, .au, .mid) beside it.")))
+    EXPECT_TRUE(
+        message().startsWith(QStringLiteral("No audio file was found for song.lrc: the player looked for "
+                                            "song.mp3 (or .wav, .wma, .aif, .au, .mid) beside it.")))
         << message().toStdString();
     EXPECT_EQ(folderState(dir.path()), before);
 }
@@ -197,8 +224,7 @@ TEST_F(PlayerFormatsTest, TheHighlightSelectsEachLrcSyllableAtItsTime) {
     clickPlay();
     ui::LyricsBox& box = *window->lblLyrics;
     const auto selected = [&](long start, long length) {
-        return QTest::qWaitFor([&] { return box.selectionStart() == start && box.selectionLength() == length; },
-                               2000);
+        return QTest::qWaitFor([&] { return box.selectionStart() == start && box.selectionLength() == length; }, 2000);
     };
     // The same times as the lyrics file of the highlight's own tests, so the same selections.
     QTest::qWait(30);

@@ -17,7 +17,7 @@ TEST(AudioChoice, TheTypeIsTheNamesEndInUpperCase) {
         {"a.mp3", true, false}, {"a.WAV", true, false},   {"a.Mid", true, false},      {"a.aif", true, false},
         {"a.wma", true, false}, {"a.au", true, false},    {".AU", true, false},        {"a.sbt", false, true},
         {"a.SBT", false, true}, {"a.aiff", false, false}, {"a.mp4", false, false},     {"au", false, false},
-        {"mp3", false, false},  {"a.kar", false, false},  {"a.sbt.txt", false, false},
+        {"mp3", false, false},  {"a.kar", true, false},   {"a.sbt.txt", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
