@@ -1,4 +1,5 @@
-# Builds a scratch MIME database from our package file and checks that *.sbt resolves to our type.
+# Builds a scratch MIME database from our package file and checks that *.sbt and *.lrc resolve
+# to our types.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/mime/packages)
 configure_file(${SOURCE} ${WORK}/mime/packages/syllabeat.xml COPYONLY)
@@ -9,4 +10,7 @@ endif()
 file(READ ${WORK}/mime/globs2 globs)
 if(NOT globs MATCHES "application/x-syllabeat-lyrics:\\*\\.sbt")
   message(FATAL_ERROR "*.sbt does not map to application/x-syllabeat-lyrics:\n${globs}")
+endif()
+if(NOT globs MATCHES "text/x-lrc:\\*\\.lrc")
+  message(FATAL_ERROR "*.lrc does not map to text/x-lrc:\n${globs}")
 endif()

@@ -500,7 +500,8 @@ void PlayerWindow::cmdStop_Click() {
 void PlayerWindow::cmdBrowse_Click() {
     ui::OpenFileRequest request;
     request.title = QStringLiteral("Select SBT file...");
-    request.filter = QStringLiteral("Syllabeat files and MP3+CDG songs (*.SBT *.CDG *.ZIP)|*.SBT;*.CDG;*.ZIP");
+    request.filter = QStringLiteral(
+        "Songs (*.SBT *.CDG *.ZIP *.LRC *.TXT *.KAR *.MID *.JSON)|*.SBT;*.CDG;*.ZIP;*.LRC;*.TXT;*.KAR;*.MID;*.JSON");
     request.defaultExtension = QStringLiteral("sbt");
     request.fileName = QString();
     const QString chosen = m_fileDialogs.getOpenFileName(this, request);

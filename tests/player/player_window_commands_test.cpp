@@ -94,7 +94,9 @@ TEST_F(PlayerCommandsTest, BrowseAcceptedLoadsTheChosenFileAndRewinds) {
     ASSERT_EQ(dialogs.asked().size(), 1u);
     const ui::OpenFileRequest& request = dialogs.asked().front();
     EXPECT_EQ(request.title, "Select SBT file...");
-    EXPECT_EQ(request.filter, "Syllabeat files and MP3+CDG songs (*.SBT *.CDG *.ZIP)|*.SBT;*.CDG;*.ZIP");
+    EXPECT_EQ(
+        request.filter,
+        "Songs (*.SBT *.CDG *.ZIP *.LRC *.TXT *.KAR *.MID *.JSON)|*.SBT;*.CDG;*.ZIP;*.LRC;*.TXT;*.KAR;*.MID;*.JSON");
     EXPECT_EQ(request.defaultExtension, "sbt");
     EXPECT_EQ(request.fileName, "");
     EXPECT_EQ(window->txtFile->text(), other);
