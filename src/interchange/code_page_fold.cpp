@@ -75,19 +75,12 @@ bool startsSegment(char32_t cp) {
     return normalizer == nullptr || unorm2_hasBoundaryBefore(normalizer, static_cast<UChar32>(cp));
 }
 
-lyrics::Error refusal(char32_t cp) {
-    std::string message =
-        lyrics::describeCharacter(cp) + " cannot be stored in a lyrics file (Windows-1252 code page).";
-    message[0] = 'T';  // a sentence of its own
-    return lyrics::Error{std::move(message)};
-}
-
 }  // namespace
 
 lyrics::Result<FoldedText> foldToCodePage(std::string_view utf8) {
     // Most texts hold only what the code page has: no normalization for them.
     if (lyrics::Result<std::string> plain = lyrics::fromUtf8(utf8)) {
-        return FoldedText{std::move(plain).value(), {}};
+        return FoldedText{std::move(plain).value(), {}, std::nullopt};
     }
     std::u32string codePoints;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -110,10 +103,14 @@ lyrics::Result<FoldedText> foldToCodePage(std::string_view utf8) {
             const std::optional<std::u32string> equivalent = normalized(segment);
             const std::optional<std::string> bytes = equivalent ? inCodePage(*equivalent) : std::nullopt;
             if (!bytes) {
+                folded.unfit = segment.front();
                 for (const char32_t cp : segment) {
-                    if (!lyrics::byteOf(cp)) return refusal(cp);
+                    if (!lyrics::byteOf(cp)) {
+                        folded.unfit = cp;
+                        break;
+                    }
                 }
-                return refusal(segment.front());
+                return folded;
             }
             folded.bytes += *bytes;
             folded.replaced.push_back(Replacement{utf8Of(segment), utf8Of(*equivalent)});

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "code_page_fold.h"
 #include "lyrics/code_page.h"
 #include "lyrics/syllable_table.h"
 #include "lyrics/utf8.h"
+#include "text_encoding.h"
 
 namespace syllabeat::interchange::detail {
 
@@ -81,27 +81,26 @@ std::string_view trimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string TextDecoder::bytes(std::string_view text, const std::string& where) {
-    if (!m_utf8) {
-        return lyrics::toUtf8(text);
-    }
-    if (m_warnings == nullptr) {
-        lyrics::Result<std::string> converted = lyrics::fromUtf8(text);
-        if (!converted) {
-            throw ImportFailure{where + ": " + converted.error() + " Nothing was imported."};
+std::string TextDecoder::text(std::string_view piece, const std::string& where) const {
+    if (m_utf8) {
+        if (!isValidUtf8(piece)) {
+            throw ImportFailure{where + ": the text is not valid UTF-8; nothing was imported."};
         }
-        return std::string(text);
+        return std::string(piece);
     }
-    lyrics::Result<FoldedText> folded = foldToCodePage(text);
-    if (!folded) {
-        throw ImportFailure{where + ": " + folded.error() + " Nothing was imported."};
+    if (m_codePage.empty() || isWindows1252(m_codePage)) {
+        return lyrics::toUtf8(piece);
     }
-    for (const Replacement& r : folded->replaced) {
-        if (m_reported.emplace(where, r.from).second) {
-            m_warnings->add(where + ": " + describeReplaced(r.from) + " was replaced by \"" + r.to + "\".");
-        }
+    std::optional<std::string> converted = convertPiece(piece, m_codePage);
+    if (!converted) {
+        throw ImportFailure{where + ": the bytes are no text in the encoding " + m_codePage +
+                            "; nothing was imported. Import the file again naming the encoding it was written in."};
     }
-    return lyrics::toUtf8(folded->bytes);
+    return std::move(converted).value();
+}
+
+bool isWindows1252(const std::string& iconvName) {
+    return iconvName == "CP1252" || iconvName == "ISO-8859-1" || iconvName == "LATIN1";
 }
 
 std::string lineName(int lineNumber) { return "Line " + std::to_string(lineNumber); }

@@ -1,9 +1,8 @@
 #pragma once
 // Internal helpers the importers share: how they give up, how they report what they mended,
-// and how UTF-8 (or legacy 8-bit) text becomes the lyrics file's bytes.
+// and how UTF-8 (or legacy 8-bit) text becomes the core's UTF-8 text.
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,28 +36,28 @@ std::vector<std::string_view> splitLines(std::string_view text);
 
 std::string_view trimSpaces(std::string_view text);  // spaces and tabs on both sides
 
-// Turns pieces of a file's text into 8-bit bytes. A file that is valid UTF-8 is read as
-// UTF-8; any other file is taken as Windows-1252 bytes already (older files are often
-// written so). In UTF-8, a character the code page cannot hold is replaced by its
-// compatibility equivalent when the code page has one, with a warning for each character
-// replaced in each place; otherwise it stops the import, naming the character and the place.
+// Turns pieces of a file's text into the core's UTF-8 texts. A file that is valid UTF-8 is
+// read as UTF-8 and its characters are kept as they are, in any script; any other file is
+// 8-bit text in a code page: Windows-1252 (older files are often written so) unless the
+// import names another through iconv.
 class TextDecoder {
 public:
-    // Without warnings to report to, nothing is replaced: the first such character refuses.
-    explicit TextDecoder(bool utf8, Warnings* warnings = nullptr) : m_utf8(utf8), m_warnings(warnings) {}
-    // For a whole file: UTF-8 when it is valid UTF-8.
-    static TextDecoder forFile(std::string_view wholeFile, Warnings& warnings) {
-        return TextDecoder(isValidUtf8(wholeFile), &warnings);
-    }
+    // codePage: the iconv name of an 8-bit file's encoding; empty for Windows-1252.
+    explicit TextDecoder(bool utf8, std::string codePage = {}) : m_utf8(utf8), m_codePage(std::move(codePage)) {}
     bool utf8() const { return m_utf8; }
-    // `where` starts the message: "Line 12", "Track 2 at 00:12.30".
-    std::string bytes(std::string_view text, const std::string& where);
+    // `where` starts the message when the piece is no text of its encoding: "Line 12",
+    // "Track 2 at 00:12.30".
+    std::string text(std::string_view piece, const std::string& where) const;
 
 private:
     bool m_utf8;
-    Warnings* m_warnings;
-    std::set<std::pair<std::string, std::string>> m_reported;  // place and replaced text, warned once
+    std::string m_codePage;
 };
+
+// Whether an iconv name is read through the lyrics core's own Windows-1252 table, which maps
+// all 256 bytes (files that say ISO-8859-1 are mostly Windows-1252, as web browsers also
+// take them).
+bool isWindows1252(const std::string& iconvName);
 
 // "Line 12": where a text file's importer names a place.
 std::string lineName(int lineNumber);

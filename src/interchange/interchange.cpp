@@ -39,6 +39,8 @@ Result<std::string> readWholeFile(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> encodingName(std::string_view given) { return detail::iconvEncodingName(given); }
+
 Result<Song> importText(std::string_view bytes, Format format, const ImportOptions& options) {
     // Only UltraStar files have a duet's parts; every other song is its singer's part 1.
     if (format != Format::UltraStar && options.part && *options.part != 1 && *options.part != kAllParts) {
@@ -50,11 +52,11 @@ Result<Song> importText(std::string_view bytes, Format format, const ImportOptio
         switch (format) {
         case Format::Sbt: song = detail::importSbt(bytes, warnings); break;
         case Format::Lrc:
-        case Format::EnhancedLrc: song = detail::importLrc(detail::decodeFileText(bytes).text(), warnings); break;
-        case Format::UltraStar:
-            song = detail::importUltraStar(detail::decodeFileText(bytes), options.part, warnings);
+        case Format::EnhancedLrc:
+            song = detail::importLrc(detail::decodeFileText(bytes), options.encoding, warnings);
             break;
-        case Format::Midi: song = detail::importMidi(bytes, warnings); break;
+        case Format::UltraStar: song = detail::importUltraStar(detail::decodeFileText(bytes), options, warnings); break;
+        case Format::Midi: song = detail::importMidi(bytes, options.encoding, warnings); break;
         case Format::Json: song = detail::importJson(detail::decodeFileText(bytes).text(), warnings); break;
         case Format::Ass: return Error{"ASS files can be exported but not imported."};
         case Format::Unknown:

@@ -40,12 +40,6 @@ std::string stringField(const json& object, const char* key, const std::string& 
     return it->get<std::string>();
 }
 
-// The tool's JSON is always UTF-8. With warnings to report to, a character the code page
-// lacks is replaced by its plain form where it has one.
-std::string bytes(const std::string& utf8, const std::string& where, detail::Warnings* warnings) {
-    return detail::TextDecoder(true, warnings).bytes(utf8, where);
-}
-
 }  // namespace
 
 std::string songToJson(const Song& song, bool endedBeforeSongname) {
@@ -65,10 +59,8 @@ std::string songToJson(const Song& song, bool endedBeforeSongname) {
 
 namespace {
 
-Result<Song> readSong(std::string_view text, detail::Warnings* warnings) {
-    const auto bytes = [warnings](const std::string& utf8, const std::string& where) {
-        return interchange::bytes(utf8, where, warnings);
-    };
+// The parser refuses text that is not UTF-8, so every string is kept as it is, in any script.
+Result<Song> readSong(std::string_view text) {
     const json document = json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded()) {
         return Error{"The file is not valid JSON."};
@@ -78,7 +70,7 @@ Result<Song> readSong(std::string_view text, detail::Warnings* warnings) {
             throw ImportFailure{"The JSON document must be an object."};
         }
         Song song;
-        song.header.Tag = bytes(stringField(document, "tag", ""), "tag");
+        song.header.Tag = stringField(document, "tag", "");
         if (const auto it = document.find("neutral"); it != document.end() && !it->is_null()) {
             if (!it->is_boolean()) {
                 throw ImportFailure{"\"neutral\" must be true or false."};
@@ -87,10 +79,10 @@ Result<Song> readSong(std::string_view text, detail::Warnings* warnings) {
                 song.header.Tag = std::string(lyrics::kNeutralTag);
             }
         }
-        song.header.Songname = bytes(stringField(document, "songname", ""), "songname");
-        song.header.CYear = bytes(stringField(document, "cyear", ""), "cyear");
-        song.header.Author = bytes(stringField(document, "author", ""), "author");
-        song.header.Writer = bytes(stringField(document, "writer", ""), "writer");
+        song.header.Songname = stringField(document, "songname", "");
+        song.header.CYear = stringField(document, "cyear", "");
+        song.header.Author = stringField(document, "author", "");
+        song.header.Writer = stringField(document, "writer", "");
         song.audio = stringField(document, "audio", "");
         if (song.header.Tag.empty()) {
             song.header.Tag = tagForAudio(song.audio);
@@ -108,12 +100,12 @@ Result<Song> readSong(std::string_view text, detail::Warnings* warnings) {
                     throw ImportFailure{where + " must be an object."};
                 }
                 Syllable syllable;
-                syllable.text = bytes(stringField(record, "text", where + ": "), where + " text");
+                syllable.text = stringField(record, "text", where + ": ");
                 if (const auto time = record.find("time"); time != record.end() && !time->is_null()) {
                     if (time->is_number()) {
                         syllable.time = lyrics::SlotValue::fromNumber(time->get<double>());
                     } else if (time->is_string()) {
-                        syllable.time = lyrics::SlotValue::fromText(bytes(time->get<std::string>(), where + " time"));
+                        syllable.time = lyrics::SlotValue::fromText(time->get<std::string>());
                     } else {
                         throw ImportFailure{where + ": \"time\" must be a number, a string or null."};
                     }
@@ -129,12 +121,12 @@ Result<Song> readSong(std::string_view text, detail::Warnings* warnings) {
 
 }  // namespace
 
-Result<Song> songFromJson(std::string_view text) { return readSong(text, nullptr); }
+Result<Song> songFromJson(std::string_view text) { return readSong(text); }
 
 namespace detail {
 
-Song importJson(std::string_view text, Warnings& warnings) {
-    Result<Song> song = readSong(text, &warnings);
+Song importJson(std::string_view text, Warnings& /*warnings*/) {
+    Result<Song> song = readSong(text);
     if (!song) {
         throw ImportFailure{song.error()};
     }

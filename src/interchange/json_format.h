@@ -17,8 +17,8 @@ namespace syllabeat::interchange {
 std::string songToJson(const Song& song, bool endedBeforeSongname = false);
 
 // The song a document describes. "neutral": true (or the tag "SBT") gives the tag "SBT";
-// "endedBeforeSongname" is ignored. Fails on invalid JSON, a wrong shape and texts the
-// code page cannot hold (naming the record).
+// "endedBeforeSongname" is ignored. Texts are kept as they are, in any script. Fails on
+// invalid JSON (text that is not UTF-8 among it) and a wrong shape (naming the record).
 Result<Song> songFromJson(std::string_view json);
 
 }  // namespace syllabeat::interchange

@@ -49,7 +49,7 @@ std::string where(const TextEvent& e, double ms) {
 
 }  // namespace
 
-Song importMidi(std::string_view bytes, Warnings& warnings) {
+Song importMidi(std::string_view bytes, const std::optional<std::string>& encoding, Warnings& warnings) {
     midi::MidiRead read = midi::readMidiFile(bytes);
     if (read.notMidi) {
         throw ImportFailure{"The file is not a MIDI file: it holds no MIDI header."};
@@ -84,14 +84,22 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
         }
     }
 
-    // Old karaoke files are 8-bit; newer ones may be UTF-8.
+    // Old karaoke files are 8-bit, in the code page of the country they were made in; newer
+    // ones may be UTF-8. Each event is read on its own: a character never spans two events.
     std::string all;
     for (const TextEvent& e : midi.texts) {
         all += e.bytes;
     }
-    TextDecoder decoder(hasNonAscii(all) && isValidUtf8(all), &warnings);
+    const bool eightBit = !isValidUtf8(all);
+    const std::string codePage = eightBit && encoding ? *encoding : std::string();
+    const TextDecoder decoder(!eightBit, codePage);
+    if (eightBit) {
+        warnings.add("The MIDI file's text is not UTF-8; it was read as " +
+                     (codePage.empty() ? std::string("Windows-1252") : codePage) + ".");
+    }
 
     Song song;
+    song.eightBitText = eightBit;
     int titles = 0;
     std::string sequenceName;
     SyllableBuilder builder(warnings);
@@ -99,7 +107,7 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
         const double ms = std::round(midi.tempoMap.secondsAt(e.tick) * 1000.0);
         if (isHeader(e)) {
             if (e.bytes.size() >= 2 && e.bytes[1] == 'T') {
-                std::string text = decoder.bytes(std::string_view(e.bytes).substr(2), where(e, ms));
+                std::string text = decoder.text(std::string_view(e.bytes).substr(2), where(e, ms));
                 std::string* field = titles == 0   ? &song.header.Songname
                                      : titles == 1 ? &song.header.Author
                                      : titles == 2 ? &song.header.CYear
@@ -112,7 +120,7 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
             continue;
         }
         if (e.type == kTrackName && e.track == 1 && sequenceName.empty()) {
-            sequenceName = decoder.bytes(trimSpaces(e.bytes), where(e, ms));
+            sequenceName = decoder.text(trimSpaces(e.bytes), where(e, ms));
             continue;
         }
         if (e.type != type || e.track != track) {
@@ -131,7 +139,7 @@ Song importMidi(std::string_view bytes, Warnings& warnings) {
         for (std::size_t i = 0; i <= text.size(); ++i) {
             if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
                 if (i > start) {
-                    builder.add(decoder.bytes(text.substr(start, i - start), where(e, ms)), ms);
+                    builder.add(decoder.text(text.substr(start, i - start), where(e, ms)), ms);
                 }
                 if (i < text.size()) {
                     builder.lineBreak();

@@ -13,7 +13,7 @@ namespace {
 
 struct Word {
     std::optional<long long> timeMs;  // nothing: the line's own time
-    std::string text;                 // 8-bit
+    std::string text;                 // UTF-8
 };
 
 struct Entry {
@@ -50,11 +50,8 @@ std::optional<long long> parseOffset(std::string_view text) {
 
 class LrcReader {
 public:
-    LrcReader(std::string_view text, Warnings& warnings)
-        : m_decoder(TextDecoder::forFile(text, warnings)), m_warnings(warnings) {
-        if (!m_decoder.utf8()) {
-            m_warnings.add("The file is not UTF-8; it was read as Windows-1252.");
-        }
+    // `utf8`: the text is UTF-8; else it is Windows-1252 bytes.
+    LrcReader(std::string_view text, bool utf8, Warnings& warnings) : m_decoder(utf8), m_warnings(warnings) {
         const std::vector<std::string_view> lines = splitLines(text);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             readLine(lines[i], static_cast<int>(i + 1));
@@ -167,11 +164,11 @@ private:
         const std::string lower = lyrics::lowerCase(trimSpaces(key));
         value = trimSpaces(value);
         if (lower == "ti") {
-            m_song.header.Songname = m_decoder.bytes(value, lineName(lineNumber));
+            m_song.header.Songname = m_decoder.text(value, lineName(lineNumber));
         } else if (lower == "ar") {
-            m_song.header.Author = m_decoder.bytes(value, lineName(lineNumber));
+            m_song.header.Author = m_decoder.text(value, lineName(lineNumber));
         } else if (lower == "by") {
-            m_song.header.Writer = m_decoder.bytes(value, lineName(lineNumber));
+            m_song.header.Writer = m_decoder.text(value, lineName(lineNumber));
         } else if (lower == "offset") {
             if (const std::optional<long long> offset = parseOffset(value)) {
                 m_offsetMs = *offset;
@@ -188,7 +185,7 @@ private:
         std::optional<long long> pendingTime;
         auto flush = [&] {
             if (!pending.empty()) {
-                words.push_back(Word{pendingTime, m_decoder.bytes(pending, lineName(lineNumber))});
+                words.push_back(Word{pendingTime, m_decoder.text(pending, lineName(lineNumber))});
             }
             pending.clear();
         };
@@ -232,6 +229,24 @@ private:
 
 }  // namespace
 
-Song importLrc(std::string_view text, Warnings& warnings) { return LrcReader(text, warnings).song(); }
+Song importLrc(const FileText& file, const std::optional<std::string>& encoding, Warnings& warnings) {
+    const std::string_view text = file.text();
+    if (isValidUtf8(text)) {
+        return LrcReader(text, true, warnings).song();
+    }
+    // Converted whole, not piece by piece: in Shift-JIS and Big5 a character's second byte may
+    // be "[" or "]".
+    if (file.mark == ByteOrderMark::None && encoding && !isWindows1252(*encoding)) {
+        const std::string converted = convertToUtf8(text, *encoding, *encoding, NamedBy::User);
+        warnings.add("The file is not UTF-8; it was read as " + *encoding + ".");
+        Song song = LrcReader(converted, true, warnings).song();
+        song.eightBitText = true;
+        return song;
+    }
+    warnings.add("The file is not UTF-8; it was read as Windows-1252.");
+    Song song = LrcReader(text, false, warnings).song();
+    song.eightBitText = file.mark == ByteOrderMark::None;
+    return song;
+}
 
 }  // namespace syllabeat::interchange::detail

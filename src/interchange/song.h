@@ -1,7 +1,7 @@
 #pragma once
 // A song as the interchange formats see it: the lyrics file's header, the audio file it
-// belongs to and its syllables in sung order. Texts are the lyrics file's 8-bit code-page
-// bytes, so a Song maps one to one onto a syllable table.
+// belongs to and its syllables in sung order. Texts are UTF-8, as the lyrics core holds them,
+// so a Song maps one to one onto a syllable table.
 
 #include <memory>
 #include <optional>
@@ -19,17 +19,20 @@ using lyrics::Error;
 using lyrics::Result;
 
 struct Syllable {
-    std::string text;        // 8-bit bytes; a line that ends after it puts CR LF at its end
+    std::string text;        // UTF-8; a line that ends after it puts CR LF at its end
     lyrics::SlotValue time;  // milliseconds as a number; a text or empty cell as a table holds it
     bool operator==(const Syllable&) const = default;
 };
 
 struct Song {
-    lyrics::LyricsHeader header;        // Tag, Songname, CYear, Author, Writer (8-bit bytes)
+    lyrics::LyricsHeader header;        // Tag, Songname, CYear, Author, Writer (UTF-8)
     std::string audio;                  // the audio file it belongs to (UTF-8 path), may be empty
     std::vector<Syllable> syllables;    // in sung order
     std::vector<std::string> warnings;  // UTF-8 sentences: what an import mended or left out
     std::vector<int> parts;             // a duet's parts in its file (1, 2...); empty for one singer
+    // The file's text was 8-bit, not UTF-8, and was read in a code page (ImportOptions::
+    // encoding, else Windows-1252): another encoding may read it right.
+    bool eightBitText = false;
 };
 
 Syllable timedSyllable(std::string text, double timeMs);

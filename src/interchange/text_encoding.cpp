@@ -132,14 +132,28 @@ std::optional<std::string> iconvEncodingName(std::string_view declared) {
     return name;
 }
 
-std::string convertToUtf8(std::string_view bytes, const std::string& iconvName, std::string_view shownName) {
+std::string convertToUtf8(std::string_view bytes, const std::string& iconvName, std::string_view shownName,
+                          NamedBy namedBy) {
     Converter converter(iconvName);
     std::string text;
     std::size_t failedAt = 0;
     if (!converter.ok() || !converter.convert(bytes, text, failedAt)) {
         const std::string byte = failedAt < bytes.size() ? hexByte(static_cast<unsigned char>(bytes[failedAt])) : "";
         throw ImportFailure{lineName(lineReached(text)) + ": the byte " + byte + " is no character of the encoding " +
-                            std::string(shownName) + " the file names; nothing was imported."};
+                            std::string(shownName) +
+                            (namedBy == NamedBy::File ? " the file names; nothing was imported."
+                                                      : "; nothing was imported. Name the encoding the file was "
+                                                        "written in.")};
+    }
+    return text;
+}
+
+std::optional<std::string> convertPiece(std::string_view bytes, const std::string& iconvName) {
+    Converter converter(iconvName);
+    std::string text;
+    std::size_t failedAt = 0;
+    if (!converter.ok() || !converter.convert(bytes, text, failedAt)) {
+        return std::nullopt;
     }
     return text;
 }

@@ -31,8 +31,16 @@ FileText decodeFileText(std::string_view bytes);
 // "utf8", "ISO_8859-15", "latin-2"...); nothing when iconv knows no such encoding.
 std::optional<std::string> iconvEncodingName(std::string_view declared);
 
+// Who named the encoding a file is converted from, for the message that refuses a byte.
+enum class NamedBy { File, User };
+
 // The bytes, in the encoding iconv knows as iconvName, as UTF-8. A byte that is no character
 // of that encoding stops the import, naming its line and the encoding as `shownName`.
-std::string convertToUtf8(std::string_view bytes, const std::string& iconvName, std::string_view shownName);
+std::string convertToUtf8(std::string_view bytes, const std::string& iconvName, std::string_view shownName,
+                          NamedBy namedBy = NamedBy::File);
+
+// A piece of text (a MIDI text event) in that encoding as UTF-8; nothing when a byte is no
+// character of it or a character is cut off at its end.
+std::optional<std::string> convertPiece(std::string_view bytes, const std::string& iconvName);
 
 }  // namespace syllabeat::interchange::detail

@@ -67,7 +67,7 @@ public:
     // `utf8`: how the text is to be read; `declared`: the file said so itself.
     // `part`: which singer of a duet (kAllParts: every one), unset: the first, with a warning.
     UltraStarReader(std::string_view text, bool utf8, bool declared, std::optional<int> part, Warnings& warnings)
-        : m_decoder(utf8, &warnings),
+        : m_decoder(utf8),
           m_warnings(warnings),
           m_lines(splitLines(text)),
           m_builder(warnings),
@@ -122,16 +122,16 @@ private:
         for (const HeaderLine& h : m_header) {
             const std::string where = lineName(h.lineNumber);
             if (h.key == "TITLE") {
-                m_song.header.Songname = m_decoder.bytes(h.value, where);
+                m_song.header.Songname = m_decoder.text(h.value, where);
             } else if (h.key == "ARTIST") {
-                m_song.header.Author = m_decoder.bytes(h.value, where);
+                m_song.header.Author = m_decoder.text(h.value, where);
             } else if (h.key == "YEAR") {
-                m_song.header.CYear = m_decoder.bytes(h.value, where);
+                m_song.header.CYear = m_decoder.text(h.value, where);
             } else if (h.key == "CREATOR") {
-                m_song.header.Writer = m_decoder.bytes(h.value, where);
+                m_song.header.Writer = m_decoder.text(h.value, where);
             } else if (h.key == "MP3" || h.key == "AUDIO") {
                 // A file name: kept as UTF-8 for the path.
-                (h.key == "AUDIO" ? audio : mp3) = m_decoder.utf8() ? std::string(h.value) : lyrics::toUtf8(h.value);
+                (h.key == "AUDIO" ? audio : mp3) = m_decoder.text(h.value, where);
             } else if (h.key == "BPM") {
                 bpm = parseNumber(h.value);
                 if (!bpm || *bpm <= 0) {
@@ -237,7 +237,7 @@ private:
         if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
             ++at;  // the one separator; a second space is the text's own
         }
-        std::string text = m_decoder.bytes(line.substr(at), lineName(lineNumber));
+        std::string text = m_decoder.text(line.substr(at), lineName(lineNumber));
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
             text.pop_back();
         }
@@ -396,13 +396,29 @@ std::optional<std::pair<std::string_view, int>> declaredEncoding(std::string_vie
 // ISO-8859-1 are read as the code page's own bytes (files that say ISO-8859-1 are mostly
 // Windows-1252, as web browsers also take them); any other encoding iconv knows is
 // converted to UTF-8.
-TextToRead textToRead(const FileText& file, Warnings& warnings) {
+// An encoding the import names wins over the file's own for text that is not UTF-8: the
+// user names one when the file's reads wrong.
+TextToRead textToRead(const FileText& file, const std::optional<std::string>& encoding, Warnings& warnings) {
     const std::string_view text = file.text();
     const bool valid = isValidUtf8(text);
     if (file.mark != ByteOrderMark::None) {
         return {text, {}, false, valid, valid};
     }
     const std::optional<std::pair<std::string_view, int>> declared = declaredEncoding(text);
+    if (!valid && encoding) {
+        if (declared) {
+            const std::string shown =
+                isValidUtf8(declared->first) ? std::string(declared->first) : lyrics::toUtf8(declared->first);
+            warnings.add(lineName(declared->second) + ": the file names the encoding \"" + shown +
+                         "\"; it was read as " + *encoding + " as the import asked.");
+        } else {
+            warnings.add("The file is not UTF-8; it was read as " + *encoding + ".");
+        }
+        if (isWindows1252(*encoding)) {
+            return {text, {}, false, false, true};
+        }
+        return {{}, convertToUtf8(text, *encoding, *encoding, NamedBy::User), true, true, true};
+    }
     if (!declared) {
         return {text, {}, false, valid, false};
     }
@@ -421,7 +437,7 @@ TextToRead textToRead(const FileText& file, Warnings& warnings) {
         }
         return {text, {}, false, valid, true};
     }
-    if (*name == "CP1252" || *name == "ISO-8859-1" || *name == "LATIN1") {
+    if (isWindows1252(*name)) {
         return {text, {}, false, false, true};
     }
     return {{}, convertToUtf8(text, *name, shown), true, true, true};
@@ -429,9 +445,11 @@ TextToRead textToRead(const FileText& file, Warnings& warnings) {
 
 }  // namespace
 
-Song importUltraStar(const FileText& file, std::optional<int> part, Warnings& warnings) {
-    const TextToRead read = textToRead(file, warnings);
-    return UltraStarReader(read.text(), read.utf8, read.declared, part, warnings).song();
+Song importUltraStar(const FileText& file, const ImportOptions& options, Warnings& warnings) {
+    const TextToRead read = textToRead(file, options.encoding, warnings);
+    Song song = UltraStarReader(read.text(), read.utf8, read.declared, options.part, warnings).song();
+    song.eightBitText = file.mark == ByteOrderMark::None && !isValidUtf8(file.text());
+    return song;
 }
 
 }  // namespace syllabeat::interchange::detail

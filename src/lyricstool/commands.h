@@ -9,7 +9,8 @@ namespace syllabeat::lyricstool {
 
 constexpr const char* kUsage =
     "usage: syllabeat-lyrics show FILE | check FILE | json FILE | from-json IN.json |\n"
-    "                        convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO] [--part N] |\n"
+    "                        convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO] [--part N]\n"
+    "                                [--encoding NAME] [--fit-code-page] |\n"
     "                        snap SONG.sbt [--audio FILE] [--window MS] [--lag MS] [--dry-run] | --help\n";
 
 int showCommand(const std::string& file, std::ostream& out, std::ostream& err);

@@ -16,11 +16,22 @@ using lyrics::Error;
 bool canWrite(Format format) { return format == Format::Sbt || interchange::canExport(format); }
 
 lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words) {
-    static constexpr std::string_view kValued[] = {"--from", "--to", "--audio", "--part"};
-    const lyrics::Result<CommandWords> split = splitCommandWords("convert", words, kValued);
+    static constexpr std::string_view kValued[] = {"--from", "--to", "--audio", "--part", "--encoding"};
+    static constexpr std::string_view kFlags[] = {"--fit-code-page"};
+    const lyrics::Result<CommandWords> split = splitCommandWords("convert", words, kValued, kFlags);
     if (!split) return Error{split.error()};
     ConvertArguments parsed;
+    parsed.fitCodePage = !split.value().flags.empty();
     for (const auto& [option, value] : split.value().options) {
+        if (option == "--encoding") {
+            parsed.import.encoding = interchange::encodingName(value);
+            if (!parsed.import.encoding) {
+                return Error{"convert: --encoding " + value +
+                             ": no such encoding is known; name one as iconv -l lists it (SHIFT_JIS, "
+                             "WINDOWS-1251, GB18030, BIG5, EUC-KR, CP949...)"};
+            }
+            continue;
+        }
         if (option == "--audio") {
             parsed.audio = value;
             continue;

@@ -17,7 +17,8 @@ struct ConvertArguments {
     interchange::Format from = interchange::Format::Unknown;  // Unknown: by IN's extension
     interchange::Format to = interchange::Format::Unknown;    // Unknown: by OUT's extension
     std::optional<std::string> audio;                         // --audio AUDIO
-    interchange::ImportOptions import;                        // --part N or all: a duet's singer
+    interchange::ImportOptions import;                        // --part N or all, --encoding NAME
+    bool fitCodePage = false;  // --fit-code-page: fold into Windows-1252 where that makes a .sbt fit
 };
 
 // Whether convert can make OUT in this format. The lyrics file is written by the lyrics
@@ -28,7 +29,7 @@ bool canWrite(interchange::Format format);
 // after "--" every word is a file name.
 // Fails, with the sentence to show, on an unknown option or format name, a missing value, a
 // format that cannot be read (--from) or written (--to), a --part that is not 1 to 9 or
-// "all", or not exactly two file names.
+// "all", an --encoding that iconv does not know, or not exactly two file names.
 lyrics::Result<ConvertArguments> parseConvertArguments(const std::vector<std::string>& words);
 
 // The format names --from and --to take, for messages and help.

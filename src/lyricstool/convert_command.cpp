@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "convert_arguments.h"
+#include "interchange/code_page_fit.h"
 #include "interchange/interchange.h"
 #include "lyrics/atomic_file.h"
 #include "lyrics/file_names.h"
@@ -99,6 +100,9 @@ int convertCommand(const std::vector<std::string>& words, std::ostream& out, std
         return kExitUnreadable;
     }
     interchange::Song song = std::move(imported).value();
+    if (args.fitCodePage && to == Format::Sbt) {
+        interchange::fitCodePage(song);
+    }
     for (const std::string& warning : song.warnings) {
         err << "syllabeat-lyrics: " << args.in << ": warning: " << warning << '\n';
     }

@@ -22,6 +22,7 @@ constexpr const char* kHelp =
     "                     with the last three characters replaced by \"sbt\"; a relative name\n"
     "                     is taken from IN.json's folder) and prints the name written\n"
     "  convert IN OUT [--from FORMAT] [--to FORMAT] [--audio AUDIO] [--part N]\n"
+    "          [--encoding NAME] [--fit-code-page]\n"
     "                     converts a song between karaoke formats and prints the name written.\n"
     "                     Formats by extension: .sbt lyrics file, .lrc LRC, .txt UltraStar,\n"
     "                     .kar/.mid karaoke MIDI (read only), .ass ASS karaoke (written only),\n"
@@ -29,10 +30,16 @@ constexpr const char* kHelp =
     "                     sbt, lrc, elrc (enhanced LRC, word times), ultrastar, midi, ass, json.\n"
     "                     Texts are read as UTF-8 or UTF-16 (with a byte-order mark), in the\n"
     "                     encoding an UltraStar #ENCODING names, else as Windows-1252, and\n"
-    "                     written as UTF-8. A character the lyrics file's code page\n"
-    "                     (Windows-1252) cannot hold is replaced by its plain form when it has\n"
-    "                     one (a full-width \"!\" by \"!\"), with a warning; otherwise it stops\n"
-    "                     the conversion, naming it and its line. Warnings go to standard error.\n"
+    "                     keep every character, in any script. Text that is not UTF-8 (a\n"
+    "                     karaoke MIDI's, an LRC's or UltraStar's without a byte-order mark)\n"
+    "                     is read in the encoding --encoding NAME gives instead (SHIFT_JIS,\n"
+    "                     WINDOWS-1251, GB18030, BIG5, EUC-KR, CP949..., as iconv -l lists\n"
+    "                     them; it wins over #ENCODING). A .sbt OUT is Windows-1252 when every\n"
+    "                     text fits, else UTF-8 after a byte-order mark. --fit-code-page folds\n"
+    "                     compatibility forms (a full-width \"!\", typographic spaces) into\n"
+    "                     Windows-1252 with a warning each, when that lets every text fit;\n"
+    "                     when a character still does not fit, nothing is folded, the file is\n"
+    "                     UTF-8 and a warning names the character. Warnings go to standard error.\n"
     "                     A duet (UltraStar P1, P2) gives its first part, with a warning;\n"
     "                     --part N takes part N instead, --part all every part in time order.\n"
     "                     OUT is never the input file itself, and nothing is written when the\n"
@@ -58,8 +65,8 @@ constexpr const char* kHelp =
     "Exit status: 0 done, 1 problems found (check), the file could not be saved\n"
     "(from-json, snap) or made (convert: the song cannot be written in OUT's format, or writing\n"
     "failed), or the song could not be read (snap), 2 a file that cannot be read or imported\n"
-    "(convert: also a character the code page cannot hold, or OUT being IN; snap: a lyrics\n"
-    "file with the neutral tag and no --audio) or a usage error.\n";
+    "(convert: also OUT being IN, or an --encoding iconv does not know; snap: a lyrics file\n"
+    "with the neutral tag and no --audio) or a usage error.\n";
 
 int usage(std::ostream& err, const std::string& complaint) {
     if (!complaint.empty()) {

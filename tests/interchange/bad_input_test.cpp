@@ -29,16 +29,7 @@ TEST_P(RefusedFixture, SaysWhyAndImportsNothing) {
 }
 
 const RefusedCase kRefused[] = {
-    {"lrc_character_outside_code_page.lrc",
-     Format::Lrc,
-     {"Line 3: ", "character \"\xE6\x97\xA5\" (U+65E5) cannot be stored", "Nothing was imported."}},
     {"lrc_no_timed_lines.lrc", Format::Lrc, {"no timed lyrics lines"}},
-    {"ultrastar_japanese_after_full_width.txt",
-     Format::UltraStar,
-     {"Line 5: ", "character \"\xE6\x97\xA5\" (U+65E5) cannot be stored", "Nothing was imported."}},
-    // A Central European letter the code page lacks is named as itself, not as the Western one
-    // its byte would be.
-    {"ultrastar_encoding_cp1250.txt", Format::UltraStar, {"Line 1: ", "\"\xC5\xA5\" (U+0165)"}},
     {"ultrastar_encoding_undefined_byte.txt", Format::UltraStar, {"Line 6: the byte 0x81 is no character of"}},
     {"lrc_utf16le_cut_off.lrc", Format::Lrc, {"Line 2: ", "UTF-16", "damaged"}},
 
@@ -46,8 +37,6 @@ const RefusedCase kRefused[] = {
     {"midi_no_text.mid", Format::Midi, {"has no lyrics"}},
     {"midi_data_byte_without_status.mid", Format::Midi, {"has no lyrics"}},
     {"midi_smpte_unknown_rate.mid", Format::Midi, {"SMPTE", "23 frames"}},
-    {"midi_utf8_outside_code_page.mid", Format::Midi, {"Track 1 at 00:00.50: ", "(U+65E5)", "Nothing was imported."}},
-    {"json_character_outside_code_page.json", Format::Json, {"Record 2 text: ", "(U+65E5)"}},
     {"json_wrong_shape.json", Format::Json, {"\"records\" must be an array"}},
     {"lrc_offset_tag.lrc", Format::Midi, {"not a MIDI file"}},
     {"lrc_offset_tag.lrc", Format::Json, {"not valid JSON"}},

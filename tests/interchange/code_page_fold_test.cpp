@@ -1,5 +1,5 @@
 // UTF-8 text into the code page: compatibility forms folded to what the code page holds,
-// characters it holds left alone, and the first character with no equivalent refused.
+// characters it holds left alone, and the first character with no equivalent named.
 #include <gtest/gtest.h>
 
 #include "interchange/code_page_fold.h"
@@ -44,6 +44,7 @@ TEST(FoldToCodePage, ReplacesCompatibilityFormsAndKeepsWhatTheCodePageHolds) {
         SCOPED_TRACE(c.name);
         const lyrics::Result<FoldedText> folded = foldToCodePage(c.utf8);
         ASSERT_TRUE(folded.ok()) << folded.error();
+        EXPECT_FALSE(folded->unfit);
         EXPECT_EQ(folded->bytes, c.bytes);
         ASSERT_EQ(folded->replaced.size(), c.replaced.size());
         for (std::size_t i = 0; i < c.replaced.size(); ++i) {
@@ -53,19 +54,25 @@ TEST(FoldToCodePage, ReplacesCompatibilityFormsAndKeepsWhatTheCodePageHolds) {
     }
 }
 
-TEST(FoldToCodePage, RefusesTheFirstCharacterWithoutAnEquivalent) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"\xEF\xBC\xA8\xE6\x97\xA5\xE6\x9C\xAC", "The character \"\xE6\x97\xA5\" (U+65E5)"},  // Ｈ日本: Ｈ folds
-        {"ok \xF0\x9F\x98\x80", "The character \"\xF0\x9F\x98\x80\" (U+1F600)"},              // an emoji
-        {"x\xCC\x81", "The character \"\xCC\x81\" (U+0301)"},         // no precomposed x with an acute
-        {"\xE2\x89\x88", "The character \"\xE2\x89\x88\" (U+2248)"},  // ≈ has no compatibility form
-        {"bad \xC3", "not valid UTF-8 (at byte 5)"},
+TEST(FoldToCodePage, NamesTheFirstCharacterWithoutAnEquivalent) {
+    const std::pair<std::string, char32_t> cases[] = {
+        {"\xEF\xBC\xA8\xE6\x97\xA5\xE6\x9C\xAC", U'\u65E5'},  // Ｈ日本: Ｈ folds, 日 does not
+        {"ok \xF0\x9F\x98\x80", U'\U0001F600'},               // an emoji
+        {"x\xCC\x81", U'\u0301'},                             // no precomposed x with an acute: the accent is named
+        {"\xE2\x89\x88", U'\u2248'},                          // ≈ has no compatibility form
     };
-    for (const auto& [utf8, message] : cases) {
+    for (const auto& [utf8, codePoint] : cases) {
         const lyrics::Result<FoldedText> folded = foldToCodePage(utf8);
-        ASSERT_FALSE(folded.ok()) << utf8;
-        EXPECT_NE(folded.error().find(message), std::string::npos) << folded.error();
+        ASSERT_TRUE(folded.ok()) << folded.error();
+        ASSERT_TRUE(folded->unfit) << utf8;
+        EXPECT_EQ(*folded->unfit, codePoint) << utf8;
     }
+}
+
+TEST(FoldToCodePage, RefusesMalformedUtf8) {
+    const lyrics::Result<FoldedText> folded = foldToCodePage("bad \xC3");
+    ASSERT_FALSE(folded.ok());
+    EXPECT_NE(folded.error().find("not valid UTF-8 (at byte 5)"), std::string::npos) << folded.error();
 }
 
 TEST(DescribeReplaced, NamesEveryCodePoint) {

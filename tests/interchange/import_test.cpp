@@ -192,23 +192,53 @@ const ImportCase kCases[] = {
      "",
      {{"Cr\xC3\xA8me\r\n", 0}},
      {"Line 2: the file says it is UTF-8, but it is not; it was read as Windows-1252."}},
-    // Characters with a plain equivalent in the code page are replaced, each once a line.
+    // Characters outside Windows-1252 are kept as they are written: compatibility forms
+    // (full-width, typographic spaces, a letter and its combining accent) and other scripts.
     {"ultrastar_full_width_exclamation.txt",
      Format::UltraStar,
      {"", "Hey", "", "", ""},
      "",
-     {{"Hey! ", 0}, {"you\r\n", 100}},
-     {"Line 4: \"\xef\xbc\x81\" (U+FF01) was replaced by \"!\"."}},
+     {{"Hey\xef\xbc\x81 ", 0}, {"you\r\n", 100}},
+     {}},
     {"lrc_full_width_exclamation.lrc",
      Format::Lrc,
-     {"", "Loud!", "", "", ""},
+     {"", "Loud\xef\xbc\x81", "", "", ""},
      "",
-     {{"Hey! you!\r\n", 1000}, {"Go now!\r\n", 2000}, {"Caf\xC3\xA9 \xC2\xBD\r\n", 3000}},
-     {"Line 1: \"\xef\xbc\x81\" (U+FF01) was replaced by \"!\".",
-      "Line 2: \"\xef\xbc\x81\" (U+FF01) was replaced by \"!\".",
-      "Line 3: \"\xe2\x80\x83\" (U+2003) was replaced by \" \".",
-      "Line 3: \"\xef\xbc\x81\" (U+FF01) was replaced by \"!\".",
-      "Line 4: \"e\xcc\x81\" (U+0065 U+0301) was replaced by \"\xc3\xa9\"."}},
+     {{"Hey\xef\xbc\x81 you\xef\xbc\x81\r\n", 1000},
+      {"Go\xe2\x80\x83now\xef\xbc\x81\r\n", 2000},
+      {"Cafe\xcc\x81 \xC2\xBD\r\n", 3000}},
+     {}},
+    {"lrc_character_outside_code_page.lrc",
+     Format::Lrc,
+     {"", "Sun", "", "", ""},
+     "",
+     {{"Hello\r\n", 1000}, {"\xE6\x97\xA5\xE6\x9C\xAC\r\n", 2000}},
+     {}},
+    {"ultrastar_japanese_after_full_width.txt",
+     Format::UltraStar,
+     {"", "Song", "", "", ""},
+     "",
+     {{"\xEF\xBC\xA8\xEF\xBD\x89", 0}, {"\xE6\x97\xA5\xE6\x9C\xAC\r\n", 100}},
+     {}},
+    // A Central European letter is read as itself, not as the Western one its byte would be.
+    {"ultrastar_encoding_cp1250.txt",
+     Format::UltraStar,
+     {"", "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88", "", "", ""},
+     "",
+     {{"\xC5\xBDlu", 0}, {"\xC5\xA5ou\xC4\x8D\r\n", 100}},
+     {}},
+    {"midi_utf8_outside_code_page.mid",
+     Format::Midi,
+     {"MID", "", "", "", ""},
+     "",
+     {{"Caf\xC3\xA9 ", 0}, {"\xE6\x97\xA5\r\n", 500}},
+     {}},
+    {"json_character_outside_code_page.json",
+     Format::Json,
+     {"", "Sun", "", "", ""},
+     "",
+     {{"ok", 1}, {"\xE6\x97\xA5", 2}},
+     {}},
     {"kar_type0_slash_backslash.kar",
      Format::Midi,
      {"MID", "Sun Song", "2005", "Band", ""},
@@ -360,15 +390,13 @@ TEST(ImportJson, KeepsTheCellKindsOfTheToolsShape) {
     EXPECT_EQ(song->syllables[3], (Syllable{"untimed", lyrics::SlotValue()}));
 }
 
-TEST(ImportJson, ReplacesCompatibilityFormsNamingTheField) {
+TEST(ImportJson, KeepsCompatibilityFormsAsWritten) {
     const Result<Song> song = importText(
         "{\"songname\":\"Hi\xef\xbc\x81\",\"records\":[{\"text\":\"a\xe3\x80\x80\",\"time\":5}]}", Format::Json);
     ASSERT_TRUE(song.ok()) << song.error();
-    EXPECT_EQ(song->header.Songname, "Hi!");
-    testing::expectSyllables(song->syllables, {{"a ", 5}});
-    EXPECT_EQ(song->warnings,
-              (std::vector<std::string>{"songname: \"\xef\xbc\x81\" (U+FF01) was replaced by \"!\".",
-                                        "Record 1 text: \"\xe3\x80\x80\" (U+3000) was replaced by \" \"."}));
+    EXPECT_EQ(song->header.Songname, "Hi\xef\xbc\x81");
+    testing::expectSyllables(song->syllables, {{"a\xe3\x80\x80", 5}});
+    EXPECT_EQ(song->warnings, std::vector<std::string>{});
 }
 
 TEST(ImportJson, NeutralFlagGivesTheNeutralTag) {
