@@ -19,6 +19,7 @@
 #include "editor/song_analysis.h"
 #include "editor_messages.h"
 #include "editor_tag.h"
+#include "encoding_dialog.h"
 #include "entry_items.h"
 #include "import_offer.h"
 #include "input_tap.h"
@@ -28,6 +29,7 @@
 #include "lyrics/lyrics_file.h"
 #include "lyrics_transfer.h"
 #include "media/media_player.h"
+#include "midi_encoding.h"
 #include "onset_snap.h"
 #include "press_dating.h"
 #include "refused_character.h"
@@ -221,6 +223,15 @@ void EditorWindow::offerImport() {
             m_boxes.ask(parent, importRefused(audio, *failed));
             return;
         }
+    }
+    if (asksForEncoding(offer.path, offer.song)) {
+        lyrics::Result<interchange::Song> read(offer.song);
+        if (!askMidiEncoding(parent, offer.path, {}, read)) return;
+        if (!read) {
+            m_boxes.ask(parent, importRefused(audio, UnimportedFile{offer.path, read.error()}));
+            return;
+        }
+        offer.song = std::move(read).value();
     }
     if (m_boxes.ask(parent, importQuestion(audio, offer)) != ui::MessageAnswer::Yes) return;
     takeImport(offer.song);

@@ -10,9 +10,11 @@
 #include "audio_types.h"
 #include "duet_part_dialog.h"
 #include "editor_window.h"
+#include "encoding_dialog.h"
 #include "interchange/song.h"
 #include "lyrics/file_names.h"
 #include "lyrics_transfer.h"
+#include "midi_encoding.h"
 #include "save_report.h"
 #include "tap_calibration_dialog.h"
 #include "timing_settings.h"
@@ -79,6 +81,9 @@ void EditorWindow::importLyrics() {
         DuetPartDialog which(this, QFileInfo(path).fileName(), read->parts);
         if (ui::execModal(which) != QDialog::Accepted) return;
         read = readLyricsToImport(path, interchange::ImportOptions{which.chosenPart()});
+    }
+    if (read && asksForEncoding(path.toStdString(), *read) && !askMidiEncoding(this, path.toStdString(), {}, read)) {
+        return;
     }
     if (!read) {
         m_boxes.ask(this, importUnreadable(path, read.error()));

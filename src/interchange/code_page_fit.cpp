@@ -40,8 +40,8 @@ std::string times(int count) { return count == 1 ? "once" : std::to_string(count
 
 bool fitCodePage(Song& song) {
     Folding folding;
-    std::vector<std::string*> texts = {&song.header.Tag, &song.header.Songname, &song.header.CYear,
-                                       &song.header.Author, &song.header.Writer};
+    std::vector<std::string*> texts = {&song.header.Tag, &song.header.Songname, &song.header.CYear, &song.header.Author,
+                                       &song.header.Writer};
     std::vector<std::string> timeTexts;
     timeTexts.reserve(song.syllables.size());
     for (Syllable& s : song.syllables) {

@@ -49,8 +49,8 @@ ImportOptions part(int which) {
 
 // "さ" in Shift-JIS (82 B3) read as Windows-1252: "‚³".
 const std::string kSaAs1252 = "\xE2\x80\x9A\xC2\xB3";
-const std::string kKuAs1252 = "\xE2\x80\x9A\xC2\xAD";   // く: 82 AD
-const std::string kRaAs1252 = "\xE2\x80\x9A\xC3\xA7";   // ら: 82 E7
+const std::string kKuAs1252 = "\xE2\x80\x9A\xC2\xAD";  // く: 82 AD
+const std::string kRaAs1252 = "\xE2\x80\x9A\xC3\xA7";  // ら: 82 E7
 
 const WorldCase kCases[] = {
     {"JapaneseLrc",
@@ -197,17 +197,16 @@ TEST(ImportEncoding, KnowsTheNamesPeopleWriteAndRefusesOthers) {
 
 TEST(ImportEncoding, RefusesBytesThatAreNoTextInTheNamedEncoding) {
     // Windows-1251 letters are pairs of EUC-KR bytes, but the title has an odd number of them.
-    const Result<Song> kar = importText(testing::fixtureBytes("kar_windows_1251.kar"), Format::Midi,
-                                        encoding("EUC-KR"));
+    const Result<Song> kar =
+        importText(testing::fixtureBytes("kar_windows_1251.kar"), Format::Midi, encoding("EUC-KR"));
     ASSERT_FALSE(kar.ok());
     EXPECT_NE(kar.error().find("Track 1 at "), std::string::npos) << kar.error();
     EXPECT_NE(kar.error().find("no text in the encoding EUC-KR; nothing was imported."), std::string::npos)
         << kar.error();
-    const Result<Song> lrc = importText(testing::fixtureBytes("lrc_windows_1252_bytes.lrc"), Format::Lrc,
-                                        encoding("SHIFT_JIS"));
+    const Result<Song> lrc =
+        importText(testing::fixtureBytes("lrc_windows_1252_bytes.lrc"), Format::Lrc, encoding("SHIFT_JIS"));
     ASSERT_FALSE(lrc.ok());
-    EXPECT_NE(lrc.error().find("is no character of the encoding SHIFT-JIS; nothing was imported."),
-              std::string::npos)
+    EXPECT_NE(lrc.error().find("is no character of the encoding SHIFT-JIS; nothing was imported."), std::string::npos)
         << lrc.error();
 }
 

@@ -18,8 +18,8 @@ struct ScriptCase {
     const char* name;
     const char* fixture;  // under tests/fixtures/interchange, copied into the folder as inName
     const char* inName;
-    std::vector<std::string> options;  // after IN OUT
-    std::string bytes;                 // of out.sbt
+    std::vector<std::string> options;   // after IN OUT
+    std::string bytes;                  // of out.sbt
     std::vector<std::string> warnings;  // each a line of standard error after "IN: warning: "
 };
 
@@ -70,7 +70,8 @@ const ScriptCase kCases[] = {
      "lrc_full_width_exclamation.lrc",
      "in.lrc",
      {"--fit-code-page"},
-     "SBTLoud!\x11\x11\x11\x11Hey! you!\r\n\x11 1000 \x11Go now!\r\n\x11 2000 \x11" "Caf\xE9 \xBD\r\n\x11 3000 \x11",
+     "SBTLoud!\x11\x11\x11\x11Hey! you!\r\n\x11 1000 \x11Go now!\r\n\x11 2000 \x11"
+     "Caf\xE9 \xBD\r\n\x11 3000 \x11",
      {"\"！\" (U+FF01) was replaced by \"!\" 4 times so that the lyrics file fits Windows-1252.",
       "\"\xE2\x80\x83\" (U+2003) was replaced by \" \" once so that the lyrics file fits Windows-1252.",
       "\"e\xCC\x81\" (U+0065 U+0301) was replaced by \"é\" once so that the lyrics file fits Windows-1252."}},
