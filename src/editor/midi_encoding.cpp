@@ -6,8 +6,8 @@ namespace syllabeat::editor {
 
 const std::vector<MidiEncoding>& midiEncodings() {
     static const std::vector<MidiEncoding> encodings = {
-        {"Windows-1252 (Western)", "CP1252"}, {"Shift-JIS (Japanese)", "SHIFT-JIS"},
-        {"Windows-1251 (Cyrillic)", "CP1251"}, {"GB18030 (Chinese)", "GB18030"},
+        {"Windows-1252 (Western)", "CP1252"},   {"Shift-JIS (Japanese)", "SHIFT-JIS"},
+        {"Windows-1251 (Cyrillic)", "CP1251"},  {"GB18030 (Chinese)", "GB18030"},
         {"Big5 (Traditional Chinese)", "BIG5"}, {"EUC-KR (Korean)", "EUC-KR"},
     };
     return encodings;

@@ -194,7 +194,7 @@ TEST(EditorImportOffer, AnEmptyOrCutOffLyricsFileCountsAsNone) {
 
 TEST(EditorImportOffer, ARefusedFileIsReportedAndNothingIsImported) {
     EditorFixture editor;
-    editor.writeFile(QStringLiteral("song.lrc"), fixtureBytes("lrc_character_outside_code_page.lrc"));
+    editor.writeFile(QStringLiteral("song.lrc"), fixtureBytes("lrc_utf16le_cut_off.lrc"));
     editor::EditorWindow& window = editor.open(editor.path(QStringLiteral("song.mp3")));
     ASSERT_EQ(editor.boxes.asked().size(), 1u);
     const ui::MessageRequest& message = editor.boxes.asked().front();
@@ -204,7 +204,7 @@ TEST(EditorImportOffer, ARefusedFileIsReportedAndNothingIsImported) {
     EXPECT_TRUE(
         message.text.startsWith(QStringLiteral("song.lrc beside song.mp3 holds lyrics that cannot be imported")))
         << message.text.toStdString();
-    EXPECT_TRUE(message.text.contains(QStringLiteral("U+65E5"))) << message.text.toStdString();
+    EXPECT_TRUE(message.text.contains(QStringLiteral("UTF-16"))) << message.text.toStdString();
     EXPECT_EQ(window.lstSylls->count(), 0);
     EXPECT_TRUE(window.txtSongname->text().isEmpty());
     EXPECT_EQ(editor.readFile(QStringLiteral("song.sbt")), "<missing>");

@@ -235,7 +235,7 @@ TEST_F(EditorListMenu, AFileThatCannotBeReadIsReportedAndChangesNothing) {
         const char* fixture;  // nullptr: the file does not exist
         const char* reason;   // part of the message
     } cases[] = {
-        {"euro.lrc", "lrc_character_outside_code_page.lrc", "cannot be imported: "},
+        {"damaged.lrc", "lrc_utf16le_cut_off.lrc", "cannot be imported: "},
         {"gone.lrc", nullptr, "cannot be imported: "},
         {"notes.doc", "plain_notes.txt", "does not say which kind of lyrics file"},
     };
