@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         window.cmdStop->click();
         if (fullScreen) {
             window.cmdFullScreen->click();  // shows the window and plays from the start
-            if (!QTest::qWaitForWindowExposed(window.fullScreenIfMade())) std::fprintf(stderr, "full screen not shown\n");
+            if (!QTest::qWaitForWindowExposed(window.fullScreenIfMade()))
+                std::fprintf(stderr, "full screen not shown\n");
         } else {
             window.cmdStart->click();
         }
@@ -94,11 +95,13 @@ int main(int argc, char** argv) {
     }
     window.cmdStop->click();
     std::sort(cpu.begin(), cpu.end());
-    std::printf("%s %dx%d: process CPU median %.2f %% of one core (runs %.2f", fullScreen ? "full screen" : "player window",
-                screen.width(), screen.height(), median(cpu), cpu.front());
+    std::printf("%s %dx%d: process CPU median %.2f %% of one core (runs %.2f",
+                fullScreen ? "full screen" : "player window", screen.width(), screen.height(), median(cpu),
+                cpu.front());
     for (std::size_t i = 1; i < cpu.size(); ++i) std::printf(", %.2f", cpu[i]);
-    std::printf("), of which the UI thread %.2f %%; per second: %.1f driver ticks, %.1f pictures, "
-                "paints %.1f in the player window, %.1f in full screen\n",
-                median(uiCpu), ticks / measured, draws / measured, playerPaints / measured, fullPaints / measured);
+    std::printf(
+        "), of which the UI thread %.2f %%; per second: %.1f driver ticks, %.1f pictures, "
+        "paints %.1f in the player window, %.1f in full screen\n",
+        median(uiCpu), ticks / measured, draws / measured, playerPaints / measured, fullPaints / measured);
     return 0;
 }

@@ -43,7 +43,7 @@ std::array<std::uint8_t, 12> glyphQuarter(char letter, int quarter) {
     for (int y = 0; y < 12; ++y) {
         const bool edge = (quarter < 2 && y < 2) || (quarter >= 2 && y > 9);
         std::uint32_t bits = (seed >> ((y * 3) % 27)) & 0x3f;
-        if (edge) bits = 0;  // the space between lines
+        if (edge) bits = 0;                  // the space between lines
         if (quarter % 2 == 1) bits &= 0x3e;  // the space between letters
         rows[std::size_t(y)] = std::uint8_t(bits | (y % 4 == 2 ? 0x1c : 0));
     }
@@ -88,13 +88,18 @@ void clearScreen(CdgWriter& cdg) {
 std::array<CdgColour, 8> palette(int page) {
     // Each page its own background and text colours, as discs change them between verses.
     const int shade = page % 4;
-    return {CdgColour{0, 0, 2 + shade * 2}, CdgColour{15, 15, 15}, CdgColour{15, 6 + shade * 2, 0},
-            CdgColour{0, 15, 8},           CdgColour{8, 8, 8},    CdgColour{4, 4, 4},
-            CdgColour{12, 0, 0},           CdgColour{0, 0, 0}};
+    return {CdgColour{0, 0, 2 + shade * 2},
+            CdgColour{15, 15, 15},
+            CdgColour{15, 6 + shade * 2, 0},
+            CdgColour{0, 15, 8},
+            CdgColour{8, 8, 8},
+            CdgColour{4, 4, 4},
+            CdgColour{12, 0, 0},
+            CdgColour{0, 0, 0}};
 }
 
-const char* const kWords[] = {"love", "night", "heart", "dance", "away", "tonight", "dream", "baby",
-                              "forever", "you", "and", "me", "the", "stars", "shine", "on"};
+const char* const kWords[] = {"love",    "night", "heart", "dance", "away", "tonight", "dream", "baby",
+                              "forever", "you",   "and",   "me",    "the",  "stars",   "shine", "on"};
 
 std::string lineText(int n) {
     std::string text;
@@ -132,7 +137,8 @@ int main(int argc, char** argv) {
         cdg.at(start);
         clearScreen(cdg);
         cdg.loadColours(false, palette(page));
-        for (int line = 0; line < kLinesPerPage; ++line) drawLine(cdg, lineText(lineNumber + line), 2 + 4 * line, kUnsung);
+        for (int line = 0; line < kLinesPerPage; ++line)
+            drawLine(cdg, lineText(lineNumber + line), 2 + 4 * line, kUnsung);
         for (int line = 0; line < kLinesPerPage; ++line, ++lineNumber)
             wipeLine(cdg, lineText(lineNumber), 2 + 4 * line, start + 1.5 + line * kLineSeconds, kLineSeconds - 0.2);
     }
