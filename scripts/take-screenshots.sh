@@ -119,3 +119,53 @@ press "$full" Escape
 sleep 0.5
 press "$player" Escape
 wait "$app_hd" || true
+
+# A Japanese and a Hebrew song in full screen at 1920x1080, mid-syllable: lyrics files in
+# any script, the Hebrew line filled from its right. Their lyrics are traditional; the tool
+# writes them as lyrics files timed to the demo tune.
+tool=$(dirname "$program")/../lyricstool/syllabeat-lyrics
+# world_song NAME SONGNAME AUTHOR LINE...: syllables split by "/", 600 ms apart from 2.4 s,
+# one step more between lines; prints the JSON the tool's from-json reads.
+world_song() {
+  local name=$1 songname=$2 author=$3 t=2400 records="" text i
+  local -a sylls
+  shift 3
+  for line in "$@"; do
+    IFS=/ read -r -a sylls <<<"$line"
+    for ((i = 0; i < ${#sylls[@]}; i++)); do
+      text=${sylls[$i]}
+      [ "$i" -eq $((${#sylls[@]} - 1)) ] && text="$text\\r\\n"
+      records+="${records:+,}{\"text\":\"$text\",\"time\":$t}"
+      t=$((t + 600))
+    done
+    t=$((t + 600))
+  done
+  printf '{"audio":"%s.mp3","tag":"MP3","songname":"%s","author":"%s","cyear":"traditional","writer":"Syllabeat demo","records":[%s]}\n' \
+    "$name" "$songname" "$author" "$records"
+}
+world_song sakura "さくら さくら" "日本古謡" "さ/く/ら /さ/く/ら" "や/よ/い/の /そ/ら/は" \
+  "み/わ/た/す /か/ぎ/り" "か/す/み/か /く/も/か" >"$work/Music/sakura.json"
+world_song shalom "הבאנו שלום עליכם" "מסורתי" "הב/אנו /שלום /עלי/כם" "הב/אנו /שלום /עלי/כם" \
+  "הב/אנו /שלום /עלי/כם" "הב/אנו /שלום, /שלום, /שלום /עלי/כם" >"$work/Music/shalom.json"
+for name in sakura shalom; do
+  cp "$work/Music/demo.mp3" "$work/Music/$name.mp3"
+  (cd "$work/Music" && "$tool" from-json "$name.json" >/dev/null)
+done
+# full_screen_shot SONG TITLE SECONDS PICTURE
+full_screen_shot() {
+  (cd "$work" && SYLLABEAT_AUDIO=null exec "$program" "Music/$1.sbt" >/dev/null 2>&1) &
+  app_hd=$!
+  player=$(window_of "Syllabeat - $2")
+  sleep 0.5
+  press "$player" alt+f
+  full=$(window_of "Full screen lyrics display")
+  sleep "$3"
+  import -window root "$out/$4.png"
+  echo "$out/$4.png"
+  press "$full" Escape
+  sleep 0.5
+  press "$player" Escape
+  wait "$app_hd" || true
+}
+full_screen_shot sakura "さくら さくら" 9.9 full-screen-japanese-1920x1080
+full_screen_shot shalom "הבאנו שלום עליכם" 7.2 full-screen-hebrew-1920x1080
