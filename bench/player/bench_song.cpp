@@ -63,8 +63,12 @@ BenchSong makeBenchSong(const QString& dir, double seconds, int syllables, Bench
         const double wobble = (k % 3 == 0) ? 40.0 : (k % 3 == 1 ? -25.0 : 0.0);
         const double ms = std::floor(k == 1 ? even : even + wobble);
         song.timesMs.push_back(ms);
-        std::string text = script == BenchScript::Chinese ? ((k % 2 == 1) ? "\xE6\x9C\x88" : "\xE4\xBA\xAE ")
-                                                          : ((k % 2 == 1) ? "la" : "lu ");
+        std::string text;
+        switch (script) {
+        case BenchScript::Latin: text = (k % 2 == 1) ? "la" : "lu "; break;
+        case BenchScript::Chinese: text = (k % 2 == 1) ? "\xE6\x9C\x88" : "\xE4\xBA\xAE "; break;
+        case BenchScript::Japanese: text = (k % 2 == 1) ? "\xE3\x81\x95" : "\xE3\x81\x8F "; break;
+        }
         if (k % 8 == 0) text += "\r\n";
         table.SetText(k, lyrics::SlotValue::fromText(text));
         table.SetTime(k, lyrics::SlotValue::fromNumber(ms));

@@ -14,9 +14,9 @@ struct BenchSong {
 };
 
 // Writes dir/bench.wav (seconds long; none when seconds is 0) and dir/bench.sbt.
-// The syllables' script: Latin ("la", "lu ") gives an 8-bit file, Chinese ("月", "亮 ") a
-// UTF-8 one of three bytes a character.
-enum class BenchScript { Latin, Chinese };
+// The syllables' script: Latin ("la", "lu ") gives an 8-bit file, Chinese ("月", "亮 ") and
+// Japanese ("さ", "く ") a UTF-8 one of three bytes a character.
+enum class BenchScript { Latin, Chinese, Japanese };
 
 BenchSong makeBenchSong(const QString& dir, double seconds, int syllables, BenchScript script = BenchScript::Latin);
 

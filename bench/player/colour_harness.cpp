@@ -4,9 +4,10 @@
 // their median, the paints of the lyrics boxes and the memory. Run it under Xvfb at the
 // screen size to measure (run.sh uses 1920x1080).
 //
-//   player_colour_harness [SECONDS_PER_RUN [RUNS [SYLLABLES [WINDOWS]]]]
+//   player_colour_harness [SECONDS_PER_RUN [RUNS [SYLLABLES [WINDOWS [SCRIPT]]]]]
 //
-// Defaults: 20 s, 5 runs, 1000 syllables, WINDOWS "both" (or "player", "full").
+// Defaults: 20 s, 5 runs, 1000 syllables, WINDOWS "both" (or "player", "full"), SCRIPT
+// "latin" (or "japanese": the same song in kana, drawn from the CJK fallback face).
 //
 // 1000 syllables in 180 s (5.6 a second) is a fast song; 450 (2.5 a second) is a usual one.
 #include <QApplication>
@@ -77,9 +78,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "WINDOWS is both, player or full\n");
         return 2;
     }
+    const QByteArray scriptName = argc > 5 ? QByteArray(argv[5]) : QByteArrayLiteral("latin");
+    if (scriptName != "latin" && scriptName != "japanese") {
+        std::fprintf(stderr, "SCRIPT is latin or japanese\n");
+        return 2;
+    }
+    const bench::BenchScript script =
+        scriptName == "japanese" ? bench::BenchScript::Japanese : bench::BenchScript::Latin;
 
     QTemporaryDir dir;
-    const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, syllables);
+    const bench::BenchSong song = bench::makeBenchSong(dir.path(), 180.0, syllables, script);
     bench::HarnessWindow harness(song.lyricsFile);
     player::PlayerWindow& window = harness.window();
     if (!harness.shown()) {
@@ -87,8 +95,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QSize screen = window.screen()->size();
-    std::printf("song: 180 s, %d syllables; screen %dx%d; %d runs of %d s each\n", syllables, screen.width(),
-                screen.height(), runs, seconds);
+    std::printf("song: 180 s, %d %s syllables; screen %dx%d; %d runs of %d s each\n", syllables, scriptName.constData(),
+                screen.width(), screen.height(), runs, seconds);
 
     for (const bool fullScreen : {false, true}) {
         if ((fullScreen && windows == "player") || (!fullScreen && windows == "full")) continue;
