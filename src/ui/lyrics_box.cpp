@@ -97,6 +97,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_positions = lyricsOffsetTable(m_bytes);
     m_shapedBlocks = {};  // they go with the old document
     m_pictures.clear();
+    m_places.clear();
     m_look.reset();
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
@@ -165,6 +166,7 @@ void LyricsBox::setCentredLines(bool centred) {
     option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
     m_pictures.clear();
+    m_places.clear();
 }
 
 void LyricsBox::setBackgroundColor(const QColor& color) {
@@ -417,6 +419,7 @@ void LyricsBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::PaletteChange)
         m_pictures.clear();
+    m_places.clear();
     if (event->type() == QEvent::FontChange) followLine(false);
 }
 
@@ -431,7 +434,7 @@ SungSpan LyricsBox::sungSpan(const Sung& sung) const {
 
 VisibleBlocks LyricsBox::visibleBlocks() const {
     const QTextBlock first = firstVisibleBlock();
-    return {first, blockBoundingGeometry(first).translated(contentOffset()).topLeft(), viewport()->rect()};
+    return {first, blockBoundingGeometry(first).translated(contentOffset()).topLeft(), viewport()->rect(), &m_places};
 }
 
 void LyricsBox::setSung(const Sung& sung) {
@@ -465,7 +468,7 @@ void LyricsBox::keepShaped(const QTextBlock& block) {
 double LyricsBox::sungWidth() const {
     if (!isVisible()) return 0.0;
     const SungSpan span = sungSpan(m_sung);
-    return textWidth(*document(), span.start, span.end);
+    return textWidth(*document(), span.start, span.end, &m_places);
 }
 
 void LyricsBox::paintEvent(QPaintEvent* event) {

@@ -83,6 +83,8 @@ public:
     const SungColours& sungColours() const { return m_sungColours; }
     // How many times the pictures the sung strips are copied from have been drawn.
     long long sungPictureDrawings() const { return m_pictures.drawings(); }
+    // How many times the places of the sung characters have been found anew.
+    long long sungPlaceMeasurings() const { return m_places.measurings(); }
 
 signals:
     // After every selection change made through the two setters above.
@@ -143,6 +145,7 @@ private:
     SungColours m_sungColours;
     std::array<QTextBlock, 3> m_shapedBlocks;  // the sung one and those beside it
     SungBlockPictures m_pictures;              // what the colour's strips are copied from
+    mutable SungPlaces m_places;               // where the syllable being sung is drawn
     std::optional<BlockLook> m_look;
     QTimer m_pointerRest;
     bool m_pointerHidden = false;

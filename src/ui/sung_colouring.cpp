@@ -23,21 +23,8 @@ QTextLayout* laidOut(const QTextBlock& block) {
     return block.layout();
 }
 
-// One grapheme cluster of the text being sung, in the block layout's x.
-struct Cluster {
-    double left;
-    double right;
-    bool rightToLeft;
-};
-
-// One line's share of the text being sung: its clusters in reading order.
-struct Piece {
-    int blockNumber;
-    int line;
-    std::vector<Cluster> clusters;
-    double width = 0;
-    double fill = 0;  // how much of it is sung
-};
+using Cluster = SungPlaces::Cluster;
+using Piece = SungPlaces::Piece;
 
 // Where a line shows the characters [from, to) of its block. The glyph runs hold each
 // character's place whatever the direction of its run; the cursor's x is ambiguous where two
@@ -115,8 +102,14 @@ std::vector<Piece> filled(std::vector<Piece> pieces, double fraction) {
     return pieces;
 }
 
-std::vector<Piece> filledPieces(const QTextDocument& document, const SungSpan& sung) {
-    return filled(piecesOf(document, sung.start, sung.end), sung.fraction);
+// The span's pieces, kept by the view if it keeps them.
+std::vector<Piece> unfilledPieces(const QTextDocument& document, const SungSpan& sung, SungPlaces* places) {
+    if (places != nullptr) return places->pieces(document, sung.start, sung.end);
+    return piecesOf(document, sung.start, sung.end);
+}
+
+std::vector<Piece> filledPieces(const QTextDocument& document, const SungSpan& sung, SungPlaces* places) {
+    return filled(unfilledPieces(document, sung, places), sung.fraction);
 }
 
 // A stretch of a line's x that is sung, in the block layout's x (kNone and kWhole reach the
@@ -142,13 +135,16 @@ void addFill(const Piece& piece, std::vector<Stretch>& stretches) {
 // line's text goes on to the view's edge, as the whole line's does, so that a glyph reaching
 // past its advance is never cut there.
 std::vector<Stretch> sungStretches(const QTextBlock& block, int lineIndex, const QTextLine& line, const SungSpan& sung,
-                                   const std::vector<Piece>& pieces) {
+                                   const std::vector<Piece>& pieces, SungPlaces* places) {
     const int lineStart = block.position() + line.textStart();
     const int lineEnd = lineStart + line.textLength();
     if (lineStart < sung.start && lineEnd <= sung.start) return {{kNone, kWhole}};
     std::vector<Stretch> stretches;
     if (lineStart < sung.start && sung.start < lineEnd) {
-        for (const Cluster& c : placesOf(line, line.textStart(), sung.start - block.position()))
+        const int to = sung.start - block.position();
+        std::vector<Cluster> measured;
+        if (places == nullptr) measured = placesOf(line, line.textStart(), to);
+        for (const Cluster& c : places != nullptr ? places->lead(block, lineIndex, to) : measured)
             stretches.push_back({c.left, c.right});
     }
     for (const Piece& p : pieces) {
@@ -212,7 +208,7 @@ QRegion lineRegion(const VisibleBlocks& view, const QPointF& origin, const QText
 
 QRegion lineSungRegion(const VisibleBlocks& view, const QTextBlock& block, const QPointF& origin, int lineIndex,
                        const QTextLine& line, const SungSpan& sung, const std::vector<Piece>& pieces) {
-    return lineRegion(view, origin, line, sungStretches(block, lineIndex, line, sung, pieces));
+    return lineRegion(view, origin, line, sungStretches(block, lineIndex, line, sung, pieces, view.places));
 }
 
 double luminance(const QColor& colour) {
@@ -245,11 +241,11 @@ QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const Sung
     if (before == after || !view.first.isValid()) return changed;
     const QTextDocument& document = *view.first.document();
     if (before.start == after.start && before.end == after.end) {
-        const std::vector<Piece> pieces = piecesOf(document, after.start, after.end);
+        const std::vector<Piece> pieces = unfilledPieces(document, after, view.places);
         return fillChange(view, before, after, filled(pieces, before.fraction), filled(pieces, after.fraction));
     }
-    const std::vector<Piece> piecesBefore = filledPieces(document, before);
-    const std::vector<Piece> piecesAfter = filledPieces(document, after);
+    const std::vector<Piece> piecesBefore = filledPieces(document, before, view.places);
+    const std::vector<Piece> piecesAfter = filledPieces(document, after, view.places);
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
         changed += lineSungRegion(view, block, origin, i, line, before, piecesBefore) ^
                    lineSungRegion(view, block, origin, i, line, after, piecesAfter);
@@ -260,7 +256,7 @@ QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const Sung
 QRegion sungArea(const VisibleBlocks& view, const SungSpan& sung) {
     QRegion area;
     if (!view.first.isValid()) return area;
-    const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung);
+    const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung, view.places);
     forEachVisibleLine(view, [&](const QTextBlock& block, const QPointF& origin, int i, const QTextLine& line) {
         area += lineSungRegion(view, block, origin, i, line, sung, pieces);
     });
@@ -344,7 +340,8 @@ std::optional<BlockPlace> blockHolding(const VisibleBlocks& view, const QRect& a
 }
 
 QRegion blockSungArea(const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung) {
-    return blockSungRegion(view, place.block, place.origin, sung, filledPieces(*place.block.document(), sung));
+    return blockSungRegion(view, place.block, place.origin, sung,
+                           filledPieces(*place.block.document(), sung, view.places));
 }
 
 void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& place, const SungSpan& sung,
@@ -375,7 +372,7 @@ void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& 
 void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sung, const QRect& area,
                const BlockLook& look) {
     if (!view.first.isValid()) return;
-    const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung);
+    const std::vector<Piece> pieces = filledPieces(*view.first.document(), sung, view.places);
     const QAbstractTextDocumentLayout* documentLayout = view.first.document()->documentLayout();
     QPointF origin = view.firstOrigin;
     for (QTextBlock block = view.first; block.isValid(); block = block.next()) {
@@ -393,10 +390,54 @@ void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sun
     }
 }
 
-double textWidth(const QTextDocument& document, int start, int end) {
+double textWidth(const QTextDocument& document, int start, int end, SungPlaces* places) {
     double width = 0;
-    for (const Piece& p : piecesOf(document, start, end)) width += p.width;
+    for (const Piece& p : unfilledPieces(document, {start, end, 0.0}, places)) width += p.width;
     return width;
+}
+
+SungPlaces::Stamp SungPlaces::stampOf(const QTextBlock& block) {
+    if (!block.isValid()) return {};
+    const QTextLayout* layout = laidOut(block);
+    const int lines = layout->lineCount();
+    return {block.document(),
+            block.blockNumber(),
+            block.revision(),
+            lines,
+            lines > 0 ? layout->lineAt(0).width() : 0.0,
+            block.document()->documentLayout()->blockBoundingRect(block).height()};
+}
+
+const std::vector<SungPlaces::Piece>& SungPlaces::pieces(const QTextDocument& document, int start, int end) {
+    const Stamp stamp = stampOf(document.findBlock(start));
+    if (m_piecesStamp != stamp || m_start != start || m_end != end) {
+        m_pieces = piecesOf(document, start, end);
+        m_piecesStamp = stamp;
+        m_start = start;
+        m_end = end;
+        ++m_measurings;
+    }
+    return m_pieces;
+}
+
+const std::vector<SungPlaces::Cluster>& SungPlaces::lead(const QTextBlock& block, int line, int to) {
+    const Stamp stamp = stampOf(block);
+    if (m_leadStamp != stamp || m_leadLine != line || m_leadTo != to) {
+        const QTextLine shown = block.layout()->lineAt(line);
+        m_lead = placesOf(shown, shown.textStart(), to);
+        m_leadStamp = stamp;
+        m_leadLine = line;
+        m_leadTo = to;
+        ++m_measurings;
+    }
+    return m_lead;
+}
+
+void SungPlaces::clear() {
+    m_piecesStamp.reset();
+    m_pieces.clear();
+    m_leadStamp.reset();
+    m_lead.clear();
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

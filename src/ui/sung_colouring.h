@@ -18,6 +18,7 @@
 #include <QRegion>
 #include <QTextBlock>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QTextDocument;
@@ -33,12 +34,68 @@ struct SungSpan {
     bool operator==(const SungSpan&) const = default;
 };
 
+// Where the characters being sung are drawn, kept from frame to frame: finding a cluster's
+// place asks the line for its glyph runs, and a frame asks for the same syllable's clusters
+// several times, 25 frames a second. Kept for one span (and the line its start is on) until
+// the span moves on, its block's text or layout changes, or clear() is called: the view calls
+// it when its font, style or alignment changes, which a block's own numbers may not show.
+class SungPlaces {
+public:
+    // One grapheme cluster of the text being sung, in the block layout's x.
+    struct Cluster {
+        double left;
+        double right;
+        bool rightToLeft;
+    };
+    // One line's share of the text being sung: its clusters in reading order.
+    struct Piece {
+        int blockNumber;
+        int line;
+        std::vector<Cluster> clusters;
+        double width = 0;
+        double fill = 0;  // how much of it is sung
+    };
+    // The lines' shares of the document's characters [start, end).
+    const std::vector<Piece>& pieces(const QTextDocument& document, int start, int end);
+    // The places of the characters of the block's line `line` from its start up to the block
+    // position `to`, one run of a direction each.
+    const std::vector<Cluster>& lead(const QTextBlock& block, int line, int to);
+    void clear();
+    // How many times places have been asked of the lines (not found kept).
+    long long measurings() const { return m_measurings; }
+
+private:
+    // What a block's layout looked like when its places were found.
+    struct Stamp {
+        const QTextDocument* document = nullptr;
+        int block = -1;
+        int revision = 0;
+        int lines = 0;
+        double lineWidth = 0;
+        double height = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QTextBlock& block);
+
+    std::optional<Stamp> m_piecesStamp;
+    int m_start = 0;
+    int m_end = 0;
+    std::vector<Piece> m_pieces;
+    std::optional<Stamp> m_leadStamp;
+    int m_leadLine = 0;
+    int m_leadTo = 0;
+    std::vector<Cluster> m_lead;
+    long long m_measurings = 0;
+};
+
 // Where a plain text view shows its blocks: its first visible block, the point that block is
-// drawn from (the view's content offset), and the viewport's rectangle.
+// drawn from (the view's content offset), and the viewport's rectangle; and, if the view
+// keeps them, the places of the characters being sung.
 struct VisibleBlocks {
     QTextBlock first;
     QPointF firstOrigin;
     QRect viewport;
+    SungPlaces* places = nullptr;
 };
 
 struct SungColours {
@@ -86,8 +143,9 @@ void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& 
 void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sung, const QRect& area,
                const BlockLook& look);
 
-// The width in pixels of the text from start to end, over all the lines it is on.
-double textWidth(const QTextDocument& document, int start, int end);
+// The width in pixels of the text from start to end, over all the lines it is on (from
+// `places` if given).
+double textWidth(const QTextDocument& document, int start, int end, SungPlaces* places = nullptr);
 
 // The contrast ratio of two colours' relative luminances (1 to 21).
 double contrastRatio(const QColor& a, const QColor& b);

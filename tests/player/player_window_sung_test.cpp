@@ -52,6 +52,26 @@ protected:
         }
         return sungInk + otherInk == 0 ? -1.0 : double(sungInk) / (sungInk + otherInk);
     }
+    // The same within the selection: the sung colour's pale yellow against the selection's
+    // light text, both on its dark background.
+    static double selectedSungShare(ui::LyricsBox& box, long from, long to) {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(box.documentPosition(from));
+        const QRect left = box.cursorRect(cursor);
+        cursor.setPosition(box.documentPosition(to));
+        const QRect right = box.cursorRect(cursor);
+        const QRect chars(left.left() + 1, left.top(), right.left() - left.left() - 2, left.height());
+        const QImage image = box.viewport()->grab().toImage();
+        int sungInk = 0, otherInk = 0;
+        for (int y = chars.top(); y <= chars.bottom(); ++y) {
+            for (int x = chars.left(); x <= chars.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) < 200 || qGreen(p) < 180) continue;  // the selection's background
+                (qBlue(p) < 170 ? sungInk : otherInk) += 1;
+            }
+        }
+        return sungInk + otherInk == 0 ? -1.0 : double(sungInk) / (sungInk + otherInk);
+    }
 };
 
 const std::vector<SongSyllable> kCount = {{"One ", 1000}, {"two\r\n", 2000}, {"three ", 3000}, {"four", 4000}};
@@ -105,6 +125,35 @@ TEST_F(SungColouringWindowTest, BothBoxesShowTheSyllablesSungAndTheShareOfTheCur
     EXPECT_GT(sungShare(*window->lblLyrics, 0, 3), 0.95);
     EXPECT_LT(sungShare(*window->lblLyrics, 9, 14), 0.05);
     EXPECT_GE(sungShare(*window->lblLyrics, 9, 14), 0.0);
+}
+
+TEST_F(SungColouringWindowTest, AfterControlPlusTheColourStillSitsOnTheGlyphs) {
+    // The places of the syllable being sung are kept from frame to frame; a larger text puts
+    // every glyph elsewhere, and the colour must follow them.
+    load(kCount);
+    window->cmdFullScreen->click();
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));
+    ui::LyricsBox& box = *full.lblFullLyrics;
+    player.setClock(2.3);  // "One " sung, "two" half
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sungIs(box, 4, 5, 0.5); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.selectionStart() == 4; }, 5000));
+    clickPlay();  // paused: the colour holds still while the text grows
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const double points = box.font().pointSizeF();
+        QTest::keyClick(&box, Qt::Key_Plus, Qt::ControlModifier);
+        ASSERT_GT(box.font().pointSizeF(), points);
+        QCoreApplication::processEvents();
+        EXPECT_GT(sungShare(box, 0, 3), 0.95);  // "One"
+        // "two" is the selection: its sung half is pale yellow on the selection's blue, the
+        // rest the selection's own white.
+        const double two = selectedSungShare(box, 4, 7);
+        EXPECT_GT(two, 0.3);
+        EXPECT_LT(two, 0.7);
+        EXPECT_LT(sungShare(box, 9, 14), 0.05);  // "three"
+        EXPECT_GE(sungShare(box, 9, 14), 0.0);
+    }
 }
 
 TEST_F(SungColouringWindowTest, ThePlayersBoxCatchesUpWhenItsWindowComesToTheFront) {
