@@ -4,7 +4,11 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
+#include "lyrics/lyrics_file.h"
 #include "player/full_screen_layout.h"
 #include "player/full_screen_text_size.h"
 #include "player_window_fixture.h"
@@ -249,6 +253,68 @@ TEST_F(FullScreenTest, ReopenedItShowsItsTextAndLastSelectionUntilTheNextPass) {
     player.setClock(1.1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return full().lblFullLyrics->selectionStart() == 7; }, 2000));
     EXPECT_EQ(full().lblFullLyrics->selectionLength(), 5);
+}
+
+TEST_F(FullScreenTest, AChineseLineWrapsBetweenCharactersALatinOneBetweenWords) {
+    // Forty characters, written as the editor cuts Chinese: a syllable each; then a Latin line.
+    const QString chinese = QStringLiteral(
+        "我们一起唱歌吧月亮代表我的心你问我"
+        "爱你有多深我的情也真我的爱也真轻轻"
+        "的一个吻已经");
+    ASSERT_EQ(chinese.size(), 40);
+    const std::string latin =
+        "sing along with all the words of this long line, on and on and on, to the very end "
+        "of the song and then sing it all again";
+    lyrics::Sylls table;
+    int slot = 1;
+    const auto add = [&](const std::string& text) {
+        table.SetText(slot, lyrics::SlotValue::fromText(text));
+        table.SetTime(slot, lyrics::SlotValue::fromNumber(500.0 * slot));
+        ++slot;
+    };
+    for (int i = 0; i < chinese.size(); ++i) add(chinese.mid(i, 1).toStdString() + (i == 39 ? "\r\n" : ""));
+    add(latin);
+    const lyrics::WriteReport report = lyrics::WriteLyricsFile(path(QStringLiteral("song.mp3")).toStdString(), false,
+                                                               {"", "Song", "2024", "Me", "Me"}, table, slot - 1);
+    ASSERT_TRUE(report.ok());
+    setFileBox(QString::fromStdString(report.fileName));
+    window->cmdFullScreen->click();
+    ASSERT_TRUE(waitActive(&full()));
+    ui::LyricsBox& box = *full().lblFullLyrics;
+    ASSERT_EQ(box.document()->blockCount(), 2);
+    const double width = box.viewport()->width();
+    const QTextBlock han = box.document()->begin();
+    ASSERT_EQ(han.text(), chinese);
+    box.document()->documentLayout()->blockBoundingRect(han);  // laid out when first needed
+    const QTextLayout* hanLayout = han.layout();
+    ASSERT_GE(hanLayout->lineCount(), 2);  // too long for one line at full screen's size
+    const double character = QFontMetricsF(box.font()).horizontalAdvance(chinese.at(0));
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, chinese);
+    for (int i = 0; i < hanLayout->lineCount(); ++i) {
+        SCOPED_TRACE("Chinese row " + std::to_string(i));
+        const QTextLine row = hanLayout->lineAt(i);
+        clusters.setPosition(row.textStart());
+        EXPECT_TRUE(clusters.isAtBoundary());
+        clusters.setPosition(row.textStart() + row.textLength());
+        EXPECT_TRUE(clusters.isAtBoundary());
+        const QRectF rect = row.naturalTextRect();
+        EXPECT_NEAR(rect.center().x(), width / 2.0, 3.0);
+        if (i + 1 < hanLayout->lineCount()) {
+            EXPECT_GT(rect.width(), width - character);
+        }
+    }
+    const QTextBlock words = han.next();
+    box.document()->documentLayout()->blockBoundingRect(words);
+    const QTextLayout* wordsLayout = words.layout();
+    ASSERT_GE(wordsLayout->lineCount(), 2);
+    for (int i = 0; i < wordsLayout->lineCount(); ++i) {
+        SCOPED_TRACE("Latin row " + std::to_string(i));
+        const QTextLine row = wordsLayout->lineAt(i);
+        EXPECT_NEAR(row.naturalTextRect().center().x(), width / 2.0, 3.0);
+        if (i + 1 < wordsLayout->lineCount()) {
+            EXPECT_EQ(words.text().at(row.textStart() + row.textLength() - 1), QLatin1Char(' '));  // no word cut
+        }
+    }
 }
 
 }  // namespace
