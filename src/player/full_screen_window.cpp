@@ -146,6 +146,7 @@ void FullScreenWindow::cmdClose_Click() {
     m_owner.activateWindow();
     m_owner.focusLyrics();
     m_owner.sungColouring().wake();  // the player's box was left as it was while covered
+    m_owner.followFullScreenCover();
 }
 
 bool FullScreenWindow::event(QEvent* event) {
@@ -155,6 +156,8 @@ bool FullScreenWindow::event(QEvent* event) {
     }
     // Another window in front: the player's box may show again, with its colouring.
     if (event->type() == QEvent::WindowDeactivate) m_owner.sungColouring().wake();
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        m_owner.followFullScreenCover();
     return QWidget::event(event);
 }
 

@@ -711,6 +711,11 @@ void PlayerWindow::setSelectionLength(LyricsTarget box, long length) {
     if (box == LyricsTarget::Player) m_sungColouring->wake();
 }
 
+bool PlayerWindow::coveredByFullScreen() const {
+    return m_fullScreen != nullptr && m_fullScreen->isVisible() && m_fullScreen->isActiveWindow() &&
+           m_fullScreen->screen() == screen();
+}
+
 double PlayerWindow::showSung(const SungPoint& point) {
     const ui::LyricsBox::Sung sung{point.start, point.length, point.fraction};
     double widest = 0.0;
@@ -719,8 +724,7 @@ double PlayerWindow::showSung(const SungPoint& point) {
     // of the colouring's CPU for nothing. Its selection still moves, and a screen reader is
     // still told. Closing or leaving full screen wakes the colouring, which brings the
     // player's box up to date in one repaint.
-    const bool covered = m_fullScreen != nullptr && m_fullScreen->isVisible() && m_fullScreen->isActiveWindow() &&
-                         m_fullScreen->screen() == screen();
+    const bool covered = coveredByFullScreen();
     if (lblLyrics->viewport()->updatesEnabled() == covered) lblLyrics->viewport()->setUpdatesEnabled(!covered);
     if (!covered) {
         lblLyrics->setSung(sung);

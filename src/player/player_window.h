@@ -87,6 +87,10 @@ public:
     void cmdStart_Click();
     void cmdStop_Click();
     void focusLyrics();
+    // Full screen, while it is the active window on the player's screen, covers this window.
+    bool coveredByFullScreen() const;
+    // Full screen was activated, left or closed: the picture view stops or starts drawing.
+    void followFullScreenCover();
 
     // Controls, named as their objectNames.
     QLabel* lblSongname = nullptr;

@@ -68,6 +68,13 @@ void PlayerWindow::showGraphics(bool shown) {
     fullScreen().showGraphics(shown);
 }
 
+void PlayerWindow::followFullScreenCover() {
+    // Under full screen the picture view drew every new picture for nobody. It keeps taking
+    // them while covered; giving the cover up repaints it once with the picture of now.
+    const bool covered = coveredByFullScreen();
+    if (cdgView->updatesEnabled() == covered) cdgView->setUpdatesEnabled(!covered);
+}
+
 void PlayerWindow::addSongMessage(const QString& text) {
     if (text.isEmpty()) return;
     const QString said = wmpPlayer->messageText();

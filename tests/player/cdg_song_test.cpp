@@ -16,6 +16,7 @@
 #include "../media/cdg_scenes.h"
 #include "../media/generated_wav.h"
 #include "cdg_writer.h"
+#include "event_count.h"
 #include "media/audio_engine.h"
 #include "player/cdg_driver.h"
 #include "player/full_screen_window.h"
@@ -134,6 +135,32 @@ TEST_F(CdgSongTest, PictureFollowsTheHeardPositionThroughSeeksAndSpeeds) {
     ASSERT_EQ(engine->playState(), media::kPaused);
     EXPECT_TRUE(showsHeardPicture(*window->cdgView, cdg));
     EXPECT_FALSE(window->graphics().ticking());
+}
+
+TEST_F(CdgSongTest, ThePlayersViewIsNotDrawnUnderFullScreenAndCatchesUpAfter) {
+    const QString cdg = path(QStringLiteral("song.cdg"));
+    ASSERT_TRUE(media::testing::everyInstruction().write(cdg));
+    writeAudio(path(QStringLiteral("song.wav")), 4.5);
+    window->cmdFullScreen->click();
+    open(cdg);
+    ASSERT_EQ(engine->playState(), media::kPlaying);
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.isActiveWindow(); }, 5000));  // it covers the player
+    QCoreApplication::processEvents();
+    EventCount playerPaints(QEvent::Paint);
+    window->cdgView->installEventFilter(&playerPaints);
+    const long long fullPaints = full.cdgFullView->paintCount();
+    const long long draws = window->graphics().drawCount();
+    waitUntilHeard(1.7);
+    QCoreApplication::processEvents();
+    EXPECT_GT(window->graphics().drawCount(), draws + 3);  // the pictures changed meanwhile
+    EXPECT_GT(full.cdgFullView->paintCount(), fullPaints);
+    EXPECT_EQ(playerPaints.count, 0);
+    window->cdgView->removeEventFilter(&playerPaints);
+    window->cmdStart->click();  // paused: only leaving full screen brings the view up to date
+    ASSERT_EQ(engine->playState(), media::kPaused);
+    full.cmdClose->click();
+    EXPECT_TRUE(showsHeardPicture(*window->cdgView, cdg));
 }
 
 TEST_F(CdgSongTest, DrawsOnlyWhenThePictureChanges) {
