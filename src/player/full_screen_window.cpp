@@ -98,7 +98,7 @@ void FullScreenWindow::placeOnOwnersScreen() {
     const FullScreenLayout layout = fullScreenLayout(screenGeometry);
     setGeometry(layout.window);
     lblFullLyrics->setGeometry(layout.lyrics);
-    cdgFullView->setGeometry(layout.lyrics);
+    cdgFullView->setGeometry(layout.graphics);
     HEADER->setGeometry(layout.header);
     cmdClose->setGeometry(layout.close);
     // The lyrics' first lines stay readable above it.

@@ -163,6 +163,38 @@ TEST_F(CdgSongTest, ThePlayersViewIsNotDrawnUnderFullScreenAndCatchesUpAfter) {
     EXPECT_TRUE(showsHeardPicture(*window->cdgView, cdg));
 }
 
+TEST_F(CdgSongTest, FullScreenIsThePicturesBorderColourAllAroundIt) {
+    ASSERT_EQ(window->screen()->geometry(), QRect(0, 0, 1280, 1024)) << "run with screen_1280x1024.json";
+    const std::array<CdgColour, 8> colours{CdgColour{0, 0, 0},   CdgColour{15, 0, 0},  CdgColour{0, 0, 15},
+                                           CdgColour{0, 15, 0},  CdgColour{15, 15, 0}, CdgColour{0, 15, 15},
+                                           CdgColour{15, 0, 15}, CdgColour{15, 15, 15}};
+    CdgWriter writer;
+    writer.at(0).loadColours(false, colours).memoryPreset(2).borderPreset(1);
+    writer.endAt(2.0);
+    const QString cdg = path(QStringLiteral("song.cdg"));
+    ASSERT_TRUE(writer.write(cdg));
+    writeAudio(path(QStringLiteral("song.wav")), 2.0);
+    window->cmdFullScreen->click();
+    open(cdg);
+    waitUntilHeard(0.1);
+    QCoreApplication::processEvents();
+    player::FullScreenWindow& full = *window->fullScreenIfMade();
+    ui::CdgView& view = *full.cdgFullView;
+    ASSERT_EQ(view.borderColour().rgb(), colours[1].argb());
+    const QImage shown = full.grab().toImage();
+    const QRect picture = view.pictureRect().translated(view.pos());
+    // Above the bar, every pixel is the picture's (its own border or its middle) or, around
+    // it, the border colour: no strip of the window shows at either edge.
+    int wrong = 0;
+    for (int y = 0; y < full.HEADER->y(); y += 9)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y) | 0xff000000u;
+            const bool allowed = pixel == colours[1].argb() || (picture.contains(x, y) && pixel == colours[2].argb());
+            if (!allowed && ++wrong <= 5) ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << pixel;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(CdgSongTest, DrawsOnlyWhenThePictureChanges) {
     const QString cdg = path(QStringLiteral("song.cdg"));
     // One change, at 1 s, in two seconds.

@@ -22,6 +22,7 @@ TEST(FullScreenLayout, OnA1024By768Screen) {
     EXPECT_EQ(layout.window, QRect(0, 0, 1024, 768));  // 15360 × 11520 twips
     EXPECT_EQ(layout.lyrics, ui::twipsRect(120, 0, 15230, 11120));
     EXPECT_EQ(layout.header, ui::twipsRect(0, 11120, 30000, 222));
+    EXPECT_EQ(layout.graphics, QRect(0, 0, 1024, layout.header.y()));  // edge to edge, above the bar
     EXPECT_EQ(layout.close, ui::twipsRect(-5000, -5000, 975, 255));
     EXPECT_LT(layout.close.right(), 0);  // never seen
     // A second screen to the right: the window covers that screen.
