@@ -115,7 +115,12 @@ CdgSong fromAudio(const QString& path) {
     return song;
 }
 
-CdgSong fromZip(const QString& path) {
+CdgSong fromZip(const QString& path, const CdgSong& held) {
+    const QFileInfo zipInfo(path);
+    const QString zipFile = zipInfo.absoluteFilePath();
+    if (held.unpacked && held.zipFile == zipFile && held.zipModified == zipInfo.lastModified() &&
+        held.zipSize == zipInfo.size() && QFileInfo::exists(held.graphicsFile) && QFileInfo::exists(held.audioFile))
+        return held;
     const QString zipName = fileNameOf(path);
     const media::ZipListing listing = media::listZip(path);
     if (!listing.error.isEmpty()) return refused(listing.error + QStringLiteral(" Nothing was played."));
@@ -147,6 +152,9 @@ CdgSong fromZip(const QString& path) {
     CdgSong song = pairSong(extracted, QFileInfo(path).completeBaseName());
     song.note = audioNote(pair);
     song.unpacked = std::move(unpacked);
+    song.zipFile = zipFile;
+    song.zipModified = zipInfo.lastModified();
+    song.zipSize = zipInfo.size();
     return song;
 }
 
@@ -172,9 +180,9 @@ std::vector<CdgPair> findCdgPairs(const QStringList& names) {
     return pairs;
 }
 
-CdgSong chooseCdgSong(const QString& fileBoxText) {
+CdgSong chooseCdgSong(const QString& fileBoxText, const CdgSong& held) {
     if (hasSuffix(fileBoxText, "cdg")) return fromGraphics(fileBoxText);
-    if (hasSuffix(fileBoxText, "zip")) return fromZip(fileBoxText);
+    if (hasSuffix(fileBoxText, "zip")) return fromZip(fileBoxText, held);
     if (audioRank(fileBoxText) >= 0 && QFileInfo(fileBoxText).isFile()) return fromAudio(fileBoxText);
     return {};
 }

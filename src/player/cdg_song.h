@@ -4,6 +4,7 @@
 // wins), or a zip holding one such pair, unpacked into a private temporary folder that goes
 // when the song is closed. Nothing is ever written beside the song.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,6 +26,10 @@ struct CdgSong {
     QString note;                             // which file was taken when several could have been
     QString message;                          // for Refused
     std::shared_ptr<QTemporaryDir> unpacked;  // a zip's pair lives here while the song is open
+    // For a zip: which one, as it was when unpacked, so that the same zip is not unpacked again.
+    QString zipFile;
+    QDateTime zipModified;
+    qint64 zipSize = -1;
 };
 
 // The graphics and audio pairs among file names (in one folder or one zip): a .cdg and audio
@@ -36,6 +41,9 @@ struct CdgPair {
 };
 std::vector<CdgPair> findCdgPairs(const QStringList& names);
 
-CdgSong chooseCdgSong(const QString& fileBoxText);
+// `held` is the song open now: the same zip, unchanged and its pair still unpacked, is taken
+// from its folder again rather than unpacked a second time (typing its name loads the title,
+// Play loads it again).
+CdgSong chooseCdgSong(const QString& fileBoxText, const CdgSong& held = {});
 
 }  // namespace syllabeat::player

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "about_text.h"
 #include "audio_choice.h"
@@ -383,12 +384,14 @@ void PlayerWindow::load() {
     fullScreen().setSong({}, {}, {});
     m_sungColouring->setProgress({});
     wmpPlayer->showSongLength(QString(), 0.0);
+    // The song open now stays unpacked until the name is known to open another.
+    const CdgSong held = std::exchange(m_graphicsSong, {});
     closeGraphicsSong();
     m_imported = {};
 
     SongSource source = chooseSongSource(name);
     if (source.kind == SongSource::Kind::Graphics) {
-        CdgSong graphicsSong = chooseCdgSong(name);
+        CdgSong graphicsSong = chooseCdgSong(name, held);
         if (!source.note.isEmpty()) graphicsSong.note = source.note;
         if (graphicsSong.kind != CdgSong::Kind::NotCdg) {
             loadGraphicsSong(std::move(graphicsSong));

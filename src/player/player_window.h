@@ -190,8 +190,9 @@ private:
     HighlightDriver* m_highlight = nullptr;
     SungColourDriver* m_sungColouring = nullptr;
     CdgDriver* m_cdgDriver = nullptr;
-    // The private folder a zipped song was unpacked into, removed with the song.
-    std::shared_ptr<QTemporaryDir> m_unpacked;
+    // The MP3+CDG song open now; a zipped one holds the private folder it was unpacked into,
+    // removed with the song.
+    CdgSong m_graphicsSong;
     // The song of another tool on show: where its words and its audio came from.
     struct ImportedSong {
         QString lyricsFile;

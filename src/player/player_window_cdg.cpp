@@ -36,7 +36,7 @@ void PlayerWindow::loadGraphicsSong(CdgSong song) {
     showHeader(song.title, QString(), QString(), QString());
     setWindowTitle(QStringLiteral("Syllabeat - ") + song.title);
     const QString damage = opened.graphics->damage();
-    m_unpacked = std::move(song.unpacked);
+    m_graphicsSong = song;
     m_cdgDriver->setGraphics(std::move(opened.graphics));
     showGraphics(true);
 
@@ -59,7 +59,7 @@ void PlayerWindow::loadGraphicsSong(CdgSong song) {
 void PlayerWindow::closeGraphicsSong() {
     m_cdgDriver->setGraphics(nullptr);
     showGraphics(false);
-    m_unpacked.reset();
+    m_graphicsSong = {};
 }
 
 void PlayerWindow::showGraphics(bool shown) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +277,30 @@ TEST_F(CdgSongTest, ZippedPairPlaysFromAPrivateFolderThatGoesWithTheSong) {
     QTest::keyClicks(window->txtFile, path(QStringLiteral("other.sbt")));
     EXPECT_FALSE(QFile::exists(unpackedAudio));
     EXPECT_FALSE(window->cdgView->isVisible());
+}
+
+TEST_F(CdgSongTest, ZipIsUnpackedOnceForItsTitleAndItsPlay) {
+    writeTwoColourCdg(elsewhere.filePath(QStringLiteral("Hit.cdg")), 0.5, 2.0);
+    writeAudio(elsewhere.filePath(QStringLiteral("Hit.mp3")), 2.0);
+    const QString zip = path(QStringLiteral("Hit.zip"));
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("Hit.cdg"), elsewhere.filePath(QStringLiteral("Hit.cdg"))},
+                               {QStringLiteral("Hit.mp3"), elsewhere.filePath(QStringLiteral("Hit.mp3"))}}));
+    // The player's temporary folders go into a folder of this test's own.
+    QTemporaryDir temp;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    window->txtFile->clear();
+    QTest::keyClicks(window->txtFile, zip);  // the title is loaded
+    const QStringList afterTitle = folderListing(temp.path());
+    window->cmdStart->click();
+    const QStringList afterPlay = folderListing(temp.path());
+    qputenv("TMPDIR", tmpdir);
+    ASSERT_EQ(afterTitle.size(), 1);
+    EXPECT_EQ(afterPlay, afterTitle);  // the same folder, not a second one
+    ASSERT_EQ(engine->playState(), media::kPlaying);
+    EXPECT_EQ(engine->file(), QDir(temp.filePath(afterTitle.front())).filePath(QStringLiteral("Hit.mp3")));
+    waitUntilHeard(0.05);
+    EXPECT_TRUE(showsHeardPicture(*window->cdgView, elsewhere.filePath(QStringLiteral("Hit.cdg"))));
 }
 
 TEST_F(CdgSongTest, ZipsWithoutOneSongAreRefusedInPlainWords) {
