@@ -65,15 +65,7 @@ int main(int argc, char** argv) {
     long long playerPaints = 0;
     long long fullPaints = 0;
     for (int run = 0; run < runs; ++run) {
-        window.cmdStop->click();
-        if (fullScreen) {
-            window.cmdFullScreen->click();  // shows the window and plays from the start
-            if (!QTest::qWaitForWindowExposed(window.fullScreenIfMade()))
-                std::fprintf(stderr, "full screen not shown\n");
-        } else {
-            window.cmdStart->click();
-        }
-        bench::runEventsFor(1000);  // settle: the device start and the title page
+        bench::startRun(window, fullScreen);
         const player::CdgDriver& driver = window.graphics();
         const long long draws0 = driver.drawCount(), ticks0 = driver.tickCount();
         const long long player0 = window.cdgView->paintCount();

@@ -110,15 +110,7 @@ int main(int argc, char** argv) {
         PaintCount playerCounted;
         PaintCount fullCounted;
         for (int run = 0; run < runs; ++run) {
-            window.cmdStop->click();
-            if (fullScreen) {
-                window.cmdFullScreen->click();  // shows the window and plays from the start
-                if (!QTest::qWaitForWindowExposed(window.fullScreenIfMade()))
-                    std::fprintf(stderr, "full screen not shown\n");
-            } else {
-                window.cmdStart->click();
-            }
-            bench::runEventsFor(1000);  // settle: the device start and the first syllables
+            bench::startRun(window, fullScreen);
             const long long playerPaints0 = playerPaints.paints, playerPixels0 = playerPaints.pixels;
             const long long fullPaints0 = fullPaints.paints, fullPixels0 = fullPaints.pixels;
             const double cpu0 = bench::processCpuSeconds();

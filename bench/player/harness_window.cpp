@@ -1,10 +1,13 @@
 #include "harness_window.h"
 
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 
 #include "media/audio_engine.h"
+#include "player/full_screen_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 
@@ -26,6 +29,17 @@ void runEventsFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void startRun(player::PlayerWindow& window, bool fullScreen) {
+    window.cmdStop->click();
+    if (fullScreen) {
+        window.cmdFullScreen->click();  // shows the window and plays from the start
+        if (!QTest::qWaitForWindowExposed(window.fullScreenIfMade())) std::fprintf(stderr, "full screen not shown\n");
+    } else {
+        window.cmdStart->click();
+    }
+    runEventsFor(1000);
 }
 
 }  // namespace syllabeat::bench

@@ -28,4 +28,8 @@ private:
 // Runs the event loop for ms milliseconds.
 void runEventsFor(int ms);
 
+// One measured run's start: the song stopped, then played from the start in the player's
+// window or in full screen, and a second for the device to start and the first drawing.
+void startRun(player::PlayerWindow& window, bool fullScreen);
+
 }  // namespace syllabeat::bench

@@ -12,6 +12,8 @@
 #include <numbers>
 #include <vector>
 
+#include "generated_wav.h"
+
 namespace syllabeat::media::testing {
 
 inline constexpr int kSongRate = 44100;
@@ -70,34 +72,13 @@ inline double decibels(double powerAfter, double powerBefore) { return 10.0 * st
 
 // 16-bit PCM stereo WAV of interleaved samples.
 inline bool writeStereoWav(const QString& path, const std::vector<float>& interleaved, int rate = kSongRate) {
-    QByteArray file;
-    auto put32 = [&file](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        file.append(b, 4);
-    };
-    auto put16 = [&file](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        file.append(b, 2);
-    };
-    const auto dataBytes = static_cast<quint32>(interleaved.size() * 2);
-    file.append("RIFF");
-    put32(36 + dataBytes);
-    file.append("WAVEfmt ");
-    put32(16);
-    put16(1);  // PCM
-    put16(2);
-    put32(static_cast<quint32>(rate));
-    put32(static_cast<quint32>(rate * 4));
-    put16(4);
-    put16(16);
-    file.append("data");
-    put32(dataBytes);
-    for (const float sample : interleaved)
-        put16(static_cast<quint16>(static_cast<qint16>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f))));
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+    QByteArray data;
+    for (const float sample : interleaved) {
+        char bytes[2];
+        qToLittleEndian(static_cast<qint16>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)), bytes);
+        data.append(bytes, 2);
+    }
+    return writeStereoPcm16(path, data, rate);
 }
 
 }  // namespace syllabeat::media::testing

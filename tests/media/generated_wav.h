@@ -20,21 +20,8 @@ struct Stretch {
     double hz;     // 0: a constant level
 };
 
-inline bool writeWav(const QString& path, const std::vector<Stretch>& stretches, int rate = 44100) {
-    QByteArray data;
-    double t = 0.0;
-    for (const Stretch& s : stretches) {
-        const auto frames = static_cast<long>(std::lround(s.seconds * rate));
-        for (long i = 0; i < frames; ++i, t += 1.0 / rate) {
-            const double wave = s.hz > 0 ? std::sin(2.0 * std::numbers::pi * s.hz * t) : 1.0;
-            for (const double level : {s.left, s.right}) {
-                const auto sample = static_cast<qint16>(std::lround(std::clamp(level * wave, -1.0, 1.0) * 32767.0));
-                char bytes[2];
-                qToLittleEndian(sample, bytes);
-                data.append(bytes, 2);
-            }
-        }
-    }
+// A 16-bit PCM stereo WAV file around interleaved little-endian samples.
+inline bool writeStereoPcm16(const QString& path, const QByteArray& data, int rate) {
     QByteArray file;
     auto put32 = [&file](quint32 v) {
         char b[4];
@@ -61,6 +48,24 @@ inline bool writeWav(const QString& path, const std::vector<Stretch>& stretches,
     file.append(data);
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+inline bool writeWav(const QString& path, const std::vector<Stretch>& stretches, int rate = 44100) {
+    QByteArray data;
+    double t = 0.0;
+    for (const Stretch& s : stretches) {
+        const auto frames = static_cast<long>(std::lround(s.seconds * rate));
+        for (long i = 0; i < frames; ++i, t += 1.0 / rate) {
+            const double wave = s.hz > 0 ? std::sin(2.0 * std::numbers::pi * s.hz * t) : 1.0;
+            for (const double level : {s.left, s.right}) {
+                const auto sample = static_cast<qint16>(std::lround(std::clamp(level * wave, -1.0, 1.0) * 32767.0));
+                char bytes[2];
+                qToLittleEndian(sample, bytes);
+                data.append(bytes, 2);
+            }
+        }
+    }
+    return writeStereoPcm16(path, data, rate);
 }
 
 // Silence with a short tone at each of startsS (sorted): sounds whose onsets are known.
