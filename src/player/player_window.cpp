@@ -15,6 +15,7 @@
 #include "audio_choice.h"
 #include "cdg_driver.h"
 #include "display_time.h"
+#include "dropped_song.h"
 #include "empty_lyrics.h"
 #include "full_screen_cue.h"
 #include "full_screen_window.h"
@@ -27,6 +28,7 @@
 #include "ui/cdg_view.h"
 #include "ui/code_page_text.h"
 #include "ui/file_dialogs.h"
+#include "ui/file_drop.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
 #include "ui/message_boxes.h"
@@ -126,6 +128,7 @@ PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDial
     m_cdgDriver = new CdgDriver(m_player, this);
     m_cdgDriver->addView(cdgView);
     wireControls();
+    new ui::FileDrop(*this, droppedSongFile, [this](const QString& file) { openDroppedFile(file, *this); });
     // The remembered setting is in force from the first play.
     if (m_player.vocals() != sliVocals->value()) m_player.setVocals(sliVocals->value());
 
@@ -306,6 +309,8 @@ void PlayerWindow::wireControls() {
 FullScreenWindow& PlayerWindow::fullScreen() {
     if (m_fullScreen == nullptr) {
         m_fullScreen = new FullScreenWindow(*this);
+        new ui::FileDrop(*m_fullScreen, droppedSongFile,
+                         [this](const QString& file) { openDroppedFile(file, *m_fullScreen); });
         m_cdgDriver->addView(m_fullScreen->cdgFullView);
     }
     return *m_fullScreen;
@@ -508,14 +513,23 @@ void PlayerWindow::cmdBrowse_Click() {
     request.defaultExtension = QStringLiteral("sbt");
     request.fileName = QString();
     const QString chosen = m_fileDialogs.getOpenFileName(this, request);
-    if (!chosen.isEmpty()) {
-        txtFile->setText(chosen);
-        m_player.stop();
-        m_player.setPosition(0.0);
-        StopIt = 0;
-        setCaptionPlay();
-    }
+    if (!chosen.isEmpty()) openChosenFile(chosen);
     focusLyrics();
+}
+
+void PlayerWindow::openChosenFile(const QString& fileName) {
+    txtFile->setText(fileName);
+    m_player.stop();
+    m_player.setPosition(0.0);
+    StopIt = 0;
+    setCaptionPlay();
+}
+
+void PlayerWindow::openDroppedFile(const QString& fileName, QWidget& target) {
+    openChosenFile(fileName);
+    // The drop came from another program's window: the keys come to the one it was dropped on.
+    target.activateWindow();
+    if (&target == this) focusLyrics();
 }
 
 QString PlayerWindow::editorFileText() const {

@@ -127,6 +127,9 @@ private:
 
     void txtFile_Change();
     void cmdBrowse_Click();
+    // Browse's choice and a dropped file: the file box takes the name and loads it, stopped.
+    void openChosenFile(const QString& fileName);
+    void openDroppedFile(const QString& fileName, QWidget& target);
     void cmdEdit_Click();
     void cmdFullScreen_Click();
     void cmdInfo_Click();
