@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
 
     bench::HarnessWindow harness(QString::fromLocal8Bit(argv[1]));
     player::PlayerWindow& window = harness.window();
+    // The graphics are read while the window shows.
+    if (harness.shown()) (void)QTest::qWaitFor([&] { return window.graphics().hasGraphics(); }, 5000);
     if (!harness.shown() || !window.graphics().hasGraphics()) {
         std::fprintf(stderr, "the song's graphics were not shown\n");
         return 1;

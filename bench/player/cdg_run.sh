@@ -5,8 +5,9 @@
 #   (b) mpv --fs playing the same pair (audio to its null output), with the software scaler
 #       (--vo=x11) and with OpenGL on llvmpipe (--vo=gpu); skipped when mpv is not installed,
 #   (c) the floor: the MP3 alone decoded in real time by ffmpeg, and by mpv without video,
-#   (d) start-up to the first shown window for a .sbt, a .cdg and a .zip song (the median of 7
-#       warm runs, after 2 that warm the caches).
+#   (d) start-up to the first shown window for a song of every kind the player opens: .sbt,
+#       .cdg, .zip, and the .sbt song converted to .lrc, .txt (UltraStar) and .json, and a
+#       karaoke MIDI (the median of 7 warm runs, after 2 that warm the caches).
 # The song: 210 s of 192 kbit/s stereo MP3 and graphics laid out as a disc lays them out
 # (player_make_cdg_song). The X server's CPU over each measured program's run is shown beside it.
 #
@@ -34,6 +35,10 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i "sine=frequency=220:duration=210
   -filter_complex "[0][1]amix=inputs=2,aformat=channel_layouts=stereo" -c:a libmp3lame -b:a 192k "$song/song.mp3"
 "$bin/player_make_cdg_song" "$song"
 sbt=$("$bin/player_make_bench_song" "$work/sbt" 180 450 latin)
+for kind in lrc txt json; do
+  "$build/src/lyricstool/syllabeat-lyrics" convert "$sbt" "${sbt%.sbt}.$kind" >/dev/null
+done
+cp "$(dirname "$0")/../../tests/fixtures/interchange/kar_type1_slash_backslash.kar" "$work/sbt/song.kar"
 
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -103,10 +108,12 @@ awk -v ours="$ours" -v floor="$floorCpu" -v mpv="$mpvX" 'BEGIN {
 }'
 
 echo "== start-up to the first shown window"
-for kind in sbt cdg zip; do
+for kind in sbt cdg zip lrc txt json kar; do
   case $kind in
     sbt) file=$sbt ;;
-    *) file="$song/song.$kind" ;;
+    cdg | zip) file="$song/song.$kind" ;;
+    kar) file="$work/sbt/song.kar" ;;
+    *) file="${sbt%.sbt}.$kind" ;;
   esac
   times=()
   for run in $(seq 1 9); do

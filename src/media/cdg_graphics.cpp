@@ -113,6 +113,10 @@ bool CdgGraphics::readAll(const QString& path, QString& error) {
         error = QStringLiteral("The CD+G graphics %1 cannot be opened (%2).").arg(path, ffmpegError(opened));
         return false;
     }
+    // Room for every packet at once: growing a vector of 60,000 packets step by step cost
+    // more than reading them.
+    if (input->pb != nullptr && avio_size(input->pb) > 0)
+        m_packets.reserve(std::size_t(avio_size(input->pb) / kPacketBytes) + 1);
     AVPacket* packet = av_packet_alloc();
     int read = 0;
     while (packet != nullptr && (read = av_read_frame(input, packet)) >= 0) {

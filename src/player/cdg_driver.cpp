@@ -31,6 +31,12 @@ void CdgDriver::setGraphics(std::unique_ptr<media::CdgGraphics> graphics) {
     wake();
 }
 
+std::unique_ptr<media::CdgGraphics> CdgDriver::takeGraphics() {
+    std::unique_ptr<media::CdgGraphics> graphics = std::move(m_graphics);
+    setGraphics(nullptr);
+    return graphics;
+}
+
 void CdgDriver::addView(ui::CdgView* view) {
     m_views.push_back(view);
     if (m_graphics) view->setPicture(m_graphics->picture());

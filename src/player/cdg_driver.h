@@ -32,6 +32,8 @@ public:
 
     // The song's graphics (none: nothing ticks); shows its picture at the position now.
     void setGraphics(std::unique_ptr<media::CdgGraphics> graphics);
+    // Gives the graphics back (none are shown after); their decoder stays where it was.
+    std::unique_ptr<media::CdgGraphics> takeGraphics();
     bool hasGraphics() const { return m_graphics != nullptr; }
     const media::CdgGraphics* graphics() const { return m_graphics.get(); }
     // The views that show the picture; each is handed every new one.

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 
 #include "media/zip_song.h"
+#include "unpacked_zip.h"
 
 namespace syllabeat::player {
 
@@ -119,7 +119,8 @@ CdgSong fromZip(const QString& path, const CdgSong& held) {
     const QFileInfo zipInfo(path);
     const QString zipFile = zipInfo.absoluteFilePath();
     if (held.unpacked && held.zipFile == zipFile && held.zipModified == zipInfo.lastModified() &&
-        held.zipSize == zipInfo.size() && QFileInfo::exists(held.graphicsFile) && QFileInfo::exists(held.audioFile))
+        held.zipSize == zipInfo.size() && QFileInfo::exists(held.graphicsFile) &&
+        (!held.unpacked->audioReady() || QFileInfo::exists(held.audioFile)))
         return held;
     const QString zipName = fileNameOf(path);
     const media::ZipListing listing = media::listZip(path);
@@ -138,14 +139,15 @@ CdgSong fromZip(const QString& path, const CdgSong& held) {
                            .arg(pairs.size())
                            .arg(names.join(QStringLiteral(", "))));
     }
-    auto unpacked = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("syllabeat-zip-XXXXXX")));
+    auto unpacked = std::make_shared<UnpackedZip>();
     if (!unpacked->isValid())
         return refused(QStringLiteral("%1 cannot be unpacked: no temporary folder could be made (%2). Nothing was "
                                       "played.")
                            .arg(zipName, unpacked->errorString()));
     const CdgPair& pair = pairs.front();
-    const QString error = media::extractZipMembers(path, {pair.graphics, pair.audio.front()}, unpacked->path());
+    const QString error = media::extractZipMembers(path, {pair.graphics}, unpacked->path());
     if (!error.isEmpty()) return refused(error + QStringLiteral(" Nothing was played."));
+    unpacked->unpackAudio(path, pair.audio.front());
     CdgPair extracted;
     extracted.graphics = QDir(unpacked->path()).filePath(fileNameOf(pair.graphics));
     extracted.audio = {QDir(unpacked->path()).filePath(fileNameOf(pair.audio.front()))};
@@ -179,6 +181,8 @@ std::vector<CdgPair> findCdgPairs(const QStringList& names) {
     }
     return pairs;
 }
+
+QString CdgSong::waitForAudio() const { return unpacked ? unpacked->waitForAudio() : QString(); }
 
 CdgSong chooseCdgSong(const QString& fileBoxText, const CdgSong& held) {
     if (hasSuffix(fileBoxText, "cdg")) return fromGraphics(fileBoxText);

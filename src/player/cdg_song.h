@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <memory>
 
-class QTemporaryDir;
-
 namespace syllabeat::player {
+
+class UnpackedZip;
 
 struct CdgSong {
     enum class Kind {
@@ -22,14 +22,18 @@ struct CdgSong {
     Kind kind = Kind::NotCdg;
     QString graphicsFile;
     QString audioFile;
-    QString title;                            // the song's name, from its file name
-    QString note;                             // which file was taken when several could have been
-    QString message;                          // for Refused
-    std::shared_ptr<QTemporaryDir> unpacked;  // a zip's pair lives here while the song is open
+    QString title;                          // the song's name, from its file name
+    QString note;                           // which file was taken when several could have been
+    QString message;                        // for Refused
+    std::shared_ptr<UnpackedZip> unpacked;  // a zip's pair lives here while the song is open
     // For a zip: which one, as it was when unpacked, so that the same zip is not unpacked again.
     QString zipFile;
     QDateTime zipModified;
     qint64 zipSize = -1;
+
+    // The error sentence when a zip's audio could not be unpacked, once it is done; empty for
+    // a song not in a zip.
+    QString waitForAudio() const;
 };
 
 // The graphics and audio pairs among file names (in one folder or one zip): a .cdg and audio

@@ -391,6 +391,8 @@ void PlayerWindow::load() {
     wmpPlayer->showSongLength(QString(), 0.0);
     // The song open now stays unpacked until the name is known to open another.
     const CdgSong held = std::exchange(m_graphicsSong, {});
+    // Its pictures too: Play after the title load takes them rather than reading them again.
+    m_graphicsOpener.keep(held.graphicsFile, m_cdgDriver->takeGraphics());
     closeGraphicsSong();
     m_imported = {};
 

@@ -11,6 +11,7 @@
 
 #include "cdg_song.h"
 #include "command_line.h"
+#include "graphics_opener.h"
 #include "highlight_loop.h"
 #include "lyrics/lyrics_file.h"
 #include "lyrics/syllable_table.h"
@@ -172,6 +173,9 @@ private:
     // The full load's last steps: play, and the highlight from the first syllable.
     void startSong();
     void closeGraphicsSong();
+    void showGraphicsSongLength(const CdgSong& song);
+    void showGraphicsTitle(const CdgSong& song);
+    void takeReadGraphics(const QString& file);
     void showGraphics(bool shown);
     // Adds a sentence to the message line, after what the engine said.
     void addSongMessage(const QString& text);
@@ -196,6 +200,7 @@ private:
     // The MP3+CDG song open now; a zipped one holds the private folder it was unpacked into,
     // removed with the song.
     CdgSong m_graphicsSong;
+    GraphicsOpener m_graphicsOpener;
     // The song of another tool on show: where its words and its audio came from.
     struct ImportedSong {
         QString lyricsFile;

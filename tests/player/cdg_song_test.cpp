@@ -303,6 +303,86 @@ TEST_F(CdgSongTest, ZipIsUnpackedOnceForItsTitleAndItsPlay) {
     EXPECT_TRUE(showsHeardPicture(*window->cdgView, elsewhere.filePath(QStringLiteral("Hit.cdg"))));
 }
 
+TEST_F(CdgSongTest, GraphicsReadForTheTitleAreThoseThatPlay) {
+    const QString cdg = path(QStringLiteral("Hit.cdg"));
+    writeTwoColourCdg(cdg, 0.5, 2.0);
+    writeAudio(path(QStringLiteral("Hit.mp3")), 2.0);
+    window->txtFile->clear();
+    QTest::keyClicks(window->txtFile, cdg);
+    EXPECT_EQ(window->windowTitle(), "Syllabeat - Hit");
+    EXPECT_TRUE(window->cdgView->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->graphics().hasGraphics(); }, 5000));
+    const media::CdgGraphics* read = window->graphics().graphics();
+    const long long decoded = read->packetsDecoded();
+
+    window->cmdStart->click();
+    ASSERT_EQ(engine->playState(), media::kPlaying);
+    EXPECT_EQ(window->graphics().graphics(), read);  // not read a second time
+    EXPECT_LE(window->graphics().graphics()->packetsDecoded(), decoded + 2 * media::CdgGraphics::kPacketsPerSecond);
+    waitUntilHeard(0.05);
+    EXPECT_TRUE(showsHeardPicture(*window->cdgView, cdg));
+
+    // Changed on disk since: read again.
+    window->cmdStop->click();
+    window->txtFile->clear();
+    QTest::keyClicks(window->txtFile, path(QStringLiteral("other.sbt")));
+    writeTwoColourCdg(cdg, 0.25, 2.0);
+    {
+        QFile changed(cdg);
+        ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    open(cdg);
+    ASSERT_EQ(engine->playState(), media::kPlaying);
+    waitUntilHeard(0.3);
+    EXPECT_TRUE(showsHeardPicture(*window->cdgView, cdg));
+}
+
+TEST_F(CdgSongTest, AZipsLengthShowsOnceItsAudioIsUnpacked) {
+    writeTwoColourCdg(elsewhere.filePath(QStringLiteral("Hit.cdg")), 0.5, 2.0);
+    writeAudio(elsewhere.filePath(QStringLiteral("Hit.mp3")), 3.0);
+    const QString zip = path(QStringLiteral("Hit.zip"));
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("Hit.cdg"), elsewhere.filePath(QStringLiteral("Hit.cdg"))},
+                               {QStringLiteral("Hit.mp3"), elsewhere.filePath(QStringLiteral("Hit.mp3"))}}));
+    auto* total = window->wmpPlayer->findChild<QLabel*>(QStringLiteral("lblTotal"));
+    ASSERT_NE(total, nullptr);
+
+    window->txtFile->clear();
+    QTest::keyClicks(window->txtFile, zip);
+    EXPECT_EQ(window->windowTitle(), "Syllabeat - Hit");
+    EXPECT_TRUE(window->cdgView->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return total->text() == QStringLiteral("0:03"); }, 5000))
+        << total->text().toStdString();
+    EXPECT_TRUE(engine->file().isEmpty());  // read, not set: nothing plays before Play
+}
+
+TEST_F(CdgSongTest, AZipWhoseAudioIsDamagedShowsItsPicturesAndSaysSoAtPlay) {
+    writeTwoColourCdg(elsewhere.filePath(QStringLiteral("Hit.cdg")), 0.5, 2.0);
+    writeAudio(elsewhere.filePath(QStringLiteral("Hit.mp3")), 2.0);
+    const QString zip = path(QStringLiteral("Hit.zip"));
+    ASSERT_TRUE(writeZip(zip, {{QStringLiteral("Hit.cdg"), elsewhere.filePath(QStringLiteral("Hit.cdg"))},
+                               {QStringLiteral("Hit.mp3"), elsewhere.filePath(QStringLiteral("Hit.mp3"))}}));
+    // Bytes in the middle of the audio member's data are spoilt, as a bad download spoils them.
+    QFile file(zip);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype audioHeader = bytes.indexOf("Hit.mp3");
+    ASSERT_GT(audioHeader, 0);
+    const qsizetype middle = audioHeader + (bytes.size() - audioHeader) / 3;
+    for (qsizetype i = middle; i < middle + 64; ++i) bytes[i] = char(bytes[i] ^ 0x5a);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    open(zip);
+    EXPECT_EQ(window->windowTitle(), "Syllabeat - Hit");
+    EXPECT_NE(engine->playState(), media::kPlaying);
+    EXPECT_EQ(window->cmdStart->text(), QStringLiteral("&Play"));
+    const QString message = window->wmpPlayer->messageText();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The zip Hit.zip is damaged"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Nothing was played."))) << message.toStdString();
+}
+
 TEST_F(CdgSongTest, ZipsWithoutOneSongAreRefusedInPlainWords) {
     writeTwoColourCdg(elsewhere.filePath(QStringLiteral("a.cdg")), 0.5, 1.0);
     writeAudio(elsewhere.filePath(QStringLiteral("a.mp3")), 1.0);
