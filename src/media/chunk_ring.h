@@ -20,6 +20,10 @@ struct Chunk {
     int frames = 0;
     bool last = false;  // the end of the file follows this chunk
     std::array<float, kFrames * kChannels> samples{};
+    // The guide's frames at the same source times, when the song has one: the callback
+    // crossfades between the two, so a switch is heard at once and not a ring later.
+    bool hasGuide = false;
+    std::array<float, kFrames * kChannels> guide{};
 };
 
 class ChunkRing {

@@ -33,6 +33,19 @@ void DecodeWorker::setDecoder(std::unique_ptr<Decoder> decoder) {
         std::lock_guard lock(m_mutex);
         m_pending.newDecoder = true;
         m_pending.decoder = std::move(decoder);
+        m_pending.newGuide = false;
+        m_pending.guide.reset();
+        m_pending.serial.reset();
+        m_hasPending.store(true);
+    }
+    m_wake.notify_one();
+}
+
+void DecodeWorker::setGuide(std::unique_ptr<Decoder> guide) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.newGuide = true;
+        m_pending.guide = std::move(guide);
         m_pending.serial.reset();
         m_hasPending.store(true);
     }
@@ -80,6 +93,10 @@ void DecodeWorker::handle(Command& command) {
     if (command.newDecoder) {
         m_source.setDecoder(std::move(command.decoder));
         m_shared.songChannels.store(static_cast<int>(m_source.channels()), std::memory_order_relaxed);
+        m_producing = false;
+    }
+    if (command.newGuide) {
+        m_source.setGuide(std::move(command.guide));
         m_producing = false;
     }
     if (!command.serial) return;

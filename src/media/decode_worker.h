@@ -31,6 +31,9 @@ public:
 
     // UI thread. The decoder is handed over (null: none); nothing is produced until start().
     void setDecoder(std::unique_ptr<Decoder> decoder);
+    // UI thread. The song's guide, decoded beside the decoder from the next start on (null:
+    // none). A new decoder drops the guide of the last song.
+    void setGuide(std::unique_ptr<Decoder> guide);
     // UI thread. Produce for this serial from this source time at this speed and key. Continuous:
     // from where the callback stops handing the previous audio (fallbackSource if it does
     // not answer, as when no output runs).
@@ -40,6 +43,8 @@ private:
     struct Command {
         bool newDecoder = false;
         std::unique_ptr<Decoder> decoder;
+        bool newGuide = false;
+        std::unique_ptr<Decoder> guide;
         std::optional<uint64_t> serial;
         double source = 0.0;
         double rate = 1.0;

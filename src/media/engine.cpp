@@ -54,7 +54,9 @@ Outcome AudioEngine::failSetFile(const QString& text) {
     m_file.clear();
     m_lastFailure = text;
     m_worker->setDecoder(nullptr);
+    m_guideFile.clear();
     m_duration = 0.0;
+    m_fileDuration = 0.0;
     emit fileChanged(QString());
     emit durationChanged(0.0);
     return fail(text);
@@ -140,8 +142,11 @@ Outcome AudioEngine::setFile(const QString& path) {
     const Outcome output = openOutput();
     if (!output.ok() && !m_output) return failSetFile(output.error);
     m_duration = opened.decoder->durationSeconds();
+    m_fileDuration = m_duration;
     m_shared.decodedLength.store(-1.0);
-    m_worker->setDecoder(std::move(opened.decoder));
+    m_worker->setDecoder(std::move(opened.decoder));  // the last song's guide goes with it
+    m_guideFile.clear();
+    setGuideHeard(false);
     m_file = path;
     m_lastFailure.clear();
     m_held = 0.0;
@@ -239,6 +244,65 @@ void AudioEngine::setVocals(int percent) {
 bool AudioEngine::songIsMono() const {
     return !m_file.isEmpty() && m_shared.songChannels.load(std::memory_order_relaxed) ==
                                     static_cast<int>(VocalReduction::Channels::Identical);
+}
+
+Outcome AudioEngine::setGuideFile(const QString& path) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    if (m_file.isEmpty()) return fail(QStringLiteral("There is no audio file for %1 to go with").arg(path));
+    if (path.isEmpty()) {
+        if (m_guideFile.isEmpty()) return Outcome::success();
+        m_guideFile.clear();
+        m_worker->setGuide(nullptr);
+        takeLength(m_fileDuration);
+        followGuide();
+        return Outcome::success();
+    }
+    OpenedDecoder opened = openDecoder(path, m_soundFonts);
+    QString refusal = opened.error;
+    // A synthesizer plays at the speed itself and cannot keep step with a recording.
+    if (opened.decoder && opened.decoder->appliesRateItself())
+        refusal = QStringLiteral("%1 is not a recording and cannot play in place of %2").arg(path, m_file);
+    if (!refusal.isEmpty()) {
+        // The song goes on without a guide rather than with one from another song.
+        if (!m_guideFile.isEmpty()) {
+            m_guideFile.clear();
+            m_worker->setGuide(nullptr);
+            takeLength(m_fileDuration);
+            followGuide();
+        }
+        return fail(refusal);
+    }
+    const double guideLength = opened.decoder->durationSeconds();
+    m_shared.decodedLength.store(-1.0);
+    m_worker->setGuide(std::move(opened.decoder));
+    m_guideFile = path;
+    takeLength(std::max(m_fileDuration, guideLength));
+    followGuide();
+    if (!opened.note.isEmpty()) emit message(opened.note);
+    return Outcome::success();
+}
+
+void AudioEngine::takeLength(double seconds) {
+    if (seconds == m_duration) return;
+    m_duration = seconds;
+    emit durationChanged(m_duration);
+}
+
+void AudioEngine::followGuide() {
+    if (m_state == kPlaying) {
+        restartContinuously();
+        return;
+    }
+    // Ready to play from where it was, with the guide beside it.
+    m_held = std::min(m_held, m_duration);
+    startAt(m_held);
+}
+
+void AudioEngine::setGuideHeard(bool heard) {
+    SYLLABEAT_ONLY_UI_THREAD();
+    m_guideHeard = heard;
+    // The callback crossfades at its next buffer: the ring's second ahead holds both already.
+    m_shared.guideHeard.store(heard, std::memory_order_relaxed);
 }
 
 void AudioEngine::restartContinuously() {

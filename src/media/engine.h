@@ -53,6 +53,10 @@ public:
     void setVocals(int percent) override;
     int vocals() const override { return m_vocals; }
     bool songIsMono() const override;
+    Outcome setGuideFile(const QString& path) override;
+    QString guideFile() const override { return m_guideFile; }
+    void setGuideHeard(bool heard) override;
+    bool guideHeard() const override { return m_guideHeard; }
     int playState() const override { return m_state; }
     Outcome play() override;
     void pause() override;
@@ -90,6 +94,10 @@ private:
     double heardPosition() const;
     Outcome fail(const QString& text);
     Outcome failSetFile(const QString& text);
+    // The song's length: the longer of the file and its guide.
+    void takeLength(double seconds);
+    // The prepared or playing audio is made again with the guide as it is now.
+    void followGuide();
 
     OutputKind m_kind;
     QStringList m_soundFonts;
@@ -109,6 +117,9 @@ private:
     QString m_file;
     QString m_lastFailure;  // why the last set file failed, for a play that follows
     double m_duration = 0.0;
+    double m_fileDuration = 0.0;  // of the file alone, without its guide
+    QString m_guideFile;
+    bool m_guideHeard = false;
     int m_state = kStopped;
     double m_rate = 1.0;
     int m_key = 0;

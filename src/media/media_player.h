@@ -49,6 +49,19 @@ public:
     // that are the same): its voice cannot be lowered, and it plays as it is.
     virtual bool songIsMono() const = 0;
 
+    // A second recording of the set file's song on the same timeline, such as the vocals of
+    // a song whose file is its instrumental: decoded in step with the file, its voice lowered
+    // and its speed and key changed alike, heard in the file's place while guideHeard is on.
+    // The longer of the two is the song's length; the shorter is silent past its end. A new
+    // set file forgets it and hears the file; "" forgets it now. Fails with a message, and
+    // the file plays alone.
+    virtual Outcome setGuideFile(const QString& path) = 0;
+    virtual QString guideFile() const = 0;
+    // Whether the guide is heard instead of the file. A change reaches the output with its
+    // next buffer, crossfaded over a few ms, and the position goes on as it was.
+    virtual void setGuideHeard(bool heard) = 0;
+    virtual bool guideHeard() const = 0;
+
     // 2 playing, 1 paused, anything else neither.
     virtual int playState() const = 0;
 

@@ -17,6 +17,7 @@ struct PlaybackShared {
     std::atomic<bool> wantedContinuous{false};
     std::atomic<double> anchorSource{0.0};  // where a non-continuous start begins
     std::atomic<bool> running{false};       // false: the callback hands silence
+    std::atomic<bool> guideHeard{false};    // the chunks' guide is heard instead of the file
 
     // UI -> decode thread: per cent of the centre voice kept (100: the song as it is).
     std::atomic<int> vocalsPercent{100};

@@ -25,6 +25,32 @@ void Renderer::dropStale() {
 void Renderer::silence(float* out, int frames, int64_t outFrame) {
     std::memset(out, 0, static_cast<size_t>(frames) * kChannels * sizeof(float));
     m_clock.note(outFrame, m_nextSource, 0.0, m_serial);
+    // Nothing is heard to fade from: the sound comes back as it was last asked for.
+    m_guideGain = m_shared.guideHeard.load(std::memory_order_relaxed) ? 1.0 : 0.0;
+}
+
+void Renderer::handOver(float* out, const Chunk& chunk, int offset, int frames, bool guideWanted) {
+    const size_t from = static_cast<size_t>(offset) * kChannels;
+    const size_t count = static_cast<size_t>(frames) * kChannels;
+    const double target = chunk.hasGuide && guideWanted ? 1.0 : 0.0;
+    if (m_guideGain == target) {
+        const float* source = target == 1.0 ? chunk.guide.data() : chunk.samples.data();
+        std::memcpy(out, source + from, count * sizeof(float));
+        return;
+    }
+    // A chunk without a guide fades back to the file as one with a guide fades to it: the
+    // two hold the same song at the same time, so a straight line keeps the loudness.
+    const double step = (target > m_guideGain ? 1.0 : -1.0) / kGuideFadeFrames;
+    for (int i = 0; i < frames; ++i) {
+        if (m_guideGain != target) m_guideGain = std::clamp(m_guideGain + step, 0.0, 1.0);
+        const auto g = static_cast<float>(m_guideGain);
+        for (int c = 0; c < kChannels; ++c) {
+            const size_t k = from + static_cast<size_t>(i) * kChannels + static_cast<size_t>(c);
+            const float file = chunk.samples[k];
+            const float guide = chunk.hasGuide ? chunk.guide[k] : file;
+            out[static_cast<size_t>(i) * kChannels + static_cast<size_t>(c)] = file + g * (guide - file);
+        }
+    }
 }
 
 void Renderer::render(float* out, int frames, int64_t latencyFrames) noexcept {
@@ -35,6 +61,7 @@ void Renderer::render(float* out, int frames, int64_t latencyFrames) noexcept {
     dropStale();
 
     const bool running = m_shared.running.load(std::memory_order_acquire);
+    const bool guideWanted = m_shared.guideHeard.load(std::memory_order_relaxed);
     int written = 0;
     while (written < frames) {
         const int64_t outFrame = m_handed + written;
@@ -53,9 +80,7 @@ void Renderer::render(float* out, int frames, int64_t latencyFrames) noexcept {
         if (take > 0) {
             const double source = chunk->sourceStart + m_chunkOffset * chunk->sourcePerFrame;
             m_clock.note(outFrame, source, chunk->sourcePerFrame, m_serial);
-            std::memcpy(out + static_cast<size_t>(written) * kChannels,
-                        chunk->samples.data() + static_cast<size_t>(m_chunkOffset) * kChannels,
-                        static_cast<size_t>(take) * kChannels * sizeof(float));
+            handOver(out + static_cast<size_t>(written) * kChannels, *chunk, m_chunkOffset, take, guideWanted);
             written += take;
             m_chunkOffset += take;
             m_nextSource = source + take * chunk->sourcePerFrame;

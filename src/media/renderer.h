@@ -18,6 +18,10 @@ public:
     Renderer(ChunkRing& ring, HeardClock& clock, PlaybackShared& shared)
         : m_ring(ring), m_clock(clock), m_shared(shared) {}
 
+    // Frames over which a switch between the file and its guide fades (10 ms): short enough
+    // to be heard as a switch in place, long enough not to click.
+    static constexpr int kGuideFadeFrames = 441;
+
     void render(float* out, int frames, int64_t latencyFrames) noexcept override;
 
     // After the output closed: the next output's thread may take over.
@@ -27,6 +31,9 @@ private:
     void takeUpSerial(uint64_t serial, bool continuous);
     void dropStale();
     void silence(float* out, int frames, int64_t outFrame);
+    // Hands `frames` frames of the chunk from `offset`: the file, the guide, or the fade
+    // between them.
+    void handOver(float* out, const Chunk& chunk, int offset, int frames, bool guideWanted);
 
     ChunkRing& m_ring;
     HeardClock& m_clock;
@@ -38,6 +45,7 @@ private:
     double m_nextSource = 0.0;
     bool m_ended = false;
     int64_t m_handed = 0;
+    double m_guideGain = 0.0;  // 0: the file is heard, 1: the guide
 };
 
 }  // namespace syllabeat::media

@@ -60,7 +60,11 @@ Stretcher::Stretcher() : m_touch(std::make_unique<soundtouch::SoundTouch>()) {
 
 Stretcher::~Stretcher() = default;
 
-void Stretcher::reset(double rate, int semitones) {
+void Stretcher::reset(double rate, int semitones, int channels) {
+    if (channels != m_channels) {
+        m_channels = channels;
+        m_touch->setChannels(static_cast<unsigned>(channels));
+    }
     m_touch->clear();
     m_rate = rate;
     m_touch->setTempo(rate);

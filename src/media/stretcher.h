@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "media/engine_format.h"
+
 namespace soundtouch {
 class SoundTouch;
 }
@@ -19,9 +21,12 @@ public:
     Stretcher(const Stretcher&) = delete;
     Stretcher& operator=(const Stretcher&) = delete;
 
-    // Empties the pipeline and sets the speed (source seconds per output second) and the key
-    // (semitones up or down; the speed stays what it is).
-    void reset(double rate, int semitones);
+    // Empties the pipeline and sets the speed (source seconds per output second), the key
+    // (semitones up or down; the speed stays what it is) and the interleaved channels of a
+    // frame: four carry a song and its guide through one pipeline, so that both are cut and
+    // joined at the same places and stay in step.
+    void reset(double rate, int semitones, int channels = kChannels);
+    int channels() const { return m_channels; }
     void put(const float* frames, int count);
     // No more input: what is still inside comes out.
     void finish();
@@ -36,6 +41,7 @@ private:
     std::unique_ptr<soundtouch::SoundTouch> m_touch;
     double m_rate = 1.0;
     double m_shift = 0.0;
+    int m_channels = kChannels;
 };
 
 }  // namespace syllabeat::media

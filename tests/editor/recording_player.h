@@ -30,6 +30,10 @@ public:
     void setVocals(int percent) override { m_real.setVocals(percent); }
     int vocals() const override { return m_real.vocals(); }
     bool songIsMono() const override { return m_real.songIsMono(); }
+    media::Outcome setGuideFile(const QString& path) override { return m_real.setGuideFile(path); }
+    QString guideFile() const override { return m_real.guideFile(); }
+    void setGuideHeard(bool heard) override { m_real.setGuideHeard(heard); }
+    bool guideHeard() const override { return m_real.guideHeard(); }
     int playState() const override { return m_real.playState(); }
     media::Outcome play() override {
         m_calls << QStringLiteral("play");

@@ -28,6 +28,8 @@ public:
             return media::Outcome::failure(failSetFileWith);
         }
         m_file = path;
+        m_guideFile.clear();
+        m_guideHeard = false;
         m_position = 0.0;
         m_state = media::kStopped;
         return media::Outcome::success();
@@ -54,6 +56,17 @@ public:
     }
     int vocals() const override { return m_vocals; }
     bool songIsMono() const override { return mono && !m_file.isEmpty(); }
+    media::Outcome setGuideFile(const QString& path) override {
+        m_calls << QStringLiteral("setGuideFile ") + path;
+        m_guideFile = path;
+        return media::Outcome::success();
+    }
+    QString guideFile() const override { return m_guideFile; }
+    void setGuideHeard(bool heard) override {
+        m_calls << QStringLiteral("setGuideHeard %1").arg(heard ? 1 : 0);
+        m_guideHeard = heard;
+    }
+    bool guideHeard() const override { return m_guideHeard; }
     int playState() const override { return m_state; }
     media::Outcome play() override {
         m_calls << QStringLiteral("play");
@@ -90,6 +103,8 @@ public:
 
 private:
     QString m_file;
+    QString m_guideFile;
+    bool m_guideHeard = false;
     double m_position = 0.0;
     double m_rate = 1.0;
     int m_key = 0;
