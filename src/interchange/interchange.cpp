@@ -92,8 +92,9 @@ Result<Song> importFile(const std::string& path, Format format, const ImportOpti
         result.header.Tag = tagForAudio(name);
     } else if (format == Format::Sbt) {
         result.audio = lyrics::resolveExistingName(lyrics::AudioFileFromTag(name, result.header.Tag));
-    } else if (format == Format::UltraStar && !result.audio.empty() && result.audio.front() != '/') {
-        result.audio = folderOf(name) + result.audio;
+    } else if (format == Format::UltraStar) {
+        for (std::string* file : {&result.audio, &result.vocals, &result.instrumental})
+            if (!file->empty() && file->front() != '/') *file = folderOf(name) + *file;
     }
     return result;
 }

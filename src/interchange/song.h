@@ -27,6 +27,8 @@ struct Syllable {
 struct Song {
     lyrics::LyricsHeader header;        // Tag, Songname, CYear, Author, Writer (UTF-8)
     std::string audio;                  // the audio file it belongs to (UTF-8 path), may be empty
+    std::string vocals;                 // UltraStar's #VOCALS: the voice, or the mix with it (UTF-8 path)
+    std::string instrumental;           // UltraStar's #INSTRUMENTAL: the backing alone (UTF-8 path)
     std::vector<Syllable> syllables;    // in sung order
     std::vector<std::string> warnings;  // UTF-8 sentences: what an import mended or left out
     std::vector<int> parts;             // a duet's parts in its file (1, 2...); empty for one singer

@@ -132,6 +132,8 @@ private:
             } else if (h.key == "MP3" || h.key == "AUDIO") {
                 // A file name: kept as UTF-8 for the path.
                 (h.key == "AUDIO" ? audio : mp3) = m_decoder.text(h.value, where);
+            } else if (h.key == "VOCALS" || h.key == "INSTRUMENTAL") {
+                (h.key == "VOCALS" ? m_song.vocals : m_song.instrumental) = m_decoder.text(h.value, where);
             } else if (h.key == "BPM") {
                 bpm = parseNumber(h.value);
                 if (!bpm || *bpm <= 0) {
