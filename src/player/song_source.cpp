@@ -87,6 +87,52 @@ void findAudio(SongSource& source) {
                              .arg(fileNameOf(source.lyricsFile), named, sameName, typeList());
 }
 
+// An UltraStar song's instrumental plays in the audio file's place when it is found; with
+// its vocals found too, they are the guide the player can switch to. A song that names only
+// its vocals, found, plays them when it has no other audio.
+void findGuide(SongSource& source) {
+    const QString vocalsNamed = QString::fromStdString(source.song.vocals);
+    const QString instrumentalNamed = QString::fromStdString(source.song.instrumental);
+    if (vocalsNamed.isEmpty() && instrumentalNamed.isEmpty()) return;
+    const QString vocals = vocalsNamed.isEmpty() ? QString() : existingFile(vocalsNamed);
+    const QString instrumental = instrumentalNamed.isEmpty() ? QString() : existingFile(instrumentalNamed);
+    if (!instrumental.isEmpty())
+        source.audioFile = instrumental;
+    else if (source.audioFile.isEmpty())
+        source.audioFile = vocals;
+    if (!source.audioFile.isEmpty()) source.message.clear();
+    if (!vocals.isEmpty() && !instrumental.isEmpty()) {
+        source.guideFile = vocals;
+        return;
+    }
+    const QString song = fileNameOf(source.lyricsFile);
+    const QString vocalsName = fileNameOf(vocalsNamed);
+    const QString instrumentalName = fileNameOf(instrumentalNamed);
+    if (instrumentalNamed.isEmpty())
+        source.guideMissing =
+            QStringLiteral("%1 names no #INSTRUMENTAL audio, so there is nothing to switch from to its vocals.")
+                .arg(song);
+    else if (vocalsNamed.isEmpty())
+        source.guideMissing =
+            QStringLiteral("%1 names no #VOCALS audio, so the instrumental plays without a vocal guide.").arg(song);
+    else if (vocals.isEmpty() && instrumental.isEmpty())
+        source.guideMissing =
+            QStringLiteral(
+                "Neither the instrumental %1 nor the vocal guide %2 that %3 names was found; put them "
+                "beside it under those names.")
+                .arg(instrumentalName, vocalsName, song);
+    else if (vocals.isEmpty())
+        source.guideMissing = QStringLiteral(
+                                  "The vocal guide %1 that %2 names was not found, so the instrumental plays "
+                                  "alone; put it beside the song under that name.")
+                                  .arg(vocalsName, song);
+    else
+        source.guideMissing = QStringLiteral(
+                                  "The instrumental %1 that %2 names was not found, so %3 plays, with no vocal "
+                                  "guide to switch to; put it beside the song under that name.")
+                                  .arg(instrumentalName, song, fileNameOf(source.audioFile));
+}
+
 SongSource refused(QString message) {
     SongSource source;
     source.kind = SongSource::Kind::Refused;
@@ -121,6 +167,7 @@ SongSource fromLyrics(const QString& path) {
             QStringLiteral("%1 holds no lyrics. Nothing was played; choose another file.").arg(fileNameOf(path)));
     SongSource source = imported(existingFile(path), std::move(song).value());
     findAudio(source);
+    findGuide(source);
     return source;
 }
 

@@ -35,7 +35,18 @@ struct SongSource {
     interchange::Song song;  // for Imported: every part of a duet, merged in time order
     QString note;            // which file was taken when several were beside the audio file
     QString message;         // Refused: why; Imported without audio: which file was looked for
+    // For Imported: an UltraStar song's #VOCALS when it and its #INSTRUMENTAL (then the
+    // audioFile) were both found, which the player can switch to in place.
+    QString guideFile;
+    // For Imported: a song that names either of them without a guide to switch to says why,
+    // naming the file that is missing.
+    QString guideMissing;
 };
+
+// What the vocal guide's control says of a song without a guide that names none.
+inline const QString kNoVocalGuide = QStringLiteral(
+    "This song has no vocal guide: only an UltraStar song that names both #VOCALS and #INSTRUMENTAL "
+    "audio has one.");
 
 SongSource chooseSongSource(const QString& fileBoxText);
 

@@ -50,7 +50,8 @@ double tonePower(const std::vector<float>& interleaved, int64_t first, int frame
 
 double rms(const std::vector<float>& interleaved, int64_t first, int frames) {
     double sum = 0.0;
-    for (int64_t k = 2 * first; k < 2 * (first + frames); ++k) sum += double(interleaved[size_t(k)]) * interleaved[size_t(k)];
+    for (int64_t k = 2 * first; k < 2 * (first + frames); ++k)
+        sum += double(interleaved[size_t(k)]) * interleaved[size_t(k)];
     return std::sqrt(sum / (2.0 * frames));
 }
 
@@ -96,7 +97,8 @@ protected:
         const int64_t end = m_capture.frames.load() - kSwitchBudgetFrames;
         for (int64_t at = from; at < end; at += kWindowFrames / 4) {
             bool steady = true;
-            for (int64_t k = at; k < at + kSwitchBudgetFrames && steady; k += kWindowFrames) steady = toneAt(k, key) == tone;
+            for (int64_t k = at; k < at + kSwitchBudgetFrames && steady; k += kWindowFrames)
+                steady = toneAt(k, key) == tone;
             if (steady) return at;
         }
         return -1;
@@ -110,8 +112,8 @@ protected:
         ASSERT_GE(reached, 0) << "the tone never changed";
         ::testing::Test::RecordProperty(std::string("switch_ms_") + what,
                                         std::to_string((reached - switchFrame) * 1000 / kSampleRate));
-        EXPECT_LE(reached - switchFrame, kSwitchBudgetFrames) << "heard " << (reached - switchFrame) * 1000 / kSampleRate
-                                                              << " ms after the switch";
+        EXPECT_LE(reached - switchFrame, kSwitchBudgetFrames)
+            << "heard " << (reached - switchFrame) * 1000 / kSampleRate << " ms after the switch";
         // Before the switch the old tone held; the change is not heard before it was asked for.
         EXPECT_EQ(toneAt(switchFrame - 3 * kWindowFrames, key), before);
         double sharpest = 0.0;
