@@ -78,6 +78,10 @@ FullScreenWindow::FullScreenWindow(PlayerWindow& owner)
     bind(Qt::CTRL | Qt::Key_Equal, &FullScreenWindow::makeTextLarger);  // the plus key's own
     bind(Qt::CTRL | Qt::Key_Minus, &FullScreenWindow::makeTextSmaller);
     bind(Qt::CTRL | Qt::Key_0, &FullScreenWindow::resetTextSize);
+    // The singer in front of the screen switches to the vocal guide and back as at the player.
+    auto* guide =
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(guide, &QShortcut::activated, this, [this] { m_owner.switchVocalGuide(); });
 
     // Creation, in its order: background, the box's background, the place and size of the
     // window from the screen the player is on, then the box and the bar.

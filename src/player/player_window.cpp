@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
@@ -47,6 +49,8 @@ const QString kFileNotFound = QStringLiteral("File not found!");
 constexpr int kClientWidthTwips = 6390;
 constexpr int kClientHeightTwips = 6975;
 constexpr int kEnlargedOuterHeightTwips = 8070;
+// How long the note Ctrl+G leaves in the message line stays.
+constexpr int kGuideNoteMs = 4000;
 
 // What each slider does, under the value its tool tip begins with.
 const QString kOffsetHelp = QStringLiteral(
@@ -61,7 +65,11 @@ const QString kKeyHelp = QStringLiteral(
 const QString kVocalsHelp = QStringLiteral(
     "Here you can lower the singer's voice, what is panned to the centre, so that you sing in its place; the "
     "bass and the instruments to the sides stay. Right click for the whole voice again. Ctrl+Right click to "
-    "go on to the time offset slider.");
+    "go on to the vocal guide.");
+const QString kGuideHelp = QStringLiteral(
+    "Here you can hear the song's vocal guide, the recording with the singer, in place of its instrumental, "
+    "and switch back, without a break; Ctrl+G does the same, also in full screen. Right click for the "
+    "instrumental again. Ctrl+Right click to go on to the time offset slider.");
 
 QFont sansBold() { return ui::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
@@ -247,6 +255,18 @@ void PlayerWindow::buildControls() {
     sliVocals->setPageStep(25);
     sliVocals->setTickInterval(50);
     sliVocals->hide();
+
+    sliGuide = new ui::PlayerSlider(this);
+    sliGuide->setObjectName(QStringLiteral("sliGuide"));
+    sliGuide->setAccessibleName(QStringLiteral("Vocal guide"));
+    sliGuide->setGeometry(twipsRect(3280, 6540, 1503, 270));
+    sliGuide->setRange(kGuideInstrumental, kGuideVocals);
+    sliGuide->setValue(kGuideInstrumental);
+    sliGuide->setSingleStep(1);
+    sliGuide->setPageStep(1);
+    sliGuide->setTickInterval(1);
+    sliGuide->setEnabled(false);  // until a song with a guide is shown
+    sliGuide->hide();
     for (ui::PlayerSlider* slider : sliders()) slider->setToolTip(sliderToolTip(slider));
 
     cmdInfo = makeButton(this, "cmdInfo", QStringLiteral("&About..."), twipsRect(4920, 6120, 1335, 375));
@@ -256,8 +276,8 @@ void PlayerWindow::buildControls() {
     LEGAL->setFont(sansBold());
     LEGAL->setWordWrap(true);
 
-    QWidget* order[] = {lblLyrics, txtFile,    cmdBrowse, wmpPlayer, cmdStart,  cmdStop, cmdFullScreen,
-                        cmdEdit,   sliCorrect, sliSpeed,  sliKey,    sliVocals, cmdInfo, cmdExit};
+    QWidget* order[] = {lblLyrics,  txtFile,  cmdBrowse, wmpPlayer, cmdStart, cmdStop, cmdFullScreen, cmdEdit,
+                        sliCorrect, sliSpeed, sliKey,    sliVocals, sliGuide, cmdInfo, cmdExit};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -275,6 +295,16 @@ void PlayerWindow::wireControls() {
     // window of this one) closes only that window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmdExit, &QPushButton::click);
+    // At once, not through a button's access key, which clicks a tenth of a second later.
+    auto* guide =
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(guide, &QShortcut::activated, this, &PlayerWindow::switchVocalGuide);
+    m_guideNoteEnd = new QTimer(this);
+    m_guideNoteEnd->setSingleShot(true);
+    m_guideNoteEnd->setInterval(kGuideNoteMs);
+    connect(m_guideNoteEnd, &QTimer::timeout, this, [this] {
+        if (!sliGuide->engaged()) wmpPlayer->showNote(QString());
+    });
 
     connect(sliCorrect, &QSlider::valueChanged, this, &PlayerWindow::applyCorrect);
     connect(sliCorrect, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applyCorrect);
@@ -292,6 +322,9 @@ void PlayerWindow::wireControls() {
     connect(sliVocals, &ui::PlayerSlider::mouseMoved, this, &PlayerWindow::applyVocals);
     connect(sliVocals, &ui::PlayerSlider::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliVocals, b, m); });
+    connect(sliGuide, &QSlider::valueChanged, this, &PlayerWindow::applyGuide);
+    connect(sliGuide, &ui::PlayerSlider::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { sliderPressed(sliGuide, b, m); });
     for (ui::PlayerSlider* slider : sliders())
         connect(slider, &ui::PlayerSlider::engagedChanged, this, [this, slider](bool engaged) {
             // The song may have changed since the tip was made (mono or not).
@@ -395,6 +428,13 @@ void PlayerWindow::load() {
     m_graphicsOpener.keep(held.graphicsFile, m_cdgDriver->takeGraphics());
     closeGraphicsSong();
     m_imported = {};
+    m_guide = {};
+    // Each song opens on its instrumental (showing it is the first step of opening it);
+    // playing it again after Stop keeps the choice.
+    if (OnlyTitel) {
+        sliGuide->setValue(kGuideInstrumental);
+        showGuide();
+    }
 
     SongSource source = chooseSongSource(name);
     if (source.kind == SongSource::Kind::Graphics) {
@@ -644,6 +684,34 @@ void PlayerWindow::applyVocals() {
     afterSliderInput(sliVocals);
 }
 
+void PlayerWindow::applyGuide() {
+    m_player.setGuideHeard(sliGuide->value() == kGuideVocals && !m_guide.file.isEmpty());
+    afterSliderInput(sliGuide);
+}
+
+void PlayerWindow::showGuide() {
+    const bool available = !m_guide.file.isEmpty();
+    if (!available) sliGuide->setValue(kGuideInstrumental);
+    sliGuide->setEnabled(available);
+    sliGuide->setToolTip(sliderToolTip(sliGuide));
+}
+
+void PlayerWindow::switchVocalGuide() {
+    if (sliGuide->isEnabled()) sliGuide->setValue(kGuideVocals - sliGuide->value());
+    wmpPlayer->showNote(sliderValueText(sliGuide));
+    m_guideNoteEnd->start();
+}
+
+void PlayerWindow::mousePressEvent(QMouseEvent* event) {
+    for (ui::PlayerSlider* slider : sliders()) {
+        if (slider->isVisible() && !slider->isEnabled() && slider->geometry().contains(event->position().toPoint())) {
+            sliderPressed(slider, event->button(), event->modifiers());
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void PlayerWindow::applySlider(ui::PlayerSlider* slider) {
     if (slider == sliCorrect)
         applyCorrect();
@@ -651,22 +719,29 @@ void PlayerWindow::applySlider(ui::PlayerSlider* slider) {
         applySpeed();
     else if (slider == sliKey)
         applyKey();
-    else
+    else if (slider == sliVocals)
         applyVocals();
+    else
+        applyGuide();
 }
 
 QString PlayerWindow::sliderValueText(const ui::PlayerSlider* slider) const {
     if (slider == sliCorrect) return offsetText(slider->value());
     if (slider == sliSpeed) return speedText(slider->value());
     if (slider == sliKey) return keyText(slider->value());
+    if (slider == sliGuide) {
+        if (slider->isEnabled()) return guideText(slider->value());
+        return m_guide.missing.isEmpty() ? kNoVocalGuide : m_guide.missing;
+    }
     return m_player.songIsMono() ? kMonoVocals : vocalsText(slider->value());
 }
 
 QString PlayerWindow::sliderToolTip(const ui::PlayerSlider* slider) const {
-    const QString& help = slider == sliCorrect ? kOffsetHelp
-                          : slider == sliSpeed ? kSpeedHelp
-                          : slider == sliKey   ? kKeyHelp
-                                               : kVocalsHelp;
+    const QString& help = slider == sliCorrect  ? kOffsetHelp
+                          : slider == sliSpeed  ? kSpeedHelp
+                          : slider == sliKey    ? kKeyHelp
+                          : slider == sliVocals ? kVocalsHelp
+                                                : kGuideHelp;
     return sliderValueText(slider) + QLatin1Char('\n') + help;
 }
 
@@ -686,24 +761,29 @@ void PlayerWindow::afterSliderInput(ui::PlayerSlider* slider) {
 void PlayerWindow::sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     ui::PlayerSlider* shown = slider;
     if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
-        const int defaultValue = slider == sliCorrect ? kOffsetDefault
-                                 : slider == sliSpeed ? kSpeedDefault
-                                 : slider == sliKey   ? kKeyDefault
-                                                      : kVocalsDefault;
+        const int defaultValue = slider == sliCorrect  ? kOffsetDefault
+                                 : slider == sliSpeed  ? kSpeedDefault
+                                 : slider == sliKey    ? kKeyDefault
+                                 : slider == sliVocals ? kVocalsDefault
+                                                       : kGuideInstrumental;
         // An unchanged value raises no change, yet the default must be in force.
         if (slider->value() == defaultValue)
             applySlider(slider);
         else
             slider->setValue(defaultValue);
     } else if (button == Qt::RightButton && modifiers == Qt::ControlModifier) {
-        // Offset, speed, key, vocals, and round again.
+        // Offset, speed, key, vocals, guide, and round again.
         const auto round = sliders();
         shown = round[(std::find(round.begin(), round.end(), slider) - round.begin() + 1) % round.size()];
         slider->hide();
         shown->show();
     }
-    // A click hands the slider the keys, so that the arrow keys move it on from here.
-    shown->setFocus(Qt::MouseFocusReason);
+    // A click hands the slider the keys, so that the arrow keys move it on from here; a
+    // disabled one cannot take them, and the singer's keys go back to the lyrics.
+    if (shown->isEnabled())
+        shown->setFocus(Qt::MouseFocusReason);
+    else
+        focusLyrics();
 }
 
 void PlayerWindow::wmpPlayer_PositionChange() {

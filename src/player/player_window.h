@@ -21,6 +21,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace syllabeat::media {
 class MediaPlayer;
@@ -87,6 +88,9 @@ public:
     // The Play command's handler, also run by the file box and the full-screen command.
     void cmdStart_Click();
     void cmdStop_Click();
+    // Ctrl+G, here and in full screen: the song's vocal guide in place of its instrumental, or
+    // back; a song without one says why in the message line.
+    void switchVocalGuide();
     void focusLyrics();
     // Full screen, while it is the active window on the player's screen, covers this window.
     bool coveredByFullScreen() const;
@@ -115,12 +119,17 @@ public:
     ui::PlayerSlider* sliSpeed = nullptr;
     ui::PlayerSlider* sliKey = nullptr;
     ui::PlayerSlider* sliVocals = nullptr;
+    // The vocal guide's switch: the instrumental (0) or the vocals (1); disabled, with why in
+    // its tool tip, for a song without both.
+    ui::PlayerSlider* sliGuide = nullptr;
     QPushButton* cmdInfo = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* LEGAL = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A disabled slider hands its presses to the window, which goes round from it all the same.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void buildControls();
@@ -140,8 +149,11 @@ private:
     void applySpeed();
     void applyKey();
     void applyVocals();
+    void applyGuide();
+    // The guide slider after the song's guide became known: enabled with one, its tip saying why not without.
+    void showGuide();
     // The sliders in the order Ctrl+right click goes round them.
-    std::array<ui::PlayerSlider*, 4> sliders() const { return {sliCorrect, sliSpeed, sliKey, sliVocals}; }
+    std::array<ui::PlayerSlider*, 5> sliders() const { return {sliCorrect, sliSpeed, sliKey, sliVocals, sliGuide}; }
     void applySlider(ui::PlayerSlider* slider);
     // After a slider's value was applied: its tool tip and, while the user works it, the
     // message line say the value; the keyboard focus goes to the lyrics unless it is in it.
@@ -207,6 +219,13 @@ private:
         QString audioFile;
     };
     ImportedSong m_imported;
+    // The song's vocal guide, or why it has none (empty for a song that names none).
+    struct Guide {
+        QString file;
+        QString missing;
+    };
+    Guide m_guide;
+    QTimer* m_guideNoteEnd = nullptr;  // takes the note Ctrl+G left in the message line away
     FullScreenWindow* m_fullScreen = nullptr;
     std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;

@@ -20,5 +20,8 @@ inline constexpr int kKeyDefault = 0;
 inline constexpr int kVocalsMin = 0;
 inline constexpr int kVocalsMax = 100;
 inline constexpr int kVocalsDefault = 100;
+// The vocal guide: the song's instrumental, or its vocals in its place.
+inline constexpr int kGuideInstrumental = 0;
+inline constexpr int kGuideVocals = 1;
 
 }  // namespace syllabeat::player

@@ -17,4 +17,8 @@ QString keyText(int semitones) { return QStringLiteral("Key %1").arg(signedNumbe
 
 QString vocalsText(int percent) { return QStringLiteral("Vocals %1 %").arg(percent); }
 
+QString guideText(int value) {
+    return value == kGuideVocals ? QStringLiteral("Vocal guide") : QStringLiteral("Instrumental");
+}
+
 }  // namespace syllabeat::player

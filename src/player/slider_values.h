@@ -15,5 +15,7 @@ QString speedText(int tenths);
 QString keyText(int semitones);
 // "Vocals 40 %", "Vocals 100 %".
 QString vocalsText(int percent);
+// "Instrumental", "Vocal guide".
+QString guideText(int value);
 
 }  // namespace syllabeat::player

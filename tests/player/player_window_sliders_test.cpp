@@ -24,7 +24,8 @@ protected:
     void moveFocusAway() { window->txtFile->setFocus(); }
     // The one slider shown; the others keep their values out of sight.
     void showOnly(ui::PlayerSlider* slider) {
-        for (ui::PlayerSlider* each : {window->sliCorrect, window->sliSpeed, window->sliKey, window->sliVocals})
+        for (ui::PlayerSlider* each :
+             {window->sliCorrect, window->sliSpeed, window->sliKey, window->sliVocals, window->sliGuide})
             each->setVisible(each == slider);
     }
 };
@@ -93,8 +94,8 @@ TEST_F(PlayerSlidersTest, KeySliderSetsTheKeyAndLeavesSpeedAndOffsetAlone) {
     EXPECT_EQ(window->Correct, correct);
 }
 
-TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheFourAndRightClickResetsTheShownOne) {
-    enum class Shown { Offset, Speed, Key, Vocals };
+TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheFiveAndRightClickResetsTheShownOne) {
+    enum class Shown { Offset, Speed, Key, Vocals, Guide };
     struct Case {
         const char* name;
         Shown from;
@@ -107,7 +108,9 @@ TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheFourAndRightClickResetsTheSh
         {"ctrl right: offset to speed", Shown::Offset, Qt::ControlModifier, Shown::Speed, 700, 15, 4, 40},
         {"ctrl right: speed to key", Shown::Speed, Qt::ControlModifier, Shown::Key, 700, 15, 4, 40},
         {"ctrl right: key to vocals", Shown::Key, Qt::ControlModifier, Shown::Vocals, 700, 15, 4, 40},
-        {"ctrl right: vocals to offset", Shown::Vocals, Qt::ControlModifier, Shown::Offset, 700, 15, 4, 40},
+        {"ctrl right: vocals to guide", Shown::Vocals, Qt::ControlModifier, Shown::Guide, 700, 15, 4, 40},
+        // The song has no guide: its slider is disabled, and the round goes on from it.
+        {"ctrl right: guide to offset", Shown::Guide, Qt::ControlModifier, Shown::Offset, 700, 15, 4, 40},
         {"right resets the offset", Shown::Offset, Qt::NoModifier, Shown::Offset, 0, 15, 4, 40},
         {"right resets the speed", Shown::Speed, Qt::NoModifier, Shown::Speed, 700, 10, 4, 40},
         {"right resets the key", Shown::Key, Qt::NoModifier, Shown::Key, 700, 15, 0, 40},
@@ -117,7 +120,8 @@ TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheFourAndRightClickResetsTheSh
         {"ctrl shift right does nothing", Shown::Vocals, Qt::ControlModifier | Qt::ShiftModifier, Shown::Vocals, 700,
          15, 4, 40},
     };
-    ui::PlayerSlider* const sliders[] = {window->sliCorrect, window->sliSpeed, window->sliKey, window->sliVocals};
+    ui::PlayerSlider* const sliders[] = {window->sliCorrect, window->sliSpeed, window->sliKey, window->sliVocals,
+                                         window->sliGuide};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->sliCorrect->setValue(700);
@@ -140,7 +144,9 @@ TEST_F(PlayerSlidersTest, CtrlRightClickGoesRoundTheFourAndRightClickResetsTheSh
         EXPECT_DOUBLE_EQ(player.rate(), c.speedAfter / 10.0);
         EXPECT_EQ(player.key(), c.keyAfter);
         EXPECT_EQ(player.vocals(), c.vocalsAfter);
-        EXPECT_EQ(QApplication::focusWidget(), shown) << "the click did not hand the shown slider the keys";
+        // A song without a guide has its slider disabled: the keys go to the lyrics instead.
+        QWidget* const keys = c.shownAfter == Shown::Guide ? static_cast<QWidget*>(window->lblLyrics) : shown;
+        EXPECT_EQ(QApplication::focusWidget(), keys) << "the click did not hand the shown slider the keys";
     }
 }
 
@@ -162,6 +168,7 @@ TEST_F(PlayerSlidersTest, ASpeedSetOnTheSwappedSliderStaysInForce) {
     press(window->sliSpeed, Qt::RightButton, Qt::ControlModifier);
     press(window->sliKey, Qt::RightButton, Qt::ControlModifier);
     press(window->sliVocals, Qt::RightButton, Qt::ControlModifier);
+    press(window->sliGuide, Qt::RightButton, Qt::ControlModifier);
     EXPECT_TRUE(window->sliCorrect->isVisible());
     EXPECT_EQ(window->sliSpeed->value(), 15);
     EXPECT_EQ(window->TheOffset, 667);

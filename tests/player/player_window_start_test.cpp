@@ -131,7 +131,14 @@ TEST_F(PlayerWindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirCaptions) {
          nullptr,
          "Vocals 100 %\nHere you can lower the singer's voice, what is panned to the centre, so that you sing in "
          "its place; the bass and the instruments to the sides stay. Right click for the whole voice again. "
-         "Ctrl+Right click to go on to the time offset slider."},
+         "Ctrl+Right click to go on to the vocal guide."},
+        {"sliGuide",
+         {3280, 6540, 1503, 270},
+         nullptr,
+         "This song has no vocal guide: only an UltraStar song that names both #VOCALS and #INSTRUMENTAL audio has "
+         "one.\nHere you can hear the song's vocal guide, the recording with the singer, in place of its "
+         "instrumental, and switch back, without a break; Ctrl+G does the same, also in full screen. Right click "
+         "for the instrumental again. Ctrl+Right click to go on to the time offset slider."},
         {"cmdInfo", {4920, 6120, 1335, 375}, "&About...", ""},
         {"cmdExit", {4920, 6480, 1335, 375}, "E&xit", ""},
         {"LEGAL", {120, 7080, 6135, 495}, nullptr, ""},
