@@ -24,10 +24,11 @@ protected:
     // A song named song.txt with its mix, its instrumental and (unless left out) its vocals.
     QString writeGuideSong(const QString& name, bool withVocals = true) {
         const std::string stem = QFileInfo(name).completeBaseName().toStdString();
-        for (const std::string& file : {stem + ".mp3", stem + " [instr].mp3"}) writeBytes(QString::fromStdString(file), "audio");
+        for (const std::string& file : {stem + ".mp3", stem + " [instr].mp3"})
+            writeBytes(QString::fromStdString(file), "audio");
         if (withVocals) writeBytes(QString::fromStdString(stem + " [vocals].mp3"), "audio");
-        return writeBytes(name, ultraStar(stem, "#MP3:" + stem + ".mp3\n#VOCALS:" + stem + " [vocals].mp3\n#INSTRUMENTAL:" +
-                                                    stem + " [instr].mp3\n"));
+        return writeBytes(name, ultraStar(stem, "#MP3:" + stem + ".mp3\n#VOCALS:" + stem +
+                                                    " [vocals].mp3\n#INSTRUMENTAL:" + stem + " [instr].mp3\n"));
     }
     // Types the name into the file box, as a user does, and clicks Play.
     void open(const QString& name) {
@@ -123,8 +124,8 @@ TEST_F(PlayerGuideTest, ASongWithoutItsVocalsPlaysTheInstrumentalAndSaysWhichFil
     window->sliVocals->hide();
     window->sliGuide->show();
     const QPoint centre = window->sliGuide->geometry().center();
-    QMouseEvent press(QEvent::MouseButtonPress, window->sliGuide->mapFromParent(centre),
-                      window->mapToGlobal(centre), Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, window->sliGuide->mapFromParent(centre), window->mapToGlobal(centre),
+                      Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
     QApplication::sendEvent(window->sliGuide, &press);
     EXPECT_TRUE(window->sliCorrect->isVisible());
     EXPECT_FALSE(window->sliGuide->isVisible());
