@@ -270,7 +270,7 @@ Outcome AudioEngine::setGuideFile(const QString& path) {
             takeLength(m_fileDuration);
             followGuide();
         }
-        return fail(refusal);
+        return fail(QStringLiteral("%1; %2 plays without it.").arg(refusal, m_file));
     }
     const double guideLength = opened.decoder->durationSeconds();
     m_shared.decodedLength.store(-1.0);

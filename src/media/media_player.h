@@ -53,8 +53,8 @@ public:
     // a song whose file is its instrumental: decoded in step with the file, its voice lowered
     // and its speed and key changed alike, heard in the file's place while guideHeard is on.
     // The longer of the two is the song's length; the shorter is silent past its end. A new
-    // set file forgets it and hears the file; "" forgets it now. Fails with a message, and
-    // the file plays alone.
+    // set file forgets it and hears the file; "" forgets it now. Fails with a message
+    // ("cannot open /x/v.mp3: no such file; /x/i.mp3 plays without it."), and the file plays alone.
     virtual Outcome setGuideFile(const QString& path) = 0;
     virtual QString guideFile() const = 0;
     // Whether the guide is heard instead of the file. A change reaches the output with its

@@ -56,8 +56,9 @@ protected:
                                              {{30.0, 0.4, 0.4, kVocalsHz}}, 48000));
         QFile song(folder + QStringLiteral("/song.txt"));
         ASSERT_TRUE(song.open(QIODevice::WriteOnly));
-        song.write("#TITLE:Two Takes\n#ARTIST:Test\n#MP3:song.wav\n#VOCALS:song [vocals].wav\n"
-                   "#INSTRUMENTAL:song [instr].wav\n#BPM:300\n#GAP:500\n: 0 4 5 La\n: 8 4 5  la\nE\n");
+        song.write(
+            "#TITLE:Two Takes\n#ARTIST:Test\n#MP3:song.wav\n#VOCALS:song [vocals].wav\n"
+            "#INSTRUMENTAL:song [instr].wav\n#BPM:300\n#GAP:500\n: 0 4 5 La\n: 8 4 5  la\nE\n");
     }
     void TearDown() override {
         if (m_program.state() != QProcess::NotRunning) {
@@ -116,8 +117,8 @@ TEST_F(ProgramGuideSound, CtrlGSwitchesToTheVocalsAndBackWithoutAGap) {
     for (std::size_t at = begin; at + 2 * kWindow < s.size(); at += kWindow) {
         double sum = 0.0;
         for (int i = 0; i < kWindow; ++i) sum += double(s[at + size_t(i)]) * s[at + size_t(i)];
-        ASSERT_GT(std::sqrt(sum / kWindow), 0.1) << "a gap " << (at - begin) * 1000 / MonitorRecorder::kRate
-                                                 << " ms after the sound began";
+        ASSERT_GT(std::sqrt(sum / kWindow), 0.1)
+            << "a gap " << (at - begin) * 1000 / MonitorRecorder::kRate << " ms after the sound began";
         const double low = power(s, at, kInstrumentalHz);
         const double high = power(s, at, kVocalsHz);
         tones.push_back(high > 10 * low ? 1 : low > 10 * high ? -1 : 0);

@@ -222,6 +222,37 @@ TEST_F(EngineGuide, ASeekWithTheGuideOnPlaysTheGuideThereAndAPauseKeepsIt) {
     EXPECT_GE(toneFrom(afterResume, 1, 0), 0);
 }
 
+// A guide given while the file plays joins it where the output is: the position goes on
+// without a jump, and the guide is then heard in place like one given before the play.
+TEST_F(EngineGuide, AGuideSetWhilePlayingJoinsInPlace) {
+    int64_t toGuide = 0;
+    std::vector<std::pair<double, double>> readings;  // steady seconds, position
+    {
+        auto engine = makeEngine();
+        ASSERT_TRUE(engine->setFile(m_file).ok());
+        ASSERT_TRUE(engine->play().ok());
+        const auto follow = [&](double until) {
+            return waitUntil([&] {
+                readings.emplace_back(steadySeconds(), engine->position());
+                return readings.back().second >= until;
+            });
+        };
+        ASSERT_TRUE(follow(0.6));
+        ASSERT_TRUE(engine->setGuideFile(m_guide).ok());
+        ASSERT_TRUE(follow(1.0));
+        toGuide = m_capture.frames.load();
+        engine->setGuideHeard(true);
+        ASSERT_TRUE(follow(1.4));
+    }
+    expectSwitch(toGuide, -1, 1, 0, "to_guide");
+    for (size_t i = 1; i < readings.size(); ++i) {
+        const double moved = readings[i].second - readings[i - 1].second;
+        ASSERT_GE(moved, 0.0) << "the position went back at " << readings[i].second;
+        ASSERT_LE(moved, readings[i].first - readings[i - 1].first + 0.015)
+            << "the position jumped at " << readings[i].second;
+    }
+}
+
 struct LengthCase {
     const char* name;
     double fileSeconds;
@@ -337,6 +368,8 @@ TEST_F(EngineGuide, AGuideThatCannotPlayIsRefusedAndTheFilePlaysAlone) {
         const Outcome outcome = engine->setGuideFile(r.path);
         EXPECT_FALSE(outcome.ok()) << r.said;
         EXPECT_TRUE(outcome.error.contains(QLatin1String(r.said))) << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.endsWith(m_file + QStringLiteral(" plays without it.")))
+            << outcome.error.toStdString();
         EXPECT_EQ(messages.count(), 1);
         EXPECT_TRUE(engine->guideFile().isEmpty());
         EXPECT_NEAR(engine->duration(), 6.0, 0.01);
