@@ -32,6 +32,9 @@ struct Song {
     std::vector<Syllable> syllables;    // in sung order
     std::vector<std::string> warnings;  // UTF-8 sentences: what an import mended or left out
     std::vector<int> parts;             // a duet's parts in its file (1, 2...); empty for one singer
+    // Of every part merged: the part each syllable is sung by (0: a line both sing alike);
+    // empty for a song of one singer or one part taken.
+    std::vector<int> syllableParts;
     // The file's text was 8-bit, not UTF-8, and was read in a code page (ImportOptions::
     // encoding, else Windows-1252): another encoding may read it right.
     bool eightBitText = false;

@@ -16,7 +16,7 @@ void trimTrailingSpaces(std::string& text) {
 
 }  // namespace
 
-void SyllableBuilder::add(std::string text, double timeMs) {
+void SyllableBuilder::add(std::string text, double timeMs, int part) {
     if (m_syllables.size() >= static_cast<std::size_t>(lyrics::kMaxRecords)) {
         ++m_dropped;
         return;
@@ -41,6 +41,7 @@ void SyllableBuilder::add(std::string text, double timeMs) {
         return;
     }
     m_syllables.push_back(timedSyllable(std::move(text), timeMs));
+    m_parts.push_back(part);
     m_lineOpen = true;
 }
 

@@ -6,6 +6,7 @@
 // line; the song's last syllable ends its line.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import_support.h"
@@ -19,16 +20,20 @@ class SyllableBuilder {
 public:
     explicit SyllableBuilder(Warnings& warnings) : m_warnings(warnings) {}
 
-    // An 8-bit text without line ends, sung at timeMs. A text of spaces only adds none.
-    void add(std::string text, double timeMs);
+    // An 8-bit text without line ends, sung at timeMs (by a duet's part, 0 for everyone). A
+    // text of spaces only adds none.
+    void add(std::string text, double timeMs, int part = 0);
     void lineBreak();
     void paragraphBreak();
     bool empty() const { return m_syllables.empty(); }
     std::vector<Syllable> finish();
+    // The part of each syllable finish() gave.
+    std::vector<int> takeParts() { return std::move(m_parts); }
 
 private:
     Warnings& m_warnings;
     std::vector<Syllable> m_syllables;
+    std::vector<int> m_parts;  // of each syllable
     std::size_t m_dropped = 0;
     std::size_t m_bytes = 0;
     bool m_lineOpen = false;  // a syllable was added since the last line break

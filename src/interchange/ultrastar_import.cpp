@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <queue>
+#include <utility>
 
 #include "formats.h"
 #include "interchange/interchange.h"
@@ -60,6 +62,9 @@ std::optional<long long> readInteger(std::string_view text, std::size_t& at) {
 // Later than any song lasts (about four days): such a time is garbage.
 constexpr double kLatestMs = 1e9;
 
+// The part of a line both singers of a duet sing alike.
+constexpr int kBothParts = 0;
+
 bool isNoteType(char c) { return c == ':' || c == '*' || c == 'F' || c == 'R' || c == 'G'; }
 
 class UltraStarReader {
@@ -104,6 +109,7 @@ public:
             throw ImportFailure{"The UltraStar file has no notes."};
         }
         m_song.syllables = m_builder.finish();
+        if (m_merged) m_song.syllableParts = m_builder.takeParts();
         return std::move(m_song);
     }
 
@@ -166,6 +172,7 @@ private:
         long long beat = 0;
         std::string text;
         int lineNumber = 0;
+        int part = 0;  // of every part merged: the singer's, kBothParts for a line both sing
     };
     using Events = std::vector<Event>;
 
@@ -292,36 +299,62 @@ private:
         return std::move(found->second);
     }
 
-    // Every part's lines, ordered by their first note's time (the lower part first on a tie).
-    // A line both singers sing alike, the same notes at the same beats, is taken once.
+    // Every part's lines in time order, each note marked with its part. A line both singers
+    // sing alike, the same notes at the same beats, is taken once, for both (part 0). Lines
+    // follow their first notes' times (the lower part first on a tie); where a line starts
+    // before the one ahead of it ends, their notes are taken in time order and a new line
+    // begins wherever the singer changes, so that every note keeps its own time and the
+    // highlight, which follows the text, follows the song.
     Events mergedParts() {
-        std::vector<Events> lines;
+        struct Line {
+            Events notes;
+            int part;
+        };
+        std::vector<Line> lines;
         for (auto& [part, events] : m_parts) {
-            Events line;
+            Line line{{}, part};
             for (Event& e : events) {
                 if (e.lineBreak) {
-                    if (!line.empty()) lines.push_back(std::move(line));
-                    line.clear();
+                    if (!line.notes.empty()) lines.push_back(std::move(line));
+                    line = Line{{}, part};
                 } else {
-                    line.push_back(std::move(e));
+                    line.notes.push_back(std::move(e));
                 }
             }
-            if (!line.empty()) lines.push_back(std::move(line));
+            if (!line.notes.empty()) lines.push_back(std::move(line));
         }
         std::stable_sort(lines.begin(), lines.end(),
-                         [](const Events& a, const Events& b) { return a.front().ms < b.front().ms; });
+                         [](const Line& a, const Line& b) { return a.notes.front().ms < b.notes.front().ms; });
         auto sameNotes = [](const Events& a, const Events& b) {
             return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                               [](const Event& x, const Event& y) { return x.beat == y.beat && x.text == y.text; });
         };
-        Events merged;
-        const Events* previous = nullptr;
-        for (const Events& line : lines) {
-            if (previous != nullptr && sameNotes(*previous, line)) continue;
-            if (previous != nullptr) merged.push_back(Event{true, 0, 0, {}, line.front().lineNumber});
-            merged.insert(merged.end(), line.begin(), line.end());
-            previous = &line;
+        std::vector<Line> kept;
+        for (Line& line : lines) {
+            if (!kept.empty() && sameNotes(kept.back().notes, line.notes)) {
+                kept.back().part = kBothParts;
+                continue;
+            }
+            kept.push_back(std::move(line));
         }
+        // The next note of each line, earliest first; a line's own notes keep their order.
+        using Next = std::pair<double, std::size_t>;  // time, line
+        std::priority_queue<Next, std::vector<Next>, std::greater<>> due;
+        std::vector<std::size_t> taken(kept.size(), 0);
+        for (std::size_t l = 0; l < kept.size(); ++l) due.emplace(kept[l].notes.front().ms, l);
+        Events merged;
+        std::optional<std::size_t> previous;
+        while (!due.empty()) {
+            const std::size_t l = due.top().second;
+            due.pop();
+            Event& e = kept[l].notes[taken[l]++];
+            if (previous && *previous != l) merged.push_back(Event{true, 0, 0, {}, e.lineNumber});
+            e.part = kept[l].part;
+            merged.push_back(std::move(e));
+            previous = l;
+            if (taken[l] < kept[l].notes.size()) due.emplace(kept[l].notes[taken[l]].ms, l);
+        }
+        m_merged = true;
         return merged;
     }
 
@@ -345,7 +378,7 @@ private:
                 ms = 0;
             }
             m_previousMs = ms;
-            m_builder.add(std::move(e.text), ms);
+            m_builder.add(std::move(e.text), ms, e.part);
         }
     }
 
@@ -364,6 +397,7 @@ private:
     std::map<int, long long> m_lineOffsetBeats;  // by part: relative files count each part's lines
     std::map<int, Events> m_parts;               // by part; a song for one singer is part 1
     int m_part = 1;
+    bool m_merged = false;  // every part of a duet was taken
 };
 
 struct TextToRead {

@@ -320,13 +320,21 @@ TEST(ImportParts, GivesTheChosenSingersPartOrBothInTimeOrder) {
          kAllParts,
          {{"I ", 0}, {"sing\r\n", 100}, {"You ", 500}, {"too\r\n", 600}, {"Both ", 1000}, {"now\r\n", 1100}},
          ""},
-        // Lines that overlap keep the time order: the later line's note waits for the earlier one.
+        // A line that starts between the notes of the one ahead of it: the notes go in time
+        // order, each at its own time, a line for each singer's stretch.
         {"overlapping lines merged",
          "ultrastar_duet.txt",
          Format::UltraStar,
          kAllParts,
-         {{"Me ", 0}, {"first\r\n", 200}, {"You\r\n", 200}},
-         "Line 8: the note at beat 2 comes before the one ahead of it; its time was moved to 00:00.20."},
+         {{"Me\r\n", 0}, {"You\r\n", 100}, {"first\r\n", 200}},
+         ""},
+        // Only the last note still sounds when the other singer comes in: both lines stay whole.
+        {"a held note overlapped",
+         "ultrastar_duet_held_note.txt",
+         Format::UltraStar,
+         kAllParts,
+         {{"Hold ", 0}, {"on\r\n", 200}, {"Me ", 300}, {"too\r\n", 400}},
+         ""},
         {"a part the duet lacks",
          "ultrastar_duet_shared_line.txt",
          Format::UltraStar,
@@ -375,6 +383,36 @@ TEST(ImportParts, GivesTheChosenSingersPartOrBothInTimeOrder) {
                                                              : std::vector<std::string>{c.warningOrRefusal});
         const bool duet = c.format == Format::UltraStar && c.fixture.find("duet") != std::string::npos;
         EXPECT_EQ(song->parts, duet ? std::vector<int>({1, 2}) : std::vector<int>());
+    }
+}
+
+// Every part merged: which singer sings each syllable, 0 for a line both sing alike; a part
+// taken alone, or a song for one singer, says none.
+TEST(ImportParts, EverySyllableOfAMergedDuetSaysItsSinger) {
+    struct Case {
+        const char* fixture;
+        std::optional<int> part;
+        std::vector<int> singers;
+    };
+    const Case cases[] = {
+        {"ultrastar_duet.txt", kAllParts, {1, 2, 1}},
+        {"ultrastar_duet_shared_line.txt", kAllParts, {1, 1, 2, 2, 0, 0}},
+        {"ultrastar_duet_hebrew.txt", kAllParts, {1, 1, 2, 2, 2}},
+        {"ultrastar_duet_held_note.txt", kAllParts, {1, 1, 2, 2}},
+        {"ultrastar_duet_shared_line.txt", 2, {}},
+        {"ultrastar_duet_shared_line.txt", std::nullopt, {}},
+        {"ultrastar_one_part_marked.txt", kAllParts, {}},
+        {"ultrastar_gap_and_line_break.txt", kAllParts, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " part " + (c.part ? std::to_string(*c.part) : "unset"));
+        const Result<Song> song =
+            importText(testing::fixtureBytes(c.fixture), Format::UltraStar, ImportOptions{c.part});
+        ASSERT_TRUE(song.ok()) << song.error();
+        EXPECT_EQ(song->syllableParts, c.singers);
+        if (!c.singers.empty()) {
+            EXPECT_EQ(song->syllableParts.size(), song->syllables.size());
+        }
     }
 }
 

@@ -210,8 +210,8 @@ TEST_F(PlayerFormatsTest, ADuetShowsBothSingersInTimeOrder) {
     audio(QStringLiteral("duet.mp3"));
     setFileBox(path(QStringLiteral("duet.txt")));
     EXPECT_EQ(window->lblSongname->text(), "Duet");
-    // P1's line starts at beat 0, P2's at beat 2.
-    EXPECT_EQ(lyricsShown(), "Me first\r\nYou\r\n");
+    // P1 sings at beats 0 and 4, P2 at beat 2 in between: a line for each stretch.
+    EXPECT_EQ(lyricsShown(), "Me\r\nYou\r\nfirst\r\n");
 }
 
 TEST_F(PlayerFormatsTest, TheHighlightSelectsEachLrcSyllableAtItsTime) {
