@@ -25,6 +25,7 @@
 #include "lyrics/lyrics_file.h"
 #include "media/audio_length.h"
 #include "media/media_player.h"
+#include "singer_stretches.h"
 #include "slider_values.h"
 #include "song_source.h"
 #include "ui/cdg_view.h"
@@ -435,6 +436,7 @@ void PlayerWindow::load() {
         sliGuide->setValue(kGuideInstrumental);
         showGuide();
     }
+    m_syllableParts.clear();
 
     SongSource source = chooseSongSource(name);
     if (source.kind == SongSource::Kind::Graphics) {
@@ -497,6 +499,10 @@ void PlayerWindow::showSong(const lyrics::LyricsHeader& header, int records) {
     setWindowTitle(QStringLiteral("Syllabeat - ") + songname);
 
     setLyricsBoxes(m_sylls.JoinTexts(records));
+    if (const auto singers = singerStretches(m_sylls, records, m_syllableParts); !singers.empty()) {
+        lblLyrics->setSingers(singers);
+        fullScreen().lblFullLyrics->setSingers(singers);
+    }
     fullScreen().setSong(songname, ui::shownText(header.Author), sungLines(m_sylls, records));
     m_sungColouring->setProgress(SungProgress(m_sylls, records));
     m_highlight->setRecords(records);

@@ -226,6 +226,8 @@ private:
     };
     Guide m_guide;
     QTimer* m_guideNoteEnd = nullptr;  // takes the note Ctrl+G left in the message line away
+    // Of a merged duet on show: the part of each slot from 1 (the table has no room for it).
+    std::vector<int> m_syllableParts;
     FullScreenWindow* m_fullScreen = nullptr;
     std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;

@@ -23,6 +23,7 @@ void PlayerWindow::loadImportedSong(SongSource source) {
     m_imported = {source.lyricsFile, source.audioFile};
     m_guide = {source.guideFile, source.guideMissing};
     showGuide();
+    m_syllableParts = std::move(source.song.syllableParts);
     showSong(source.song.header, interchange::fillTable(source.song, m_sylls));
 
     const QString& audio = source.audioFile;

@@ -19,6 +19,7 @@
 #include "ui/code_page_text.h"
 #include "ui/lyrics_box_accessible.h"
 #include "ui/lyrics_follow.h"
+#include "ui/singer_colours.h"
 
 namespace syllabeat::ui {
 
@@ -99,6 +100,15 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_pictures.clear();
     m_places.clear();
     m_look.reset();
+    // The text edit gives a new text the format at its caret: a singer's colour must not
+    // spread over the next song.
+    if (!m_singerStretches.empty()) {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.setCharFormat(QTextCharFormat());
+        m_singerStretches.clear();
+    }
+    m_singerRuns.clear();
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
@@ -106,6 +116,38 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
 }
 
 void LyricsBox::clearLyrics() { setLyricsText({}); }
+
+void LyricsBox::setSingers(const std::vector<Singer>& singers) {
+    QTextCursor cursor(document());
+    if (!m_singerStretches.empty()) {
+        cursor.select(QTextCursor::Document);
+        cursor.setCharFormat(QTextCharFormat());
+    }
+    m_singerRuns.clear();
+    m_singerStretches.clear();
+    const SingerLook second = secondSingerLook();
+    QTextCharFormat secondText;
+    secondText.setForeground(second.text);
+    for (const Singer& singer : singers) {
+        const int from = documentPosition(singer.start);
+        const int to = documentPosition(singer.start + singer.length);
+        if (to <= from) continue;
+        m_singerRuns.push_back({from, to, singer.part});
+        if (!drawnAsSecondSinger(singer.part)) continue;
+        // The text's own format, so the text edit's own painting shows it too; set once a
+        // song, never while the colour moves.
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(secondText);
+        m_singerStretches.push_back({from, to, second.sung});
+    }
+    m_pictures.clear();
+    m_places.clear();
+    m_look.reset();
+    viewport()->update();
+}
+
+QColor LyricsBox::secondSingerText() const { return secondSingerLook().text; }
 
 int LyricsBox::documentPosition(long offset) const {
     const long clamped = std::clamp<long>(offset, 0, static_cast<long>(m_bytes.size()));
@@ -502,7 +544,8 @@ const BlockLook& LyricsBox::look() {
                        context.palette.text().color(),
                        m_sungColours,
                        caretDrawn ? context.cursorPosition : -1,
-                       cursorWidth()};
+                       cursorWidth(),
+                       m_singerStretches.empty() ? nullptr : &m_singerStretches};
     return *m_look;
 }
 

@@ -78,6 +78,27 @@ public:
     // Repaints only the pixels whose colour changes.
     void setSung(const Sung& sung);
     const Sung& sung() const { return m_sung; }
+    // A duet's singers: which part (0 for a line both sing, 1, 2...) sings each stretch of the
+    // text, in lyrics offsets and text order. The second singer's stretches are drawn in
+    // that singer's own colours, unsung and sung (ui/singer_colours.h), and a screen reader
+    // is told each stretch's singer. A new text forgets them; without them every line has
+    // the box's own colours.
+    struct Singer {
+        long start = 0;
+        long length = 0;
+        int part = 0;
+    };
+    void setSingers(const std::vector<Singer>& singers);
+    // The same in document positions [start, end), in text order.
+    struct SingerRun {
+        int start = 0;
+        int end = 0;
+        int part = 0;
+    };
+    const std::vector<SingerRun>& singerRuns() const { return m_singerRuns; }
+    // The colour of the second singer's text not yet sung.
+    QColor secondSingerText() const;
+
     // The pixel width of the text being sung, 0 while the box is hidden.
     double sungWidth() const;
     const SungColours& sungColours() const { return m_sungColours; }
@@ -147,6 +168,8 @@ private:
     SungBlockPictures m_pictures;              // what the colour's strips are copied from
     mutable SungPlaces m_places;               // where the syllable being sung is drawn
     std::optional<BlockLook> m_look;
+    std::vector<SingerRun> m_singerRuns;
+    std::vector<SingerStretch> m_singerStretches;  // those not in the box's own sung colours
     QTimer m_pointerRest;
     bool m_pointerHidden = false;
     QScrollBar* m_floatingBar = nullptr;  // owned by the box

@@ -216,13 +216,25 @@ void LyricsBoxAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
 }
 
 QString LyricsBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    // One look for all the text, as far as an assistive technology is told.
+    // One look for all the text, as far as an assistive technology is told, but for which of
+    // a duet's singers sings it: "singer:1", "singer:2"..., "singer:both" for a line both
+    // sing (AT-SPI hands these on as the text's attributes).
     if (offset < 0 || offset > characterCount()) {
         *startOffset = *endOffset = -1;
         return {};
     }
-    *startOffset = 0;
-    *endOffset = characterCount();
+    const std::vector<LyricsBox::SingerRun>& runs = box()->singerRuns();
+    const auto after = std::upper_bound(runs.begin(), runs.end(), offset,
+                                        [](int at, const LyricsBox::SingerRun& run) { return at < run.start; });
+    if (after != runs.begin() && offset < (after - 1)->end) {
+        const LyricsBox::SingerRun& run = *(after - 1);
+        *startOffset = run.start;
+        *endOffset = run.end;
+        return QStringLiteral("singer:%1;").arg(run.part == 0 ? QStringLiteral("both") : QString::number(run.part));
+    }
+    // Between two singers' stretches, or the whole text of a song of one singer.
+    *startOffset = after != runs.begin() ? (after - 1)->end : 0;
+    *endOffset = after != runs.end() ? after->start : characterCount();
     return {};
 }
 

@@ -64,6 +64,15 @@ std::optional<SungBlockPictures::Key> SungBlockPictures::keyOf(const QPainter& p
         if (!fill || !ink) return std::nullopt;
         key.selections.insert(key.selections.end(), {QRgb(from), QRgb(to), *fill, *ink});
     }
+    if (look.singers != nullptr) {
+        for (const SingerStretch& stretch : *look.singers) {
+            const int from = std::max(stretch.start - block.position(), 0);
+            const int to = std::min(stretch.end - block.position(), block.length());
+            if (to <= from) continue;
+            key.singers.insert(key.singers.end(),
+                               {QRgb(from), QRgb(to), stretch.colours.text.rgba(), stretch.colours.light.rgba()});
+        }
+    }
     return key;
 }
 

@@ -48,6 +48,7 @@ private:
         int caretPosition = -1;
         int caretWidth = 0;
         std::vector<QRgb> selections;  // start, end, background and text colour of each in the block
+        std::vector<QRgb> singers;     // start, end and sung colours of each singer's stretch in it
         bool operator==(const Key&) const = default;
     };
     static std::optional<Key> keyOf(const QPainter& painter, const VisibleBlocks& view, const BlockPlace& place,

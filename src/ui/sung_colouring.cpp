@@ -276,15 +276,28 @@ QRegion blockSungRegion(const VisibleBlocks& view, const QTextBlock& block, cons
     return region;
 }
 
-// The view's selections on this block; with `sungText` set, their text in whichever sung
-// colour reads better on their background.
-QList<QTextLayout::FormatRange> blockSelections(const QTextBlock& block,
-                                                const QList<QAbstractTextDocumentLayout::Selection>& selections,
-                                                const QBrush& background, const SungColours* sungText) {
+// The view's selections on this block; with `sung` set, the text sung: the singers'
+// stretches in their sung colours, and the selections' text in whichever sung colour of
+// theirs reads better on the selection's background.
+QList<QTextLayout::FormatRange> blockSelections(const QTextBlock& block, const BlockLook& look, bool sung) {
     QList<QTextLayout::FormatRange> ranges;
     const int blockStart = block.position();
     const int blockLength = block.length();
-    for (const QAbstractTextDocumentLayout::Selection& selection : selections) {
+    if (sung && look.singers != nullptr) {
+        for (const SingerStretch& stretch : *look.singers) {
+            const int from = std::max(stretch.start - blockStart, 0);
+            const int to = std::min(stretch.end - blockStart, blockLength);
+            if (stretch.start >= blockStart + blockLength) break;
+            if (to <= from) continue;
+            QTextLayout::FormatRange range;
+            range.start = from;
+            range.length = to - from;
+            range.format.setForeground(stretch.colours.text);
+            ranges.append(range);
+        }
+    }
+    const QBrush& background = look.background;
+    for (const QAbstractTextDocumentLayout::Selection& selection : look.selections) {
         const int from = selection.cursor.selectionStart() - blockStart;
         const int to = selection.cursor.selectionEnd() - blockStart;
         if (to <= 0 || from >= blockLength || to <= from) continue;
@@ -292,7 +305,8 @@ QList<QTextLayout::FormatRange> blockSelections(const QTextBlock& block,
         range.start = std::max(0, from);
         range.length = std::min(blockLength, to) - range.start;
         range.format = selection.format;
-        if (sungText != nullptr) {
+        if (sung) {
+            const SungColours* sungText = &sungColoursAt(look, selection.cursor.selectionStart());
             const QColor behind = selection.format.background().style() != Qt::NoBrush
                                       ? selection.format.background().color()
                                       : background.color();
@@ -324,6 +338,15 @@ void drawCaret(QPainter& painter, const QTextBlock& block, const QPointF& blockO
 }
 
 }  // namespace
+
+const SungColours& sungColoursAt(const BlockLook& look, int position) {
+    if (look.singers == nullptr || look.singers->empty()) return look.colours;
+    const auto after = std::upper_bound(look.singers->begin(), look.singers->end(), position,
+                                        [](int at, const SingerStretch& s) { return at < s.start; });
+    if (after == look.singers->begin()) return look.colours;
+    const SingerStretch& stretch = *(after - 1);
+    return position < stretch.end ? stretch.colours : look.colours;
+}
 
 std::optional<BlockPlace> blockHolding(const VisibleBlocks& view, const QRect& area) {
     if (!view.first.isValid()) return std::nullopt;
@@ -357,14 +380,12 @@ void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& 
         painter.save();
         painter.setClipRegion(unsungRegion, Qt::IntersectClip);
         painter.setPen(look.text);
-        layout->draw(&painter, place.origin, blockSelections(place.block, look.selections, look.background, nullptr),
-                     area);
+        layout->draw(&painter, place.origin, blockSelections(place.block, look, false), area);
         painter.restore();
     }
     if (!sungRegion.isEmpty()) {
-        drawSungPart(painter, layout, place.origin, sungRegion,
-                     blockSelections(place.block, look.selections, look.background, &look.colours), look.background,
-                     look.colours.text);
+        drawSungPart(painter, layout, place.origin, sungRegion, blockSelections(place.block, look, true),
+                     look.background, look.colours.text);
     }
     drawCaret(painter, place.block, place.origin, look);
 }
@@ -383,8 +404,7 @@ void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sun
         if (!block.isVisible() || blockOrigin.y() + bounds.height() < area.top()) continue;
         const QRegion region = blockSungRegion(view, block, blockOrigin, sung, pieces) & area;
         if (region.isEmpty()) continue;
-        drawSungPart(painter, block.layout(), blockOrigin, region,
-                     blockSelections(block, look.selections, look.background, &look.colours), look.background,
+        drawSungPart(painter, block.layout(), blockOrigin, region, blockSelections(block, look, true), look.background,
                      look.colours.text);
         drawCaret(painter, block, blockOrigin, look);  // the sung part's background covered it
     }

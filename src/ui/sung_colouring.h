@@ -103,6 +103,14 @@ struct SungColours {
     QColor light;  // sung text on a dark selection
 };
 
+// A stretch of the document, in document positions [start, end), that a duet's singer sings
+// in sung colours of their own.
+struct SingerStretch {
+    int start = 0;
+    int end = 0;
+    SungColours colours;
+};
+
 // The viewport pixels whose colour differs between the two sung parts.
 QRegion sungChange(const VisibleBlocks& view, const SungSpan& before, const SungSpan& after);
 
@@ -129,7 +137,13 @@ struct BlockLook {
     SungColours colours;
     int caretPosition = -1;  // a document position, or -1 for no caret
     int caretWidth = 0;
+    // The stretches sung in other colours than `colours`, in document order; none for a song
+    // of one singer.
+    const std::vector<SingerStretch>* singers = nullptr;
 };
+
+// The sung colours of the text at a document position.
+const SungColours& sungColoursAt(const BlockLook& look, int position);
 
 // Paints all of `area`, which lies in the block's rows, as the view would paint it with the
 // sung part over it, in one pass: a strip of a line costs one paint of that line, not the
