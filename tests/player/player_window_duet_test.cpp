@@ -116,9 +116,9 @@ double inkShare(ui::LyricsBox& box, Word word, const QColor& colour, const Inks&
 
 Inks inksOf(const ui::LyricsBox& box) {
     const ui::SingerLook second = ui::secondSingerLook();
-    return {box.palette().color(QPalette::Active, QPalette::Base),
-            {box.palette().color(QPalette::Active, QPalette::Text), box.sungColours().text, second.text,
-             second.sung.text}};
+    return {
+        box.palette().color(QPalette::Active, QPalette::Base),
+        {box.palette().color(QPalette::Active, QPalette::Text), box.sungColours().text, second.text, second.sung.text}};
 }
 
 struct Expected {
