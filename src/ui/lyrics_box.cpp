@@ -102,13 +102,7 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
     m_look.reset();
     // The text edit gives a new text the format at its caret: a singer's colour must not
     // spread over the next song.
-    if (!m_singerStretches.empty()) {
-        QTextCursor all(document());
-        all.select(QTextCursor::Document);
-        all.setCharFormat(QTextCharFormat());
-        m_singerStretches.clear();
-    }
-    m_singerRuns.clear();
+    forgetSingers();
     setPlainText(shownText(m_bytes));
     m_selectionStart = 0;
     m_selectionLength = 0;
@@ -117,14 +111,19 @@ void LyricsBox::setLyricsText(std::string_view bytes) {
 
 void LyricsBox::clearLyrics() { setLyricsText({}); }
 
-void LyricsBox::setSingers(const std::vector<Singer>& singers) {
-    QTextCursor cursor(document());
+void LyricsBox::forgetSingers() {
     if (!m_singerStretches.empty()) {
-        cursor.select(QTextCursor::Document);
-        cursor.setCharFormat(QTextCharFormat());
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.setCharFormat(QTextCharFormat());
+        m_singerStretches.clear();
     }
     m_singerRuns.clear();
-    m_singerStretches.clear();
+}
+
+void LyricsBox::setSingers(const std::vector<Singer>& singers) {
+    forgetSingers();
+    QTextCursor cursor(document());
     const SingerLook second = secondSingerLook();
     QTextCharFormat secondText;
     secondText.setForeground(second.text);
@@ -146,8 +145,6 @@ void LyricsBox::setSingers(const std::vector<Singer>& singers) {
     m_look.reset();
     viewport()->update();
 }
-
-QColor LyricsBox::secondSingerText() const { return secondSingerLook().text; }
 
 int LyricsBox::documentPosition(long offset) const {
     const long clamped = std::clamp<long>(offset, 0, static_cast<long>(m_bytes.size()));

@@ -96,8 +96,6 @@ public:
         int part = 0;
     };
     const std::vector<SingerRun>& singerRuns() const { return m_singerRuns; }
-    // The colour of the second singer's text not yet sung.
-    QColor secondSingerText() const;
 
     // The pixel width of the text being sung, 0 while the box is hidden.
     double sungWidth() const;
@@ -132,6 +130,8 @@ private:
     // the colour repaints 25 times a second.
     const BlockLook& look();
     void applySelection();
+    // Takes the singers' colours off the text.
+    void forgetSingers();
     void showSelectionStart(int anchor);
     SungSpan sungSpan(const Sung& sung) const;
     VisibleBlocks visibleBlocks() const;

@@ -276,18 +276,19 @@ QRegion blockSungRegion(const VisibleBlocks& view, const QTextBlock& block, cons
     return region;
 }
 
-// The view's selections on this block; with `sung` set, the text sung: the singers'
-// stretches in their sung colours, and the selections' text in whichever sung colour of
-// theirs reads better on the selection's background.
-QList<QTextLayout::FormatRange> blockSelections(const QTextBlock& block, const BlockLook& look, bool sung) {
+// The formats the view draws this block's text with over the document's own: its
+// selections; with `sung` set, for the text sung: the singers' stretches in their sung
+// colours, and the selections' text in whichever sung colour of theirs reads better on the
+// selection's background.
+QList<QTextLayout::FormatRange> blockRanges(const QTextBlock& block, const BlockLook& look, bool sung) {
     QList<QTextLayout::FormatRange> ranges;
     const int blockStart = block.position();
     const int blockLength = block.length();
     if (sung && look.singers != nullptr) {
         for (const SingerStretch& stretch : *look.singers) {
+            if (stretch.start >= blockStart + blockLength) break;
             const int from = std::max(stretch.start - blockStart, 0);
             const int to = std::min(stretch.end - blockStart, blockLength);
-            if (stretch.start >= blockStart + blockLength) break;
             if (to <= from) continue;
             QTextLayout::FormatRange range;
             range.start = from;
@@ -380,12 +381,12 @@ void paintBlock(QPainter& painter, const VisibleBlocks& view, const BlockPlace& 
         painter.save();
         painter.setClipRegion(unsungRegion, Qt::IntersectClip);
         painter.setPen(look.text);
-        layout->draw(&painter, place.origin, blockSelections(place.block, look, false), area);
+        layout->draw(&painter, place.origin, blockRanges(place.block, look, false), area);
         painter.restore();
     }
     if (!sungRegion.isEmpty()) {
-        drawSungPart(painter, layout, place.origin, sungRegion, blockSelections(place.block, look, true),
-                     look.background, look.colours.text);
+        drawSungPart(painter, layout, place.origin, sungRegion, blockRanges(place.block, look, true), look.background,
+                     look.colours.text);
     }
     drawCaret(painter, place.block, place.origin, look);
 }
@@ -404,7 +405,7 @@ void paintSung(QPainter& painter, const VisibleBlocks& view, const SungSpan& sun
         if (!block.isVisible() || blockOrigin.y() + bounds.height() < area.top()) continue;
         const QRegion region = blockSungRegion(view, block, blockOrigin, sung, pieces) & area;
         if (region.isEmpty()) continue;
-        drawSungPart(painter, block.layout(), blockOrigin, region, blockSelections(block, look, true), look.background,
+        drawSungPart(painter, block.layout(), blockOrigin, region, blockRanges(block, look, true), look.background,
                      look.colours.text);
         drawCaret(painter, block, blockOrigin, look);  // the sung part's background covered it
     }

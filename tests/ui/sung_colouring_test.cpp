@@ -16,6 +16,7 @@
 
 #include "event_count.h"
 #include "ui/lyrics_box.h"
+#include "ui/singer_colours.h"
 #include "ui/sung_colouring.h"
 
 namespace syllabeat::ui {
@@ -243,6 +244,55 @@ TEST_F(SungColouringTest, StripByStripGivesThePixelsOfAWholePaint) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(countInk(whole, charsRect(0, 4)).sung, 50);  // the picture is the coloured one
+}
+
+TEST_F(SungColouringTest, ASecondSingersStripsGiveThePixelsOfAWholePaintInTheirColours) {
+    // The strips are copied from pictures of the block; the second singer's must carry that
+    // singer's colours as the whole paint does.
+    showFocused("aaaa bbbb\r\ncccc dddd eeee");
+    const long c = offsetOf("cccc");
+    const long d = offsetOf("dddd");
+    box.setSingers({{0, c, 1}, {c, static_cast<long>(text.size()) - c, 2}});
+    QCoreApplication::processEvents();
+    box.setSelectionStart(d);
+    box.setSelectionLength(5);
+    const auto onScreen = [this] { return box.screen()->grabWindow(box.winId()).toImage(); };
+    for (int step = 1; step <= 10; ++step) {
+        box.setSung({d, 5, step / 10.0});
+        QCoreApplication::processEvents();
+    }
+    box.setSung({d + 5, 4, 0.35});  // on to "eeee"
+    QCoreApplication::processEvents();
+    EXPECT_GT(box.sungPictureDrawings(), 0);  // the strips were copied from pictures
+    const QImage strips = onScreen();
+    box.viewport()->repaint();
+    const QImage whole = onScreen();
+    ASSERT_EQ(strips.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) differing += strips.pixel(x, y) != whole.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    // "cccc" sung in the second singer's sung colour, "eeee"'s last letters still in their
+    // blue; the first singer's line in the box's own sung colour.
+    const SingerLook second = secondSingerLook();
+    const auto near = [&](const QRect& rect, const QColor& colour) {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QRgb p = whole.pixel(x, y);
+                n += std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green()) +
+                         std::abs(qBlue(p) - colour.blue()) <
+                     40;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(near(charsRect(c, c + 4), second.sung.text), 50);
+    EXPECT_EQ(near(charsRect(c, c + 4), second.text), 0);
+    EXPECT_GT(near(charsRect(d + 7, d + 9), second.text), 20);
+    EXPECT_GT(near(charsRect(0, 4), box.sungColours().text), 50);
+    EXPECT_EQ(near(charsRect(0, 4), second.sung.text), 0);
 }
 
 TEST_F(SungColouringTest, StripsFollowTheFocusGoingAndComing) {
