@@ -169,7 +169,7 @@ TEST_F(DuetWindowTest, FullScreenShowsTheSingersInTheSameColours) {
                         {"the line both sing, to come", kBoth, box.palette().color(QPalette::Active, QPalette::Text)}});
 }
 
-TEST_F(DuetWindowTest, ASongOfOneSingerAfterADuetLooksAsItDidBefore) {
+TEST_F(DuetWindowTest, ASongOfOneSingerAfterADuetKeepsTheBoxesOwnColours) {
     const QString solo = writeSong(QStringLiteral("solo"), kSolo);
     const QString duet = writeSong(QStringLiteral("weather"), kDuet);
     typeName(solo);
