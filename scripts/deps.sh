@@ -18,7 +18,7 @@ build_pkgs=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont
   libsoundtouch-dev libsdl2-dev libpulse-dev
-  libaubio-dev libicu-dev libarchive-dev
+  libaubio-dev libicu-dev libarchive-dev libsqlite3-dev
   nlohmann-json3-dev
   fonts-liberation fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
