@@ -16,8 +16,8 @@ namespace {
 std::string inQuotes(const std::string& path) { return "\"" + path + "\""; }
 
 std::string lockedMessage(const std::string& path) {
-    return "The song library " + inQuotes(path) +
-           " is held by another program that has not let go of it for " + std::to_string(kBusyTimeoutMs / 1000) +
+    return "The song library " + inQuotes(path) + " is held by another program that has not let go of it for " +
+           std::to_string(kBusyTimeoutMs / 1000) +
            " seconds; nothing was changed. Close the other program (or wait for it to finish) and try again.";
 }
 
@@ -88,8 +88,8 @@ Result<Database> Database::open(const std::string& path) {
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
         if (error)
-            return Error{"The folder of the song library " + inQuotes(path) + " could not be made: " +
-                         error.message() + ". Nothing was changed; choose another place for it."};
+            return Error{"The folder of the song library " + inQuotes(path) + " could not be made: " + error.message() +
+                         ". Nothing was changed; choose another place for it."};
     }
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -141,15 +141,17 @@ Database::~Database() { sqlite3_close_v2(m_db); }
 
 std::string Database::lastError() const { return m_db ? sqlite3_errmsg(m_db) : "no database"; }
 
-Result<bool> Database::exec(const std::string& sql) {
-    char* message = nullptr;
-    const int code = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
-    if (code == SQLITE_OK) return true;
-    std::string text = message ? message : sqlite3_errstr(code);
-    sqlite3_free(message);
+Error Database::failure(int code) const {
+    const std::string text = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
     if (isBusy(code)) return Error{lockedMessage(m_path)};
     if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) return Error{damagedMessage(m_path, text)};
-    return Error{"The song library " + inQuotes(m_path) + " could not be written: " + text + "."};
+    return Error{"The song library " + inQuotes(m_path) + " could not be used: " + text + "."};
+}
+
+Result<bool> Database::exec(const std::string& sql) {
+    const int code = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    return failure(code);
 }
 
 Result<bool> Database::inTransaction(const std::function<Result<bool>()>& work) {
@@ -178,7 +180,8 @@ Result<bool> Database::inTransaction(const std::function<Result<bool>()>& work) 
     const std::string message = sqlite3_errmsg(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (isBusy(code)) return Error{lockedMessage(m_path)};
-    return Error{"The song library " + inQuotes(m_path) + " could not be written: " + message + ". Nothing was changed."};
+    return Error{"The song library " + inQuotes(m_path) + " could not be written: " + message +
+                 ". Nothing was changed."};
 }
 
 Statement::Statement(sqlite3* db, const char* sql) {

@@ -49,6 +49,8 @@ public:
 
     // SQLite's message for the last failure on this connection, as a sentence.
     std::string lastError() const;
+    // The sentence for a failed statement's result code (locked, damaged, or SQLite's text).
+    Error failure(int code) const;
 
 private:
     Database(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}

@@ -72,8 +72,9 @@ TEST(DatabaseOpen, CreatesTheFolderTheFileAndTheSongsTableInWalMode) {
     ASSERT_TRUE(db.ok()) << db.error();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(queryText(db->handle(), "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(queryText(db->handle(), "SELECT group_concat(name) FROM pragma_table_info('songs') WHERE name IN "
-                                      "('id','title','artist','path','length_ms','missing')"),
+    EXPECT_EQ(queryText(db->handle(),
+                        "SELECT group_concat(name) FROM pragma_table_info('songs') WHERE name IN "
+                        "('id','title','artist','path','length_ms','missing')"),
               "id,path,title,artist,length_ms,missing");
     // Opening again keeps what is there.
     ASSERT_TRUE(db.value().exec("INSERT INTO folders(path) VALUES ('/music')").ok());
@@ -136,8 +137,9 @@ TEST(DatabaseOpen, SaysWhenAnotherProgramHoldsTheLibraryLocked) {
     { ASSERT_TRUE(Database::open(path).ok()); }
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO folders(path) "
-                                   "VALUES ('/held')",
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO folders(path) "
+                           "VALUES ('/held')",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     Result<Database> db = Database::open(path);
