@@ -231,14 +231,16 @@ private:
             Statement read(m_db.handle(),
                            "SELECT scan_generation, scan_running, resume_after FROM folders WHERE id = ?1");
             bindInt(read.get(), 1, m_folderId);
-            if (sqlite3_step(read.get()) != SQLITE_ROW) return Error{"The folder " + m_folderPath + " is no longer in the library."};
+            if (sqlite3_step(read.get()) != SQLITE_ROW)
+                return Error{"The folder " + m_folderPath + " is no longer in the library."};
             m_generation = columnInt(read.get(), 0);
             const bool running = columnInt(read.get(), 1) != 0;
             m_resumeAfter = running ? columnText(read.get(), 2) : std::string();
             if (running) return true;
             ++m_generation;
-            Statement begin(m_db.handle(),
-                            "UPDATE folders SET scan_generation = ?2, scan_running = 1, resume_after = '' WHERE id = ?1");
+            Statement begin(
+                m_db.handle(),
+                "UPDATE folders SET scan_generation = ?2, scan_running = 1, resume_after = '' WHERE id = ?1");
             bindInt(begin.get(), 1, m_folderId);
             bindInt(begin.get(), 2, m_generation);
             const int code = sqlite3_step(begin.get());
@@ -280,9 +282,8 @@ private:
         bindInt(select.get(), 1, m_folderId);
         bindText(select.get(), 2, work.relative);
         while (sqlite3_step(select.get()) == SQLITE_ROW)
-            work.existing[columnText(select.get(), 0)] = {columnInt(select.get(), 2),
-                                                         std::uint64_t(columnInt(select.get(), 1)),
-                                                         columnInt(select.get(), 3) != 0};
+            work.existing[columnText(select.get(), 0)] = {
+                columnInt(select.get(), 2), std::uint64_t(columnInt(select.get(), 1)), columnInt(select.get(), 3) != 0};
         select.reset();
         for (std::size_t k = 0; k < work.groups.size(); ++k) {
             const auto found = work.existing.find(work.groups[k].key);
@@ -428,7 +429,8 @@ private:
             // is not read again while it is unchanged.
             const std::string path = read.outcome.problem ? read.outcome.problem->path
                                                           : work.absolute + "/" + work.files[group.files.front()].name;
-            Result<bool> noted = problemRow(work, group, path, read.outcome.problem ? read.outcome.problem->reason : "");
+            Result<bool> noted =
+                problemRow(work, group, path, read.outcome.problem ? read.outcome.problem->reason : "");
             if (!noted) return noted;
         }
         bindInt(m_seenDir.get(), 1, m_folderId);
@@ -480,8 +482,10 @@ private:
                 bindInt(stmt->get(), 1, m_folderId);
                 if (stmt != &folder) bindInt(stmt->get(), 2, m_generation);
                 const int code = sqlite3_step(stmt->get());
-                if (code == SQLITE_ROW) m_totals.songsRemoved += columnInt(stmt->get(), 0);
-                else if (code != SQLITE_DONE) return m_db.failure(code);
+                if (code == SQLITE_ROW)
+                    m_totals.songsRemoved += columnInt(stmt->get(), 0);
+                else if (code != SQLITE_DONE)
+                    return m_db.failure(code);
             }
             return true;
         });

@@ -33,7 +33,8 @@ std::string searchSql(int shape) {
     const bool words = shape & 1;
     const bool runs = shape & 2;
     std::string driver = words ? "songs_words" : runs ? "songs_runs" : "songs_grams";
-    std::string sql = std::string("SELECT ") + kHitColumns + " FROM " + driver + " f JOIN songs s ON s.id = f.rowid WHERE ";
+    std::string sql =
+        std::string("SELECT ") + kHitColumns + " FROM " + driver + " f JOIN songs s ON s.id = f.rowid WHERE ";
     std::string rank;
     if (words) {
         sql += "songs_words MATCH ?1";
@@ -354,8 +355,7 @@ Result<bool> Library::setLength(std::int64_t id, std::int64_t lengthMs) {
 Result<bool> Library::setLengthUnreadable(std::int64_t id, const std::string& reason) {
     bool changed = false;
     Result<bool> done = m_state->db.inTransaction([&]() -> Result<bool> {
-        Statement stmt(m_state->db.handle(),
-                       "UPDATE songs SET length_ms = NULL, length_problem = ?2 WHERE id = ?1");
+        Statement stmt(m_state->db.handle(), "UPDATE songs SET length_ms = NULL, length_problem = ?2 WHERE id = ?1");
         bindInt(stmt.get(), 1, id);
         bindText(stmt.get(), 2, reason.empty() ? std::string("Its audio could not be read.") : reason);
         const int code = sqlite3_step(stmt.get());

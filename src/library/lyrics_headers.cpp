@@ -44,7 +44,8 @@ std::string asUtf8(std::string_view bytes) {
 }
 
 bool startsWithUtf16Mark(std::string_view bytes) {
-    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    return bytes.size() >= 2 &&
+           ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
 }
 
 // The text of a header: the prefix's bytes after any mark, UTF-16 converted. A prefix that
@@ -150,7 +151,8 @@ Result<LyricsInfo> readUltraStar(const std::string& path) {
             const std::string value{trimmed(line.substr(colon + 1))};
             if (startsWithNoCase(key, "TITLE") && key.size() == 5) info.title = value, tags = true;
             if (startsWithNoCase(key, "ARTIST") && key.size() == 6) info.artist = value, tags = true;
-            if ((startsWithNoCase(key, "MP3") && key.size() == 3) || (startsWithNoCase(key, "AUDIO") && key.size() == 5))
+            if ((startsWithNoCase(key, "MP3") && key.size() == 3) ||
+                (startsWithNoCase(key, "AUDIO") && key.size() == 5))
                 info.audio = besideFile(path, value), tags = true;
             return true;
         }
@@ -162,9 +164,7 @@ Result<LyricsInfo> readUltraStar(const std::string& path) {
     return info;
 }
 
-bool isTimeTag(std::string_view line) {
-    return line.size() > 3 && line[0] == '[' && line[1] >= '0' && line[1] <= '9';
-}
+bool isTimeTag(std::string_view line) { return line.size() > 3 && line[0] == '[' && line[1] >= '0' && line[1] <= '9'; }
 
 Result<LyricsInfo> readLrc(const std::string& path) {
     Result<std::string> text = headerText(path);
@@ -190,8 +190,8 @@ Result<LyricsInfo> readLrc(const std::string& path) {
 }
 
 Result<LyricsInfo> readImported(const std::string& path, LyricsKind kind) {
-    Result<interchange::Song> song = interchange::importFile(path, interchange::Format::Unknown,
-                                                             interchange::ImportOptions{interchange::kAllParts});
+    Result<interchange::Song> song =
+        interchange::importFile(path, interchange::Format::Unknown, interchange::ImportOptions{interchange::kAllParts});
     if (!song) return Error{fileNameOf(path) + " could not be read: " + song.error()};
     LyricsInfo info;
     info.title = std::string(trimmed(song->header.Songname));
@@ -235,15 +235,11 @@ Result<std::string> readPrefix(const std::string& path, std::size_t limit) {
 
 Result<LyricsInfo> readLyricsInfo(const std::string& path, LyricsKind kind) {
     switch (kind) {
-        case LyricsKind::Sbt:
-            return readSbt(path);
-        case LyricsKind::UltraStar:
-            return readUltraStar(path);
-        case LyricsKind::Lrc:
-            return readLrc(path);
-        case LyricsKind::Midi:
-        case LyricsKind::Json:
-            return readImported(path, kind);
+    case LyricsKind::Sbt: return readSbt(path);
+    case LyricsKind::UltraStar: return readUltraStar(path);
+    case LyricsKind::Lrc: return readLrc(path);
+    case LyricsKind::Midi:
+    case LyricsKind::Json: return readImported(path, kind);
     }
     return Error{fileNameOf(path) + " is of no lyrics type the library reads."};
 }

@@ -66,10 +66,11 @@ CREATE TABLE IF NOT EXISTS problems(
 );
 CREATE INDEX IF NOT EXISTS problems_dir ON problems(folder_id, dir);
 
--- Words of titles and artists: prefixes of 1 to 3 characters indexed, so that what a guest
+-- Words of titles and artists, folded as the queries are (unicode61 takes the accents off
+-- Latin letters only, not Greek or Cyrillic ones): prefixes of 1 to 3 characters indexed, so that what a guest
 -- types answers from the index at every keystroke.
 CREATE VIRTUAL TABLE IF NOT EXISTS songs_words USING fts5(
-  title, artist, content='songs', content_rowid='id',
+  title_key, artist_key, content='songs', content_rowid='id',
   tokenize='unicode61 remove_diacritics 2', prefix='1 2 3');
 -- Runs of scripts written without spaces (Chinese, Japanese, Thai...): any three or more
 -- characters inside them through trigrams; one or two through songs_grams, which holds each run's
@@ -80,19 +81,19 @@ CREATE VIRTUAL TABLE IF NOT EXISTS songs_grams USING fts5(
   grams, content='songs', content_rowid='id', tokenize='unicode61');
 
 CREATE TRIGGER IF NOT EXISTS songs_ai AFTER INSERT ON songs BEGIN
-  INSERT INTO songs_words(rowid, title, artist) VALUES (new.id, new.title, new.artist);
+  INSERT INTO songs_words(rowid, title_key, artist_key) VALUES (new.id, new.title_key, new.artist_key);
   INSERT INTO songs_runs(rowid, runs) SELECT new.id, new.runs WHERE new.runs <> '';
   INSERT INTO songs_grams(rowid, grams) SELECT new.id, new.grams WHERE new.grams <> '';
 END;
 CREATE TRIGGER IF NOT EXISTS songs_ad AFTER DELETE ON songs BEGIN
-  INSERT INTO songs_words(songs_words, rowid, title, artist) VALUES ('delete', old.id, old.title, old.artist);
+  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key) VALUES ('delete', old.id, old.title_key, old.artist_key);
   INSERT INTO songs_runs(songs_runs, rowid, runs) SELECT 'delete', old.id, old.runs WHERE old.runs <> '';
   INSERT INTO songs_grams(songs_grams, rowid, grams) SELECT 'delete', old.id, old.grams WHERE old.grams <> '';
 END;
 CREATE TRIGGER IF NOT EXISTS songs_au AFTER UPDATE OF title, artist, runs ON songs BEGIN
-  INSERT INTO songs_words(songs_words, rowid, title, artist) VALUES ('delete', old.id, old.title, old.artist);
+  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key) VALUES ('delete', old.id, old.title_key, old.artist_key);
   INSERT INTO songs_runs(songs_runs, rowid, runs) SELECT 'delete', old.id, old.runs WHERE old.runs <> '';
-  INSERT INTO songs_words(rowid, title, artist) VALUES (new.id, new.title, new.artist);
+  INSERT INTO songs_words(rowid, title_key, artist_key) VALUES (new.id, new.title_key, new.artist_key);
   INSERT INTO songs_runs(rowid, runs) SELECT new.id, new.runs WHERE new.runs <> '';
   INSERT INTO songs_grams(rowid, grams) SELECT new.id, new.grams WHERE new.grams <> '';
 END;

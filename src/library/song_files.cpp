@@ -48,7 +48,8 @@ std::uint64_t mix(std::uint64_t hash, std::string_view bytes) {
 }
 
 std::uint64_t mix(std::uint64_t hash, std::int64_t value) {
-    for (int k = 0; k < 8; ++k) hash = (hash ^ ((static_cast<std::uint64_t>(value) >> (8 * k)) & 0xff)) * 0x100000001b3ULL;
+    for (int k = 0; k < 8; ++k)
+        hash = (hash ^ ((static_cast<std::uint64_t>(value) >> (8 * k)) & 0xff)) * 0x100000001b3ULL;
     return hash;
 }
 
@@ -96,8 +97,9 @@ private:
         std::vector<const DirEntry*> found;
         for (const std::size_t index : m_group.files)
             if (audioRank(m_entries[index].name)) found.push_back(&m_entries[index]);
-        std::stable_sort(found.begin(), found.end(),
-                         [](const DirEntry* a, const DirEntry* b) { return *audioRank(a->name) < *audioRank(b->name); });
+        std::stable_sort(found.begin(), found.end(), [](const DirEntry* a, const DirEntry* b) {
+            return *audioRank(a->name) < *audioRank(b->name);
+        });
         return found;
     }
 
@@ -142,84 +144,84 @@ private:
         const std::string_view stem = stemOf(entry.name);
         const std::vector<const DirEntry*> beside = audio();
         switch (fileTypeOf(entry.name)) {
-            case FileType::Sbt: {
-                // The lyrics file decides: the player opens it whatever else lies beside it.
-                noteRead(path);
-                Result<LyricsInfo> info = readLyricsInfo(path, LyricsKind::Sbt);
-                if (!info) return failed(problemOf(path, info.error()));
-                const std::string audioName = fileNameOf(info->audio);
-                const DirEntry* audioFile = member(audioName);
-                if (!audioFile)
-                    return failed(problemOf(path, entry.name + " names its audio file " + audioName +
-                                                      ", which is not beside it. It is not listed; put the "
-                                                      "song's audio there under that name."));
-                FoundSong song = songOf(entry, "sbt");
-                song.audio = join(m_dir, audioFile->name);
-                nameSong(song, *info, stem);
-                return found(std::move(song));
-            }
-            case FileType::Cdg: {
-                if (beside.empty())
-                    return failed(problemOf(path, entry.name + " has no audio file of the same name beside it (such as " +
-                                                      std::string(stem) +
-                                                      ".mp3). It is not listed; put the song's audio beside it."));
-                FoundSong song = songOf(entry, "cdg");
-                song.audio = join(m_dir, beside.front()->name);
-                nameSong(song, LyricsInfo{}, stem);
-                return found(std::move(song));
-            }
-            case FileType::Kar:
-            case FileType::Midi: {
-                noteRead(path);
-                Result<LyricsInfo> info = readLyricsInfo(path, LyricsKind::Midi);
-                if (!info) {
-                    if (fileTypeOf(entry.name) == FileType::Kar) remember(path, info.error());
-                    return std::nullopt;
-                }
-                if (!info->isSong) return std::nullopt;
-                FoundSong song = songOf(entry, fileTypeOf(entry.name) == FileType::Kar ? "kar" : "midi");
-                song.audio = path;
-                nameSong(song, *info, stem);
-                return found(std::move(song));
-            }
-            case FileType::Txt:
-            case FileType::Lrc:
-            case FileType::Json: {
-                const FileType type = fileTypeOf(entry.name);
-                const LyricsKind kind = type == FileType::Txt   ? LyricsKind::UltraStar
-                                        : type == FileType::Lrc ? LyricsKind::Lrc
-                                                                : LyricsKind::Json;
-                noteRead(path);
-                Result<LyricsInfo> info = readLyricsInfo(path, kind);
-                if (!info) {
-                    // Many a .txt is no song at all: only the others are said.
-                    if (type != FileType::Txt) remember(path, info.error());
-                    return std::nullopt;
-                }
-                if (!info->isSong) return std::nullopt;
-                std::string audioPath;
-                if (!info->audio.empty()) {
-                    const std::string existing = lyrics::resolveExistingName(info->audio);
-                    std::error_code error;
-                    if (std::filesystem::is_regular_file(existing, error)) audioPath = existing;
-                }
-                if (audioPath.empty() && !beside.empty()) audioPath = join(m_dir, beside.front()->name);
-                if (audioPath.empty()) {
-                    remember(path, entry.name + " has no audio file" +
-                                       (info->audio.empty() ? std::string()
-                                                            : " (it names " + fileNameOf(info->audio) + ", which is not there)") +
-                                       " beside it. It is not listed; put the song's audio beside it under the same name.");
-                    return std::nullopt;
-                }
-                FoundSong song = songOf(entry, type == FileType::Txt   ? "ultrastar"
-                                               : type == FileType::Lrc ? "lrc"
-                                                                       : "json");
-                song.audio = audioPath;
-                nameSong(song, *info, stem);
-                return found(std::move(song));
-            }
-            default:
+        case FileType::Sbt: {
+            // The lyrics file decides: the player opens it whatever else lies beside it.
+            noteRead(path);
+            Result<LyricsInfo> info = readLyricsInfo(path, LyricsKind::Sbt);
+            if (!info) return failed(problemOf(path, info.error()));
+            const std::string audioName = fileNameOf(info->audio);
+            const DirEntry* audioFile = member(audioName);
+            if (!audioFile)
+                return failed(problemOf(path, entry.name + " names its audio file " + audioName +
+                                                  ", which is not beside it. It is not listed; put the "
+                                                  "song's audio there under that name."));
+            FoundSong song = songOf(entry, "sbt");
+            song.audio = join(m_dir, audioFile->name);
+            nameSong(song, *info, stem);
+            return found(std::move(song));
+        }
+        case FileType::Cdg: {
+            if (beside.empty())
+                return failed(problemOf(path, entry.name + " has no audio file of the same name beside it (such as " +
+                                                  std::string(stem) +
+                                                  ".mp3). It is not listed; put the song's audio beside it."));
+            FoundSong song = songOf(entry, "cdg");
+            song.audio = join(m_dir, beside.front()->name);
+            nameSong(song, LyricsInfo{}, stem);
+            return found(std::move(song));
+        }
+        case FileType::Kar:
+        case FileType::Midi: {
+            noteRead(path);
+            Result<LyricsInfo> info = readLyricsInfo(path, LyricsKind::Midi);
+            if (!info) {
+                if (fileTypeOf(entry.name) == FileType::Kar) remember(path, info.error());
                 return std::nullopt;
+            }
+            if (!info->isSong) return std::nullopt;
+            FoundSong song = songOf(entry, fileTypeOf(entry.name) == FileType::Kar ? "kar" : "midi");
+            song.audio = path;
+            nameSong(song, *info, stem);
+            return found(std::move(song));
+        }
+        case FileType::Txt:
+        case FileType::Lrc:
+        case FileType::Json: {
+            const FileType type = fileTypeOf(entry.name);
+            const LyricsKind kind = type == FileType::Txt   ? LyricsKind::UltraStar
+                                    : type == FileType::Lrc ? LyricsKind::Lrc
+                                                            : LyricsKind::Json;
+            noteRead(path);
+            Result<LyricsInfo> info = readLyricsInfo(path, kind);
+            if (!info) {
+                // Many a .txt is no song at all: only the others are said.
+                if (type != FileType::Txt) remember(path, info.error());
+                return std::nullopt;
+            }
+            if (!info->isSong) return std::nullopt;
+            std::string audioPath;
+            if (!info->audio.empty()) {
+                const std::string existing = lyrics::resolveExistingName(info->audio);
+                std::error_code error;
+                if (std::filesystem::is_regular_file(existing, error)) audioPath = existing;
+            }
+            if (audioPath.empty() && !beside.empty()) audioPath = join(m_dir, beside.front()->name);
+            if (audioPath.empty()) {
+                remember(path,
+                         entry.name + " has no audio file" +
+                             (info->audio.empty() ? std::string()
+                                                  : " (it names " + fileNameOf(info->audio) + ", which is not there)") +
+                             " beside it. It is not listed; put the song's audio beside it under the same name.");
+                return std::nullopt;
+            }
+            FoundSong song = songOf(entry, type == FileType::Txt   ? "ultrastar"
+                                           : type == FileType::Lrc ? "lrc"
+                                                                   : "json");
+            song.audio = audioPath;
+            nameSong(song, *info, stem);
+            return found(std::move(song));
+        }
+        default: return std::nullopt;
         }
     }
 

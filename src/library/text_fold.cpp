@@ -59,7 +59,8 @@ std::string foldText(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const lyrics::DecodedChar decoded = lyrics::decodeUtf8(utf8, at);
         at += decoded.length;
-        if (decoded.valid) folded.append(static_cast<UChar32>(u_foldCase(UChar32(decoded.codePoint), U_FOLD_CASE_DEFAULT)));
+        if (decoded.valid)
+            folded.append(static_cast<UChar32>(u_foldCase(UChar32(decoded.codePoint), U_FOLD_CASE_DEFAULT)));
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString decomposed = nfd ? nfd->normalize(folded, status) : folded;
@@ -116,18 +117,16 @@ bool isUnspacedScript(char32_t codePoint) {
     const UScriptCode script = uscript_getScript(UChar32(codePoint), &status);
     if (U_FAILURE(status)) return false;
     switch (script) {
-        case USCRIPT_HAN:
-        case USCRIPT_HIRAGANA:
-        case USCRIPT_KATAKANA:
-        case USCRIPT_THAI:
-        case USCRIPT_LAO:
-        case USCRIPT_KHMER:
-        case USCRIPT_MYANMAR:
-        case USCRIPT_TIBETAN:
-        case USCRIPT_YI:
-            return true;
-        default:
-            return false;
+    case USCRIPT_HAN:
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_THAI:
+    case USCRIPT_LAO:
+    case USCRIPT_KHMER:
+    case USCRIPT_MYANMAR:
+    case USCRIPT_TIBETAN:
+    case USCRIPT_YI: return true;
+    default: return false;
     }
 }
 

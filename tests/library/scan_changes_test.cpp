@@ -80,7 +80,8 @@ TEST_F(Rescan, ReadsOnlyWhatChangedKeepsIdsAndRemovesWhatIsGone) {
     Result<ScanReport> unchanged = scan();
     ASSERT_TRUE(unchanged.ok()) << unchanged.error();
     EXPECT_TRUE(m_read.empty());
-    EXPECT_EQ(unchanged->folders[0].songsAdded + unchanged->folders[0].songsChanged + unchanged->folders[0].songsRemoved, 0);
+    EXPECT_EQ(
+        unchanged->folders[0].songsAdded + unchanged->folders[0].songsChanged + unchanged->folders[0].songsRemoved, 0);
 
     // A new title (another size), a song removed, a song added, a whole folder gone.
     writeFile(m_dir.path() / "songs" / "A" / "One.sbt", sbtBytes("One, sung again", "Artist"));

@@ -50,8 +50,9 @@ std::string cdgBytes() { return std::string(24 * 300, '\0'); }
 const std::string kKarFixture = std::string(SYLLABEAT_FIXTURES) + "/interchange/kar_type1_slash_backslash.kar";
 
 std::vector<TreeCase> treeCases() {
-    const std::string json = R"({"audio":"Sun.mp3","author":"Band","cyear":"2005","records":[{"text":"Hel","time":800},)"
-                             R"({"text":"lo","time":950}],"songname":"Sun","tag":"MP3","writer":"Me"})";
+    const std::string json =
+        R"({"audio":"Sun.mp3","author":"Band","cyear":"2005","records":[{"text":"Hel","time":800},)"
+        R"({"text":"lo","time":950}],"songname":"Sun","tag":"MP3","writer":"Me"})";
     return {
         {"LyricsFileWithAudio",
          {{"Queen - Bohemian.sbt", sbtBytes("Bohemian Rhapsody", "Queen", false)},
@@ -63,7 +64,8 @@ std::vector<TreeCase> treeCases() {
          {{"Song.sbt", "sbt", "Wave", "Band"}},
          {}},
         {"DiscCodeArtistTitleFromTheName",
-         {{"SC8125-01 - ABBA - Waterloo.sbt", sbtBytes("", "", false)}, {"SC8125-01 - ABBA - Waterloo.mp3", audioBytes()}},
+         {{"SC8125-01 - ABBA - Waterloo.sbt", sbtBytes("", "", false)},
+          {"SC8125-01 - ABBA - Waterloo.mp3", audioBytes()}},
          {{"SC8125-01 - ABBA - Waterloo.sbt", "sbt", "Waterloo", "ABBA"}},
          {}},
         {"NameFormsOfTheOtherFormats",
@@ -121,7 +123,10 @@ std::vector<TreeCase> treeCases() {
          {{"Hit.sbt", "sbt", "Hit", "Maker"}, {"Other.cdg", "cdg", "Other", ""}},
          {}},
         {"DamagedAndIncompleteFiles",
-         {{"Bad.sbt", "\xEF\xBB\xBFMP3Ti\xC3\x28tle\x11" "2001\x11" "Artist\x11W\x11"},
+         {{"Bad.sbt",
+           "\xEF\xBB\xBFMP3Ti\xC3\x28tle\x11"
+           "2001\x11"
+           "Artist\x11W\x11"},
           {"Bad.mp3", audioBytes()},
           {"Empty.sbt", ""},
           {"Empty.mp3", audioBytes()},
@@ -153,7 +158,8 @@ void makeTree(const TempDir& dir, const TreeCase& tree) {
         if (bytes == "pair")
             writeZip(path, {{"Africa.cdg", cdgBytes()}, {"Africa.mp3", audioBytes()}});
         else if (bytes == "two")
-            writeZip(path, {{"a.cdg", cdgBytes()}, {"a.mp3", audioBytes()}, {"b.cdg", cdgBytes()}, {"b.mp3", audioBytes()}});
+            writeZip(path,
+                     {{"a.cdg", cdgBytes()}, {"a.mp3", audioBytes()}, {"b.cdg", cdgBytes()}, {"b.mp3", audioBytes()}});
         else
             writeZip(path, {{"cover.jpg", "jpeg"}, {"a.mp3", audioBytes()}});
     }
@@ -161,8 +167,8 @@ void makeTree(const TempDir& dir, const TreeCase& tree) {
 
 std::vector<ExpectedSong> songsIn(Library& library, const std::string& folder) {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(library.database().handle(),
-                       "SELECT path, format, title, artist FROM songs ORDER BY path", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(library.database().handle(), "SELECT path, format, title, artist FROM songs ORDER BY path", -1,
+                       &stmt, nullptr);
     std::vector<ExpectedSong> songs;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         songs.push_back({columnText(stmt, 0).substr(folder.size() + 1), columnText(stmt, 1), columnText(stmt, 2),
