@@ -160,12 +160,12 @@ private:
                                      "dir = ?2");
         m_insertSong = Statement(db,
                                  "INSERT INTO songs(folder_id, dir, path, stem, format, title, artist, title_key, "
-                                 "artist_key, audio, zip_member, signature, size, mtime_ns, runs, grams) VALUES "
+                                 "artist_key, audio, zip_member, signature, size, mtime_ns, uni, bi) VALUES "
                                  "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
         m_updateSong = Statement(db,
                                  "UPDATE songs SET path = ?3, format = ?5, title = ?6, artist = ?7, title_key = ?8, "
                                  "artist_key = ?9, audio = ?10, zip_member = ?11, signature = ?12, size = ?13, "
-                                 "mtime_ns = ?14, runs = ?15, grams = ?16, length_ms = NULL, length_problem = '', "
+                                 "mtime_ns = ?14, uni = ?15, bi = ?16, length_ms = NULL, length_problem = '', "
                                  "problem = '', missing = 0 WHERE id = ?17 AND folder_id = ?1 AND dir = ?2 AND stem "
                                  "= ?4");
         m_deleteSong = Statement(db, "DELETE FROM songs WHERE id = ?1");
@@ -347,8 +347,8 @@ private:
         bindInt(s, 12, std::int64_t(group.signature));
         bindInt(s, 13, song.size);
         bindInt(s, 14, song.mtimeNs);
-        bindText(s, 15, read.runs.runs);
-        bindText(s, 16, read.runs.grams);
+        bindText(s, 15, read.runs.uni);
+        bindText(s, 16, read.runs.bi);
     }
 
     Result<bool> removeRow(const Existing& row) {

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <filesystem>
 #include <unordered_set>
 
@@ -28,34 +27,11 @@ SearchHit hitOf(sqlite3_stmt* stmt) {
     return hit;
 }
 
-// The FTS query for the parts a search has: words, long runs, short runs (bits 1, 2, 4).
-std::string searchSql(int shape) {
-    const bool words = shape & 1;
-    const bool runs = shape & 2;
-    std::string driver = words ? "songs_words" : runs ? "songs_runs" : "songs_grams";
-    std::string sql =
-        std::string("SELECT ") + kHitColumns + " FROM " + driver + " f JOIN songs s ON s.id = f.rowid WHERE ";
-    std::string rank;
-    if (words) {
-        sql += "songs_words MATCH ?1";
-        // A word in the title counts for more than one in the artist.
-        rank = "bm25(songs_words, 10.0, 4.0)";
-    }
-    if (runs) {
-        if (words)
-            sql += " AND s.id IN (SELECT rowid FROM songs_runs WHERE songs_runs MATCH ?2)";
-        else
-            sql += "songs_runs MATCH ?2", rank = "bm25(songs_runs)";
-    }
-    if (shape & 4) {
-        if (words || runs)
-            sql += " AND s.id IN (SELECT rowid FROM songs_grams WHERE songs_grams MATCH ?3)";
-        else
-            sql += "songs_grams MATCH ?3", rank = "bm25(songs_grams)";
-    }
-    sql += " ORDER BY " + rank + ", s.title_key LIMIT ?4";
-    return sql;
-}
+// The ranking runs over row numbers and ranks alone; only the best rows are joined with
+// songs, so a query that matches many songs costs little more than the index walk.
+constexpr const char* kRankedSql =
+    "SELECT s.id, s.title, s.artist, s.path, s.format, s.length_ms, s.missing FROM (SELECT rowid AS id, rank AS r "
+    "FROM songs_words WHERE songs_words MATCH ?1 ORDER BY rank LIMIT ?2) m JOIN songs s ON s.id = m.id ORDER BY m.r";
 
 std::string normalFolderPath(const std::string& path) {
     std::error_code error;
@@ -82,7 +58,7 @@ struct Library::State {
     Database db;
     Statement titlePrefix;
     Statement artistPrefix;
-    std::array<Statement, 8> byShape;
+    Statement ranked;
     std::unordered_set<std::int64_t> seen;  // kept between searches for its buckets
     std::vector<SearchHit> hits;
 };
@@ -100,10 +76,9 @@ Result<Library> Library::open(const std::string& path) {
                                              " FROM songs s WHERE s.artist_key >= ?1 AND s.artist_key < ?2 ORDER BY "
                                              "s.artist_key, s.title_key LIMIT ?3")
                                                 .c_str());
-    for (int shape = 1; shape < 8; ++shape) state->byShape[shape] = Statement(handle, searchSql(shape).c_str());
-    if (!state->titlePrefix.ok() || !state->artistPrefix.ok()) return state->db.failure(sqlite3_errcode(handle));
-    for (int shape = 1; shape < 8; ++shape)
-        if (!state->byShape[shape].ok()) return state->db.failure(sqlite3_errcode(handle));
+    state->ranked = Statement(handle, kRankedSql);
+    if (!state->titlePrefix.ok() || !state->artistPrefix.ok() || !state->ranked.ok())
+        return state->db.failure(sqlite3_errcode(handle));
     return Library(std::move(state));
 }
 
@@ -252,12 +227,9 @@ Result<std::vector<SearchHit>> Library::search(std::string_view typed, int limit
         if (!done) return Error{done.error()};
     }
     if (int(hits.size()) >= limit) return hits;
-    const int shape = (query.words.empty() ? 0 : 1) | (query.runs.empty() ? 0 : 2) | (query.grams.empty() ? 0 : 4);
-    Statement& stmt = state.byShape[shape];
-    if (!query.words.empty()) bindText(stmt.get(), 1, query.words);
-    if (!query.runs.empty()) bindText(stmt.get(), 2, query.runs);
-    if (!query.grams.empty()) bindText(stmt.get(), 3, query.grams);
-    bindInt(stmt.get(), 4, limit + std::int64_t(hits.size()));
+    Statement& stmt = state.ranked;
+    bindText(stmt.get(), 1, query.match);
+    bindInt(stmt.get(), 2, limit + std::int64_t(hits.size()));
     Result<bool> done = collect(stmt);
     if (!done) return Error{done.error()};
     return hits;

@@ -48,8 +48,8 @@ CREATE TABLE IF NOT EXISTS songs(
   length_problem TEXT NOT NULL DEFAULT '',
   missing INTEGER NOT NULL DEFAULT 0,
   problem TEXT NOT NULL DEFAULT '',
-  runs TEXT NOT NULL DEFAULT '',
-  grams TEXT NOT NULL DEFAULT ''
+  uni TEXT NOT NULL DEFAULT '',
+  bi TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS songs_dir ON songs(folder_id, dir);
 CREATE INDEX IF NOT EXISTS songs_title_key ON songs(title_key);
@@ -67,35 +67,30 @@ CREATE TABLE IF NOT EXISTS problems(
 CREATE INDEX IF NOT EXISTS problems_dir ON problems(folder_id, dir);
 
 -- Words of titles and artists, folded as the queries are (unicode61 takes the accents off
--- Latin letters only, not Greek or Cyrillic ones): prefixes of 1 to 3 characters indexed, so that what a guest
--- types answers from the index at every keystroke.
+-- Latin letters only, not Greek or Cyrillic ones), with prefixes of 1 to 3 characters
+-- indexed, so that what a guest types answers from the index at every keystroke. Scripts
+-- written without spaces (Chinese, Japanese, Thai...) are matched anywhere inside their runs:
+-- uni holds each character of the runs as a word, bi each pair of neighbours in order, so
+-- that one character is a word of uni, two are a word of bi, and more are the phrase of
+-- their pairs in bi. All of it in one table, so that a query mixing both kinds of script is
+-- one MATCH that FTS5 intersects inside its index.
 CREATE VIRTUAL TABLE IF NOT EXISTS songs_words USING fts5(
-  title_key, artist_key, content='songs', content_rowid='id',
+  title_key, artist_key, uni, bi, content='songs', content_rowid='id',
   tokenize='unicode61 remove_diacritics 2', prefix='1 2 3');
--- Runs of scripts written without spaces (Chinese, Japanese, Thai...): any three or more
--- characters inside them through trigrams; one or two through songs_grams, which holds each run's
--- characters and pairs of characters as words.
-CREATE VIRTUAL TABLE IF NOT EXISTS songs_runs USING fts5(
-  runs, content='songs', content_rowid='id', tokenize='trigram');
-CREATE VIRTUAL TABLE IF NOT EXISTS songs_grams USING fts5(
-  grams, content='songs', content_rowid='id', tokenize='unicode61');
 
 CREATE TRIGGER IF NOT EXISTS songs_ai AFTER INSERT ON songs BEGIN
-  INSERT INTO songs_words(rowid, title_key, artist_key) VALUES (new.id, new.title_key, new.artist_key);
-  INSERT INTO songs_runs(rowid, runs) SELECT new.id, new.runs WHERE new.runs <> '';
-  INSERT INTO songs_grams(rowid, grams) SELECT new.id, new.grams WHERE new.grams <> '';
+  INSERT INTO songs_words(rowid, title_key, artist_key, uni, bi)
+    VALUES (new.id, new.title_key, new.artist_key, new.uni, new.bi);
 END;
 CREATE TRIGGER IF NOT EXISTS songs_ad AFTER DELETE ON songs BEGIN
-  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key) VALUES ('delete', old.id, old.title_key, old.artist_key);
-  INSERT INTO songs_runs(songs_runs, rowid, runs) SELECT 'delete', old.id, old.runs WHERE old.runs <> '';
-  INSERT INTO songs_grams(songs_grams, rowid, grams) SELECT 'delete', old.id, old.grams WHERE old.grams <> '';
+  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key, uni, bi)
+    VALUES ('delete', old.id, old.title_key, old.artist_key, old.uni, old.bi);
 END;
-CREATE TRIGGER IF NOT EXISTS songs_au AFTER UPDATE OF title, artist, runs ON songs BEGIN
-  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key) VALUES ('delete', old.id, old.title_key, old.artist_key);
-  INSERT INTO songs_runs(songs_runs, rowid, runs) SELECT 'delete', old.id, old.runs WHERE old.runs <> '';
-  INSERT INTO songs_words(rowid, title_key, artist_key) VALUES (new.id, new.title_key, new.artist_key);
-  INSERT INTO songs_runs(rowid, runs) SELECT new.id, new.runs WHERE new.runs <> '';
-  INSERT INTO songs_grams(rowid, grams) SELECT new.id, new.grams WHERE new.grams <> '';
+CREATE TRIGGER IF NOT EXISTS songs_au AFTER UPDATE OF title_key, artist_key, uni, bi ON songs BEGIN
+  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key, uni, bi)
+    VALUES ('delete', old.id, old.title_key, old.artist_key, old.uni, old.bi);
+  INSERT INTO songs_words(rowid, title_key, artist_key, uni, bi)
+    VALUES (new.id, new.title_key, new.artist_key, new.uni, new.bi);
 END;
 )sql";
 
@@ -115,6 +110,13 @@ Result<bool> applySchema(Database& db) {
                          "version, or another library file."};
         Result<bool> made = db.exec(kSchema);
         if (!made) return made;
+        if (version < 1) {
+            // The order of matches: a word in the title counts for more than one in the
+            // artist's name; a run of an unspaced script, wherever it is, in between.
+            Result<bool> ranked =
+                db.exec("INSERT INTO songs_words(songs_words, rank) VALUES ('rank', 'bm25(10.0, 4.0, 6.0, 6.0)')");
+            if (!ranked) return ranked;
+        }
         return db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     });
 }

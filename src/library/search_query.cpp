@@ -5,6 +5,8 @@
 #include "library/text_fold.h"
 #include "lyrics/utf8.h"
 
+#include <vector>
+
 namespace syllabeat::library {
 
 namespace {
@@ -16,9 +18,10 @@ bool isWordCharacter(char32_t c) {
     return (mask & (U_GC_L_MASK | U_GC_N_MASK | U_GC_CO_MASK)) != 0;
 }
 
-// One phrase, the quotes inside doubled.
-void appendPhrase(std::string& expression, std::string_view text, bool prefix) {
+// One phrase, the quotes inside doubled, in a column or in all.
+void appendPhrase(std::string& expression, std::string_view text, bool prefix, std::string_view column = {}) {
     if (!expression.empty()) expression.push_back(' ');
+    expression.append(column);
     expression.push_back('"');
     for (const char c : text) {
         if (c == '"') expression.push_back('"');
@@ -35,20 +38,24 @@ SearchQuery parseSearchQuery(std::string_view typed) {
     query.key = foldText(typed);
     std::string word;
     bool wordHasLetters = false;
-    std::string run;
-    std::size_t runLength = 0;
+    std::vector<std::string_view> run;  // its characters
     auto endWord = [&] {
-        if (wordHasLetters) appendPhrase(query.words, word, true);
+        if (wordHasLetters) appendPhrase(query.match, word, true);
         word.clear();
         wordHasLetters = false;
     };
     auto endRun = [&] {
-        if (runLength >= 3)
-            appendPhrase(query.runs, run, false);
-        else if (runLength > 0)
-            appendPhrase(query.grams, run, false);
+        if (run.size() == 1) appendPhrase(query.match, run.front(), false, "uni : ");
+        if (run.size() >= 2) {
+            std::string pairs;
+            for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+                if (k) pairs.push_back(' ');
+                pairs.append(run[k]);
+                pairs.append(run[k + 1]);
+            }
+            appendPhrase(query.match, pairs, false, "bi : ");
+        }
         run.clear();
-        runLength = 0;
     };
     const std::string_view key = query.key;
     for (std::size_t at = 0; at < key.size();) {
@@ -57,8 +64,7 @@ SearchQuery parseSearchQuery(std::string_view typed) {
         at += decoded.length;
         if (decoded.valid && isUnspacedScript(decoded.codePoint)) {
             endWord();
-            run.append(bytes);
-            ++runLength;
+            run.push_back(bytes);
             continue;
         }
         endRun();

@@ -10,10 +10,8 @@ namespace syllabeat::library {
 
 struct SearchQuery {
     std::string key;    // the whole query folded, for the titles and artists that begin with it
-    std::string words;  // for songs_words: each word a prefix ("" when there are none)
-    std::string runs;   // for songs_runs: runs of 3 or more characters of unspaced scripts
-    std::string grams;  // for songs_grams: runs of 1 or 2 such characters
-    bool empty() const { return words.empty() && runs.empty() && grams.empty(); }
+    std::string match;  // for songs_words: each word a prefix, each unspaced run anywhere
+    bool empty() const { return match.empty(); }
 };
 
 SearchQuery parseSearchQuery(std::string_view typed);

@@ -134,17 +134,19 @@ UnspacedRuns unspacedRuns(std::string_view folded) {
     UnspacedRuns out;
     if (isAscii(folded)) return out;
     std::vector<std::string_view> chars;  // the characters of the run being read
+    auto word = [](std::string& to, std::string_view text) {
+        if (!to.empty()) to.push_back(' ');
+        to.append(text);
+    };
     auto endRun = [&] {
         if (chars.empty()) return;
-        if (!out.runs.empty()) out.runs.push_back(' ');
+        // A word between runs, so that the pairs of two runs never make one phrase.
+        if (!out.bi.empty()) word(out.bi, "0");
         for (std::size_t k = 0; k < chars.size(); ++k) {
-            out.runs.append(chars[k]);
-            if (!out.grams.empty()) out.grams.push_back(' ');
-            out.grams.append(chars[k]);
+            word(out.uni, chars[k]);
             if (k + 1 < chars.size()) {
-                out.grams.push_back(' ');
-                out.grams.append(chars[k]);
-                out.grams.append(chars[k + 1]);
+                word(out.bi, chars[k]);
+                out.bi.append(chars[k + 1]);
             }
         }
         chars.clear();

@@ -20,8 +20,8 @@ std::string foldCase(std::string_view utf8);
 bool isUnspacedScript(char32_t codePoint);
 
 struct UnspacedRuns {
-    std::string runs;   // the folded runs, one space between them ("" when there are none)
-    std::string grams;  // every character and every pair of neighbours in them, as words
+    std::string uni;  // every character of the runs, as words ("" when there are no runs)
+    std::string bi;   // every pair of neighbours in a run, in order, runs apart by a "0"
 };
 
 // The runs of unspaced scripts in a folded text.

@@ -8,6 +8,7 @@
 
 #include "library/library.h"
 #include "library/search_query.h"
+#include "library/text_fold.h"
 #include "song_tree.h"
 #include "temp_dir.h"
 
@@ -182,27 +183,27 @@ TEST_F(Search, PutsBeginningsFirstAndTitlesAboveArtists) {
     EXPECT_TRUE(titles("beyonce", 0).empty());
 }
 
-TEST(SearchQuery, QuotesEveryWordAndKeepsRunsApart) {
+TEST(SearchQuery, QuotesEveryWordAndMatchesUnspacedRunsAnywhere) {
     struct Case {
         const char* typed;
-        const char* words;
-        const char* runs;
-        const char* grams;
+        const char* match;
     };
     const Case cases[] = {
-        {"Twin lit", "\"twin\"* \"lit\"*", "", ""},
-        {"say \"hi\" OR", "\"say\"* \"\"\"hi\"\"\"* \"or\"*", "", ""},
-        {"* ^ : -", "", "", ""},
-        {"Beyoncé", "\"beyonce\"*", "", ""},
-        {"北京欢迎 你", "", "\"北京欢迎\"", "\"你\""},
-        {"smap一つ", "\"smap\"*", "", "\"一つ\""},
+        {"Twin lit", "\"twin\"* \"lit\"*"},
+        {"say \"hi\" OR", "\"say\"* \"\"\"hi\"\"\"* \"or\"*"},
+        {"* ^ : -", ""},
+        {"Beyoncé", "\"beyonce\"*"},
+        {"北京欢迎 你", "bi : \"北京 京欢 欢迎\" uni : \"你\""},
+        {"smap一つ", "\"smap\"* bi : \"一つ\""},
     };
-    for (const Case& c : cases) {
-        const SearchQuery query = parseSearchQuery(c.typed);
-        EXPECT_EQ(query.words, c.words) << c.typed;
-        EXPECT_EQ(query.runs, c.runs) << c.typed;
-        EXPECT_EQ(query.grams, c.grams) << c.typed;
-    }
+    for (const Case& c : cases) EXPECT_EQ(parseSearchQuery(c.typed).match, c.match) << c.typed;
+}
+
+TEST(UnspacedRuns, EachCharacterAndEachPairInOrderWithRunsKeptApart) {
+    const UnspacedRuns runs = unspacedRuns("北京欢 smap 一つ");
+    EXPECT_EQ(runs.uni, "北 京 欢 一 つ");
+    EXPECT_EQ(runs.bi, "北京 京欢 0 一つ");
+    EXPECT_EQ(unspacedRuns("plain latin").uni, "");
 }
 
 }  // namespace
