@@ -35,25 +35,38 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 const std::vector<std::string> kFirstNames = {
-    "John", "Mary", "Beyoncé", "José", "Zoë", "Björk", "Renée", "Chloé", "Ana", "Léa", "Søren", "Ýr",
-    "Miguel", "Françoise", "Jürgen", "Ólafur", "Dmitri", "Αλέξης", "Ирина", "Сергей", "Νίκος", "Yuki",
-    "Taylor", "Elvis", "Aretha", "Whitney", "Frank", "Dolly", "Céline", "Édith", "Stevie", "Bruce"};
+    "John",   "Mary",   "Beyoncé",   "José",    "Zoë",    "Björk",  "Renée",  "Chloé", "Ana",    "Léa",   "Søren",
+    "Ýr",     "Miguel", "Françoise", "Jürgen",  "Ólafur", "Dmitri", "Αλέξης", "Ирина", "Сергей", "Νίκος", "Yuki",
+    "Taylor", "Elvis",  "Aretha",    "Whitney", "Frank",  "Dolly",  "Céline", "Édith", "Stevie", "Bruce"};
 const std::vector<std::string> kLastNames = {
-    "Smith", "Knowles", "González", "Müller", "Dupré", "Nørgaard", "Åberg", "Piaf", "Dion", "Wonder",
-    "Springsteen", "Parton", "Sinatra", "Houston", "Franklin", "Presley", "Swift", "Петров", "Иванова",
-    "Παπαδόπουλος", "Lindqvist", "O'Brien", "McCartney", "Jackson", "Mercury", "Bowie", "Adèle", "Hernández"};
-const std::vector<std::string> kBands = {"宇多田ヒカル", "周杰倫", "王菲", "安室奈美恵", "中島みゆき", "SMAP",
-                                         "嵐", "五月天", "米津玄師", "Mr.Children"};
+    "Smith",    "Knowles",   "González", "Müller",      "Dupré",   "Nørgaard",     "Åberg",
+    "Piaf",     "Dion",      "Wonder",   "Springsteen", "Parton",  "Sinatra",      "Houston",
+    "Franklin", "Presley",   "Swift",    "Петров",      "Иванова", "Παπαδόπουλος", "Lindqvist",
+    "O'Brien",  "McCartney", "Jackson",  "Mercury",     "Bowie",   "Adèle",        "Hernández"};
+const std::vector<std::string> kBands = {"宇多田ヒカル", "周杰倫", "王菲",   "安室奈美恵", "中島みゆき",
+                                         "SMAP",         "嵐",     "五月天", "米津玄師",   "Mr.Children"};
 const std::vector<std::string> kWords = {
-    "love", "heart", "night", "dance", "rain", "fire", "dream", "baby", "tonight", "forever", "crazy",
-    "summer", "river", "star", "blue", "home", "time", "light", "world", "angel", "wonderful", "girl",
-    "boy", "moon", "sun", "road", "wild", "happy", "sweet", "golden", "remember", "stay", "shine",
-    "café", "déjà", "vu", "señorita", "corazón", "über", "fiancée", "naïve", "résumé", "piñata",
-    "любовь", "ночь", "калинка", "сердце", "αγάπη", "θάλασσα", "καρδιά", "me", "you", "my", "the",
-    "of", "in", "on", "don't", "stop", "believe", "hold", "never", "again", "little", "big", "money"};
-const std::vector<std::string> kCjkTitles = {"北京欢迎你", "世界に一つだけの花", "月亮代表我的心", "千本桜",
-                                             "夜に駆ける", "残酷な天使のテーゼ", "甜蜜蜜", "小幸运", "恋するフォーチュンクッキー",
-                                             "上を向いて歩こう", "後來", "童話", "晴天", "レモン"};
+    "love",      "heart",  "night",  "dance",  "rain", "fire",    "dream",    "baby",    "tonight", "forever",
+    "crazy",     "summer", "river",  "star",   "blue", "home",    "time",     "light",   "world",   "angel",
+    "wonderful", "girl",   "boy",    "moon",   "sun",  "road",    "wild",     "happy",   "sweet",   "golden",
+    "remember",  "stay",   "shine",  "café",   "déjà", "vu",      "señorita", "corazón", "über",    "fiancée",
+    "naïve",     "résumé", "piñata", "любовь", "ночь", "калинка", "сердце",   "αγάπη",   "θάλασσα", "καρδιά",
+    "me",        "you",    "my",     "the",    "of",   "in",      "on",       "don't",   "stop",    "believe",
+    "hold",      "never",  "again",  "little", "big",  "money"};
+const std::vector<std::string> kCjkTitles = {"北京欢迎你",
+                                             "世界に一つだけの花",
+                                             "月亮代表我的心",
+                                             "千本桜",
+                                             "夜に駆ける",
+                                             "残酷な天使のテーゼ",
+                                             "甜蜜蜜",
+                                             "小幸运",
+                                             "恋するフォーチュンクッキー",
+                                             "上を向いて歩こう",
+                                             "後來",
+                                             "童話",
+                                             "晴天",
+                                             "レモン"};
 
 struct SongName {
     std::string artist;
@@ -87,25 +100,29 @@ std::string sbtFile(const SongName& name) {
     const std::string sep = "\x11";
     std::string bytes = "\xEF\xBB\xBF";
     bytes += "MP3" + name.title + sep + "2001" + sep + name.artist + sep + "Syllabeat" + sep;
-    for (int k = 0; k < 300; ++k) bytes += (k % 8 == 7 ? "la\r\n" : "la") + sep + " " + std::to_string(800 + 250 * k) + " " + sep;
+    for (int k = 0; k < 300; ++k)
+        bytes += (k % 8 == 7 ? "la\r\n" : "la") + sep + " " + std::to_string(800 + 250 * k) + " " + sep;
     return bytes;
 }
 
 std::string lrcFile(const SongName& name) {
     std::string text = "[ti:" + name.title + "]\n[ar:" + name.artist + "]\n";
-    for (int k = 0; k < 40; ++k) text += "[0" + std::to_string(k / 10) + ":" + std::to_string(10 + k % 10 * 5) + ".00]la la la la\n";
+    for (int k = 0; k < 40; ++k)
+        text += "[0" + std::to_string(k / 10) + ":" + std::to_string(10 + k % 10 * 5) + ".00]la la la la\n";
     return text;
 }
 
 std::string ultrastarFile(const SongName& name, const std::string& audio) {
-    std::string text = "#TITLE:" + name.title + "\n#ARTIST:" + name.artist + "\n#MP3:" + audio + "\n#BPM:300\n#GAP:1000\n";
+    std::string text =
+        "#TITLE:" + name.title + "\n#ARTIST:" + name.artist + "\n#MP3:" + audio + "\n#BPM:300\n#GAP:1000\n";
     for (int k = 0; k < 200; ++k) text += ": " + std::to_string(k * 4) + " 3 5 la\n";
     return text + "E\n";
 }
 
 std::string jsonFile(const SongName& name, const std::string& audio) {
     std::string records;
-    for (int k = 0; k < 100; ++k) records += std::string(k ? "," : "") + R"({"text":"la","time":)" + std::to_string(800 + k * 250) + "}";
+    for (int k = 0; k < 100; ++k)
+        records += std::string(k ? "," : "") + R"({"text":"la","time":)" + std::to_string(800 + k * 250) + "}";
     return R"({"audio":")" + audio + R"(","author":")" + name.artist + R"(","cyear":"2001","records":[)" + records +
            R"(],"songname":")" + name.title + R"(","tag":"MP3","writer":"Me"})";
 }
@@ -217,18 +234,19 @@ std::vector<std::string> typedQueries(const MadeLibrary& made, unsigned seed) {
         const std::string source = random() % 3 == 0 ? song.artist : song.title;
         const std::size_t space = source.find(' ');
         switch (random() % 4) {
-            case 0:  // the first letters of a word, as typed so far
-                queries.push_back(firstChars(source, 1 + random() % 5));
-                break;
-            case 1:  // a whole word and the start of the next
-                queries.push_back(space == std::string::npos ? source : firstChars(source, (space + 1) + 1 + random() % 3));
-                break;
-            case 2:  // without the accents
-                queries.push_back(unaccented(firstChars(source, 2 + random() % 6)));
-                break;
-            default:  // a word of the title and one of the artist
-                queries.push_back(firstChars(song.title, 3 + random() % 3) + " " + firstChars(song.artist, 2 + random() % 3));
-                break;
+        case 0:  // the first letters of a word, as typed so far
+            queries.push_back(firstChars(source, 1 + random() % 5));
+            break;
+        case 1:  // a whole word and the start of the next
+            queries.push_back(space == std::string::npos ? source : firstChars(source, (space + 1) + 1 + random() % 3));
+            break;
+        case 2:  // without the accents
+            queries.push_back(unaccented(firstChars(source, 2 + random() % 6)));
+            break;
+        default:  // a word of the title and one of the artist
+            queries.push_back(firstChars(song.title, 3 + random() % 3) + " " +
+                              firstChars(song.artist, 2 + random() % 3));
+            break;
         }
     }
     return queries;
@@ -311,7 +329,8 @@ int main(int argc, char** argv) {
         const std::string database = (root / "library.sqlite3").string();
 
         // Each measure runs once to warm the page cache, then is timed.
-        const std::string catFloor = "find " + shellQuoted(songs) + " -type f ! -iname '*.mp3' -print0 | xargs -0 cat > /dev/null";
+        const std::string catFloor =
+            "find " + shellQuoted(songs) + " -type f ! -iname '*.mp3' -print0 | xargs -0 cat > /dev/null";
         const std::string findFloor = "find " + shellQuoted(songs) + " -type f -printf '%s %T@ %p\\n' > /dev/null";
         timedShell(catFloor);
         const double catSeconds = timedShell(catFloor);
@@ -346,10 +365,10 @@ int main(int argc, char** argv) {
             for (const std::string& query : queries) out << query << "\n";
         }
         std::string memory = "?";
-        if (FILE* pipe = ::popen((shellQuoted(argv[0]) + " --memory " + shellQuoted(database) + " " +
-                                  shellQuoted(queriesFile.string()))
-                                     .c_str(),
-                                 "r")) {
+        if (FILE* pipe = ::popen(
+                (shellQuoted(argv[0]) + " --memory " + shellQuoted(database) + " " + shellQuoted(queriesFile.string()))
+                    .c_str(),
+                "r")) {
             char line[64] = {0};
             if (std::fgets(line, sizeof line, pipe)) memory = std::to_string(std::stol(line) / 1024);
             ::pclose(pipe);
@@ -359,7 +378,8 @@ int main(int argc, char** argv) {
                     times.p50Ms, times.p99Ms, times.maxMs, stats ? double(stats->databaseBytes) / 1e6 : 0.0,
                     memory.c_str());
         std::fflush(stdout);
-        if (stats && stats->songs != count) std::cerr << "the library holds " << stats->songs << " of " << count << " songs\n";
+        if (stats && stats->songs != count)
+            std::cerr << "the library holds " << stats->songs << " of " << count << " songs\n";
         // SYLLABEAT_BENCH_KEEP=1 leaves the last library for a look with sqlite3.
         if (!std::getenv("SYLLABEAT_BENCH_KEEP")) fs::remove_all(root);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/song_files.h"
+#include "library/song_index.h"
 #include "library/sql_row.h"
 #include "library/text_fold.h"
 #include "lyrics/unique_fd.h"
@@ -22,8 +23,8 @@ namespace {
 
 // A batch is committed when this many groups have been read, or this many directories
 // listed: small enough that a cut loses little, large enough that commits cost little.
-constexpr std::size_t kBatchReads = 256;
-constexpr std::size_t kBatchDirectories = 128;
+constexpr std::size_t kBatchReads = 1024;
+constexpr std::size_t kBatchDirectories = 256;
 
 // The key of a directory that could not be listed, among its problems.
 constexpr std::string_view kUnlistedKey = "/";
@@ -352,6 +353,10 @@ private:
     }
 
     Result<bool> removeRow(const Existing& row) {
+        if (!row.problem) {
+            Result<bool> unindexed = unindexSong(m_db, row.id);
+            if (!unindexed) return unindexed;
+        }
         Statement& stmt = row.problem ? m_deleteProblem : m_deleteSong;
         bindInt(stmt.get(), 1, row.id);
         if (!row.problem) ++m_totals.songsRemoved;
@@ -408,16 +413,21 @@ private:
                     if (!removed) return removed;
                 }
                 if (before && !before->problem) {
+                    Result<bool> unindexed = unindexSong(m_db, before->id);
+                    if (!unindexed) return unindexed;
                     bindSong(m_updateSong, work, group, read);
                     bindInt(m_updateSong.get(), 17, before->id);
                     ++m_totals.songsChanged;
                     Result<bool> updated = step(m_updateSong);
                     if (!updated) return updated;
+                    Result<bool> indexed = indexSong(m_db, before->id);
+                    if (!indexed) return indexed;
                 } else {
                     bindSong(m_insertSong, work, group, read);
                     ++m_totals.songsAdded;
                     Result<bool> inserted = step(m_insertSong);
                     if (!inserted) return inserted;
+                    if (m_firstNewId == 0) m_firstNewId = sqlite3_last_insert_rowid(m_db.handle());
                 }
                 continue;
             }
@@ -443,9 +453,15 @@ private:
         if (m_batch.empty()) return;
         readBatch();
         Result<bool> written = m_db.inTransaction([&]() -> Result<bool> {
+            m_firstNewId = 0;
             for (DirWork& work : m_batch) {
                 Result<bool> done = writeDirectory(work);
                 if (!done) return done;
+            }
+            // The songs this batch added enter the search in one statement.
+            if (m_firstNewId != 0) {
+                Result<bool> indexed = indexSongsFrom(m_db, m_firstNewId);
+                if (!indexed) return indexed;
             }
             bindInt(m_resumePoint.get(), 1, m_folderId);
             bindText(m_resumePoint.get(), 2, m_batch.back().relative);
@@ -466,6 +482,8 @@ private:
     // The whole folder was seen: what is in no directory seen is gone.
     Result<bool> finish() {
         return m_db.inTransaction([&]() -> Result<bool> {
+            Result<bool> unindexed = unindexGoneDirectories(m_db, m_folderId, m_generation);
+            if (!unindexed) return unindexed;
             Statement gone(m_db.handle(),
                            "SELECT count(*) FROM songs WHERE folder_id = ?1 AND dir IN (SELECT path FROM dirs WHERE "
                            "folder_id = ?1 AND seen_generation < ?2)");
@@ -500,6 +518,7 @@ private:
     std::string m_resumeAfter;
     std::vector<DirWork> m_batch;
     std::size_t m_pendingReads = 0;
+    std::int64_t m_firstNewId = 0;  // the first song the batch being written added, 0 for none
     bool m_stopped = false;
     std::string m_failure;
     Statement m_selectExisting, m_insertSong, m_updateSong, m_deleteSong, m_insertProblem, m_deleteProblem, m_seenDir,

@@ -7,6 +7,8 @@
 
 #include "library/folder_scan.h"
 #include "library/search_query.h"
+#include "library/song_index.h"
+#include "library/song_rank.h"
 #include "library/sql_row.h"
 
 namespace syllabeat::library {
@@ -30,8 +32,9 @@ SearchHit hitOf(sqlite3_stmt* stmt) {
 // The ranking runs over row numbers and ranks alone; only the best rows are joined with
 // songs, so a query that matches many songs costs little more than the index walk.
 constexpr const char* kRankedSql =
-    "SELECT s.id, s.title, s.artist, s.path, s.format, s.length_ms, s.missing FROM (SELECT rowid AS id, rank AS r "
-    "FROM songs_words WHERE songs_words MATCH ?1 ORDER BY rank LIMIT ?2) m JOIN songs s ON s.id = m.id ORDER BY m.r";
+    "SELECT s.id, s.title, s.artist, s.path, s.format, s.length_ms, s.missing FROM (SELECT rowid AS id, "
+    "song_rank(songs_words) AS r FROM songs_words WHERE songs_words MATCH ?1 ORDER BY r LIMIT ?2) m JOIN songs s ON "
+    "s.id = m.id ORDER BY m.r, s.title_key";
 
 std::string normalFolderPath(const std::string& path) {
     std::error_code error;
@@ -39,6 +42,13 @@ std::string normalFolderPath(const std::string& path) {
     std::string text = full.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
+}
+
+Result<bool> unindexFolderPath(Database& db, const std::string& folder) {
+    Statement find(db.handle(), "SELECT id FROM folders WHERE path = ?1");
+    bindText(find.get(), 1, folder);
+    if (sqlite3_step(find.get()) != SQLITE_ROW) return true;
+    return unindexFolder(db, columnInt(find.get(), 0));
 }
 
 bool inside(const std::string& path, const std::string& folder) {
@@ -68,6 +78,9 @@ Result<Library> Library::open(const std::string& path) {
     if (!db) return Error{db.error()};
     auto state = std::make_unique<State>(std::move(db).value());
     sqlite3* handle = state->db.handle();
+    std::string rankError;
+    if (!registerSongRank(handle, rankError))
+        return Error{"The song library " + path + " cannot be searched: " + rankError + ". Nothing was changed."};
     state->titlePrefix = Statement(handle, (std::string("SELECT ") + kHitColumns +
                                             " FROM songs s WHERE s.title_key >= ?1 AND s.title_key < ?2 ORDER BY "
                                             "s.title_key LIMIT ?3")
@@ -125,7 +138,9 @@ Result<bool> Library::removeFolder(const std::string& path) {
     const std::string folder = normalFolderPath(path);
     bool removed = false;
     Result<bool> done = m_state->db.inTransaction([&]() -> Result<bool> {
-        // The songs go first, one by one through their trigger, so that the search forgets them.
+        // The songs' words leave the search first, while their rows still say what they are.
+        Result<bool> unindexed = unindexFolderPath(m_state->db, folder);
+        if (!unindexed) return unindexed;
         for (const char* sql : {"DELETE FROM songs WHERE folder_id IN (SELECT id FROM folders WHERE path = ?1)",
                                 "DELETE FROM problems WHERE folder_id IN (SELECT id FROM folders WHERE path = ?1)",
                                 "DELETE FROM dirs WHERE folder_id IN (SELECT id FROM folders WHERE path = ?1)",

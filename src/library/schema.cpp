@@ -73,25 +73,11 @@ CREATE INDEX IF NOT EXISTS problems_dir ON problems(folder_id, dir);
 -- uni holds each character of the runs as a word, bi each pair of neighbours in order, so
 -- that one character is a word of uni, two are a word of bi, and more are the phrase of
 -- their pairs in bi. All of it in one table, so that a query mixing both kinds of script is
--- one MATCH that FTS5 intersects inside its index.
+-- one MATCH that FTS5 intersects inside its index. song_index.cpp keeps it in step with songs.
 CREATE VIRTUAL TABLE IF NOT EXISTS songs_words USING fts5(
   title_key, artist_key, uni, bi, content='songs', content_rowid='id',
   tokenize='unicode61 remove_diacritics 2', prefix='1 2 3');
 
-CREATE TRIGGER IF NOT EXISTS songs_ai AFTER INSERT ON songs BEGIN
-  INSERT INTO songs_words(rowid, title_key, artist_key, uni, bi)
-    VALUES (new.id, new.title_key, new.artist_key, new.uni, new.bi);
-END;
-CREATE TRIGGER IF NOT EXISTS songs_ad AFTER DELETE ON songs BEGIN
-  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key, uni, bi)
-    VALUES ('delete', old.id, old.title_key, old.artist_key, old.uni, old.bi);
-END;
-CREATE TRIGGER IF NOT EXISTS songs_au AFTER UPDATE OF title_key, artist_key, uni, bi ON songs BEGIN
-  INSERT INTO songs_words(songs_words, rowid, title_key, artist_key, uni, bi)
-    VALUES ('delete', old.id, old.title_key, old.artist_key, old.uni, old.bi);
-  INSERT INTO songs_words(rowid, title_key, artist_key, uni, bi)
-    VALUES (new.id, new.title_key, new.artist_key, new.uni, new.bi);
-END;
 )sql";
 
 }  // namespace
@@ -110,13 +96,6 @@ Result<bool> applySchema(Database& db) {
                          "version, or another library file."};
         Result<bool> made = db.exec(kSchema);
         if (!made) return made;
-        if (version < 1) {
-            // The order of matches: a word in the title counts for more than one in the
-            // artist's name; a run of an unspaced script, wherever it is, in between.
-            Result<bool> ranked =
-                db.exec("INSERT INTO songs_words(songs_words, rank) VALUES ('rank', 'bm25(10.0, 4.0, 6.0, 6.0)')");
-            if (!ranked) return ranked;
-        }
         return db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     });
 }

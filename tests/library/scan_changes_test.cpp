@@ -38,6 +38,13 @@ std::map<std::string, Row> rows(Library& library) {
     return out;
 }
 
+// FTS5 compares its index with the songs table it was made from.
+bool searchIndexAgrees(Library& library) {
+    return sqlite3_exec(library.database().handle(),
+                        "INSERT INTO songs_words(songs_words, rank) VALUES ('integrity-check', 1)", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
+}
+
 class Rescan : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,6 +113,7 @@ TEST_F(Rescan, ReadsOnlyWhatChangedKeepsIdsAndRemovesWhatIsGone) {
     ASSERT_TRUE(found.ok()) << found.error();
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ(found->front().title, "One, sung again");
+    EXPECT_TRUE(searchIndexAgrees(*m_library)) << sqlite3_errmsg(m_library->database().handle());
     Result<std::vector<SearchHit>> gone = m_library->search("four");
     ASSERT_TRUE(gone.ok()) << gone.error();
     EXPECT_TRUE(gone->empty());
@@ -162,6 +170,7 @@ TEST_F(Rescan, RemovingAFolderTakesItsSongsOutOfTheSearch) {
     ASSERT_TRUE(removed.ok()) << removed.error();
     EXPECT_TRUE(*removed);
     EXPECT_TRUE(rows(*m_library).empty());
+    EXPECT_TRUE(searchIndexAgrees(*m_library)) << sqlite3_errmsg(m_library->database().handle());
     Result<std::vector<SearchHit>> found = m_library->search("one");
     ASSERT_TRUE(found.ok());
     EXPECT_TRUE(found->empty());

@@ -29,7 +29,8 @@ std::set<std::string> makeSongs(const TempDir& dir, int artists) {
     for (int a = 0; a < artists; ++a) {
         for (int s = 0; s < 10; ++s) {
             const std::string artist = "Artist " + std::to_string(a);
-            const std::filesystem::path stem = dir.path() / "songs" / artist / (artist + " - Song " + std::to_string(s));
+            const std::filesystem::path stem =
+                dir.path() / "songs" / artist / (artist + " - Song " + std::to_string(s));
             writeFile(stem.string() + ".sbt", sbtBytes("Song " + std::to_string(s), artist));
             writeFile(stem.string() + ".mp3", audioBytes());
             lyrics.insert(stem.string() + ".sbt");
@@ -137,6 +138,11 @@ TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     EXPECT_EQ(readAgain, expected);
     EXPECT_EQ(songPaths(library), lyrics);
     EXPECT_EQ(integrity(library), "ok");
+    EXPECT_EQ(sqlite3_exec(library.database().handle(),
+                           "INSERT INTO songs_words(songs_words, rank) VALUES ('integrity-check', 1)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(library.database().handle());
     folders = library.folders();
     ASSERT_TRUE(folders.ok());
     EXPECT_TRUE(folders->front().scanComplete);
