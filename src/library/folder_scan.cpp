@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -140,8 +144,12 @@ public:
         Result<bool> started = start();
         if (!started) return Error{started.error()};
         result.resumed = !m_resumeAfter.empty();
-        walk("");
-        if (m_failure.empty() && !m_stopped) flush();
+        Result<bool> reading = openReader();
+        if (!reading) return Error{reading.error()};
+        // One thread walks, lists and reads ahead while this one writes what it has read.
+        std::thread producer([this] { produce(); });
+        consume();
+        producer.join();
         if (!m_failure.empty()) return Error{m_failure};
         if (!m_stopped) {
             Result<bool> finished = finish();
@@ -155,10 +163,6 @@ public:
 private:
     Result<bool> prepare() {
         sqlite3* db = m_db.handle();
-        m_selectExisting = Statement(db,
-                                     "SELECT stem, signature, id, 0 FROM songs WHERE folder_id = ?1 AND dir = ?2 "
-                                     "UNION ALL SELECT stem, signature, id, 1 FROM problems WHERE folder_id = ?1 AND "
-                                     "dir = ?2");
         m_insertSong = Statement(db,
                                  "INSERT INTO songs(folder_id, dir, path, stem, format, title, artist, title_key, "
                                  "artist_key, audio, zip_member, signature, size, mtime_ns, uni, bi) VALUES "
@@ -181,9 +185,25 @@ private:
                                 "UPDATE dirs SET seen_generation = ?3 WHERE folder_id = ?1 AND substr(path, 1, "
                                 "length(?2) + 1) = ?2 || '/'");
         m_resumePoint = Statement(db, "UPDATE folders SET resume_after = ?2 WHERE id = ?1");
-        for (const Statement* stmt : {&m_selectExisting, &m_insertSong, &m_updateSong, &m_deleteSong, &m_insertProblem,
-                                      &m_deleteProblem, &m_seenDir, &m_seenBelow, &m_resumePoint})
+        for (const Statement* stmt : {&m_insertSong, &m_updateSong, &m_deleteSong, &m_insertProblem, &m_deleteProblem,
+                                      &m_seenDir, &m_seenBelow, &m_resumePoint})
             if (!stmt->ok()) return m_db.failure(sqlite3_errcode(db));
+        return true;
+    }
+
+    // A connection of its own for what the walk looks up, so that it runs beside the writes.
+    Result<bool> openReader() {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(m_db.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        m_reader.reset(raw);
+        if (code != SQLITE_OK) return m_db.failure(code);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        m_selectExisting = Statement(raw,
+                                     "SELECT stem, signature, id, 0 FROM songs WHERE folder_id = ?1 AND dir = ?2 "
+                                     "UNION ALL SELECT stem, signature, id, 1 FROM problems WHERE folder_id = ?1 AND "
+                                     "dir = ?2");
+        if (!m_selectExisting.ok())
+            return Error{"The song library " + m_db.path() + " could not be read: " + sqlite3_errmsg(raw) + "."};
         return true;
     }
 
@@ -257,7 +277,7 @@ private:
 
     // Depth first, names in byte order: the order resume_after is compared in.
     void walk(const std::string& relative) {
-        if (m_stopped || !m_failure.empty()) return;
+        if (m_stop) return;
         const bool done = !m_resumeAfter.empty() && !walksBefore(m_resumeAfter, relative);
         if (done && !isAncestorOrSelf(relative, m_resumeAfter)) return;  // all of it committed
         Listing listing = listDirectory(absolute(relative), !done);
@@ -271,12 +291,11 @@ private:
         }
         for (const std::string& sub : listing.subdirectories) {
             walk(relative.empty() ? sub : relative + "/" + sub);
-            if (m_stopped || !m_failure.empty()) return;
+            if (m_stop) return;
         }
     }
 
     void enqueue(DirWork work) {
-        m_totals.filesSeen += std::int64_t(work.files.size());
         work.groups = groupFiles(work.files);
         Statement& select = m_selectExisting;
         select.reset();
@@ -293,7 +312,48 @@ private:
         }
         m_pendingReads += work.toRead.size();
         m_batch.push_back(std::move(work));
-        if (m_pendingReads >= kBatchReads || m_batch.size() >= kBatchDirectories) flush();
+        if (m_pendingReads >= kBatchReads || m_batch.size() >= kBatchDirectories) seal();
+    }
+
+    void produce() {
+        walk("");
+        seal();
+        const std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_produced = true;
+        m_queueChanged.notify_all();
+    }
+
+    // Reads the batch's groups and hands it to the writer, at most two batches ahead of it.
+    void seal() {
+        if (m_batch.empty() || m_stop) return;
+        readBatch();
+        std::unique_lock<std::mutex> lock(m_queueMutex);
+        m_queueChanged.wait(lock, [this] { return m_ready.size() < 2 || m_stop; });
+        m_ready.push_back(std::move(m_batch));
+        m_batch.clear();
+        m_pendingReads = 0;
+        m_queueChanged.notify_all();
+    }
+
+    void consume() {
+        while (true) {
+            std::vector<DirWork> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_queueMutex);
+                m_queueChanged.wait(lock, [this] { return !m_ready.empty() || m_produced; });
+                if (m_ready.empty()) return;
+                batch = std::move(m_ready.front());
+                m_ready.pop_front();
+                m_queueChanged.notify_all();
+            }
+            write(batch);
+            if (!m_failure.empty() || m_stopped) {
+                const std::lock_guard<std::mutex> lock(m_queueMutex);
+                m_stop = true;
+                m_queueChanged.notify_all();
+                return;
+            }
+        }
     }
 
     void readBatch() {
@@ -449,12 +509,10 @@ private:
         return step(m_seenDir);
     }
 
-    void flush() {
-        if (m_batch.empty()) return;
-        readBatch();
+    void write(std::vector<DirWork>& batch) {
         Result<bool> written = m_db.inTransaction([&]() -> Result<bool> {
             m_firstNewId = 0;
-            for (DirWork& work : m_batch) {
+            for (DirWork& work : batch) {
                 Result<bool> done = writeDirectory(work);
                 if (!done) return done;
             }
@@ -464,17 +522,16 @@ private:
                 if (!indexed) return indexed;
             }
             bindInt(m_resumePoint.get(), 1, m_folderId);
-            bindText(m_resumePoint.get(), 2, m_batch.back().relative);
+            bindText(m_resumePoint.get(), 2, batch.back().relative);
             return step(m_resumePoint);
         });
         if (!written) {
             m_failure = written.error();
             return;
         }
-        m_totals.directoriesDone += std::int64_t(m_batch.size());
-        m_totals.directory = m_batch.back().relative;
-        m_batch.clear();
-        m_pendingReads = 0;
+        m_totals.directoriesDone += std::int64_t(batch.size());
+        for (const DirWork& work : batch) m_totals.filesSeen += std::int64_t(work.files.size());
+        m_totals.directory = batch.back().relative;
         if (m_options.progress) m_options.progress(m_totals);
         if (cancelled()) m_stopped = true;
     }
@@ -516,8 +573,19 @@ private:
     ScanProgress m_totals;
     std::int64_t m_generation = 0;
     std::string m_resumeAfter;
+    struct CloseReader {
+        void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    };
+    std::unique_ptr<sqlite3, CloseReader> m_reader;
+    // The walk's side: the batch being gathered.
     std::vector<DirWork> m_batch;
     std::size_t m_pendingReads = 0;
+    // Between the walk and the writer.
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueChanged;
+    std::deque<std::vector<DirWork>> m_ready;
+    bool m_produced = false;
+    std::atomic<bool> m_stop{false};
     std::int64_t m_firstNewId = 0;  // the first song the batch being written added, 0 for none
     bool m_stopped = false;
     std::string m_failure;

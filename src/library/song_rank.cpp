@@ -4,7 +4,6 @@
 
 #include <array>
 
-
 namespace syllabeat::library {
 
 namespace {
