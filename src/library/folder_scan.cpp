@@ -27,8 +27,8 @@ namespace {
 
 // A batch is committed when this many groups have been read, or this many directories
 // listed: small enough that a cut loses little, large enough that commits cost little.
-constexpr std::size_t kBatchReads = 1024;
-constexpr std::size_t kBatchDirectories = 256;
+constexpr std::size_t kBatchReads = 4096;
+constexpr std::size_t kBatchDirectories = 1024;
 
 // The key of a directory that could not be listed, among its problems.
 constexpr std::string_view kUnlistedKey = "/";
@@ -129,6 +129,9 @@ public:
     }
 
     Result<FolderScanResult> run() {
+        // The indexes of a large library take tens of megabytes; a first scan inserts into
+        // them all over, and a cache of the default 2 MB reread their pages for every batch.
+        (void)m_db.exec("PRAGMA cache_size = -32768");
         Result<bool> prepared = prepare();
         if (!prepared) return Error{prepared.error()};
         FolderScanResult result;
@@ -157,6 +160,7 @@ public:
         }
         result.cancelled = m_stopped;
         result.totals = m_totals;
+        (void)m_db.exec("PRAGMA cache_size = -2000");
         return result;
     }
 

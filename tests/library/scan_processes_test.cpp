@@ -78,7 +78,9 @@ class KilledScan : public ::testing::TestWithParam<int> {};
 
 TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     TempDir dir;
-    const std::set<std::string> lyrics = makeSongs(dir, 60);
+    // Enough for a few batches of reads.
+    const int artists = 500;
+    const std::set<std::string> lyrics = makeSongs(dir, artists);
     const std::string database = dir.file("library.sqlite3");
     {
         Result<Library> setup = Library::open(database);
@@ -128,9 +130,10 @@ TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     Result<ScanReport> resumed = library.scan(options);
     ASSERT_TRUE(resumed.ok()) << resumed.error();
     EXPECT_EQ(resumed->resumed, committed > 0);
-    // Only the directories after the place reached are gone through: 60 and the folder itself.
+    // Only the directories after the place reached are gone through, of the artists' and the
+    // folder itself.
     ASSERT_EQ(resumed->folders.size(), 1u);
-    EXPECT_EQ(resumed->folders[0].directoriesDone, 61 - directoriesCommitted);
+    EXPECT_EQ(resumed->folders[0].directoriesDone, artists + 1 - directoriesCommitted);
     // What was committed is not read again; everything else is read once.
     std::set<std::string> expected;
     for (const std::string& path : lyrics)
@@ -149,8 +152,9 @@ TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     EXPECT_TRUE(folders->front().resumeAfter.empty());
 }
 
-// Killed at the first file read (nothing committed), inside the second batch, near the end.
-INSTANTIATE_TEST_SUITE_P(KillPoints, KilledScan, ::testing::Values(1, 300, 590));
+// Killed at the first file read (nothing committed), inside the second batch, near the end
+// (a batch is read while the one before it is written).
+INSTANTIATE_TEST_SUITE_P(KillPoints, KilledScan, ::testing::Values(1, 4500, 4990));
 
 TEST(TwoProcesses, OneScansWhileTheOtherSearchesAndWrites) {
     TempDir dir;
