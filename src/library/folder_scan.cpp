@@ -25,9 +25,9 @@ namespace syllabeat::library {
 
 namespace {
 
-// A batch is committed when this many groups have been read, or this many directories
-// listed: small enough that a cut loses little, large enough that commits cost little.
-constexpr std::size_t kBatchReads = 4096;
+// A batch is committed when ScanOptions::batchReads groups have been read, or this many
+// directories listed: small enough that a cut loses little, large enough that commits cost
+// little.
 constexpr std::size_t kBatchDirectories = 1024;
 
 // The key of a directory that could not be listed, among its problems.
@@ -316,7 +316,8 @@ private:
         }
         m_pendingReads += work.toRead.size();
         m_batch.push_back(std::move(work));
-        if (m_pendingReads >= kBatchReads || m_batch.size() >= kBatchDirectories) seal();
+        if (m_pendingReads >= std::max<std::size_t>(1, m_options.batchReads) || m_batch.size() >= kBatchDirectories)
+            seal();
     }
 
     void produce() {

@@ -94,6 +94,8 @@ struct ScanOptions {
     // see what is read again. Called from the reading threads.
     std::function<void(const std::string& path)> fileRead;
     int readerThreads = 4;  // threads that read headers; the scanning thread alone writes
+    // Songs read before they are committed together: fewer lose less to a cut, more write faster.
+    std::size_t batchReads = 4096;
 };
 
 struct ScanReport {
