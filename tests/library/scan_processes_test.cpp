@@ -63,6 +63,7 @@ std::string integrity(Library& library) {
     if (!opened) _exit(3);
     std::atomic<int> reads{0};
     ScanOptions options;
+    options.batchReads = 50;
     options.fileRead = [&](const std::string&) {
         if (++reads == killAt) ::kill(::getpid(), SIGKILL);
     };
@@ -78,8 +79,7 @@ class KilledScan : public ::testing::TestWithParam<int> {};
 
 TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     TempDir dir;
-    // Enough for a few batches of reads.
-    const int artists = 500;
+    const int artists = 60;
     const std::set<std::string> lyrics = makeSongs(dir, artists);
     const std::string database = dir.file("library.sqlite3");
     {
@@ -119,6 +119,7 @@ TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     ASSERT_TRUE(folders.ok());
     EXPECT_FALSE(folders->front().scanComplete);
     EXPECT_EQ(folders->front().resumeAfter.empty(), committed == 0);
+    EXPECT_EQ(committed > 0, GetParam() > 1);
 
     std::mutex mutex;
     std::set<std::string> readAgain;
@@ -152,9 +153,9 @@ TEST_P(KilledScan, LeavesAWholeDatabaseAndTheNextScanGoesOnFromWhereItWas) {
     EXPECT_TRUE(folders->front().resumeAfter.empty());
 }
 
-// Killed at the first file read (nothing committed), inside the second batch, near the end
-// (a batch is read while the one before it is written).
-INSTANTIATE_TEST_SUITE_P(KillPoints, KilledScan, ::testing::Values(1, 4500, 4990));
+// Killed at the first file read (nothing committed), half way, near the end. Batches of 50:
+// the walk reads at most three batches ahead of the writer, so some are committed by then.
+INSTANTIATE_TEST_SUITE_P(KillPoints, KilledScan, ::testing::Values(1, 300, 590));
 
 TEST(TwoProcesses, OneScansWhileTheOtherSearchesAndWrites) {
     TempDir dir;
