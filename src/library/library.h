@@ -75,7 +75,7 @@ struct Stats {
 
 struct ScanProgress {
     std::string folder;     // the added folder being scanned
-    std::string directory;  // the directory just committed, relative to it ("" for the folder)
+    std::string directory;  // the last directory committed, relative to it ("" for the folder)
     std::int64_t directoriesDone = 0;
     std::int64_t filesSeen = 0;
     std::int64_t songsAdded = 0;
@@ -85,15 +85,15 @@ struct ScanProgress {
 };
 
 struct ScanOptions {
-    // Called on the scanning thread after each directory is committed.
+    // Called on the thread that called scan, after each batch of directories is committed.
     std::function<void(const ScanProgress&)> progress;
-    // Set from any thread to stop after the directory being read; what is committed stays
-    // and the next scan goes on from there.
+    // Set from any thread to stop after the batch being written; what is committed stays and
+    // the next scan goes on from there.
     const std::atomic<bool>* cancel = nullptr;
     // Called with every file the scan opens to read (headers, zip listings): a test's way to
-    // see what is read again. Called from the reading threads.
+    // see what is read again. Called from the reading threads, several at once.
     std::function<void(const std::string& path)> fileRead;
-    int readerThreads = 4;  // threads that read headers; the scanning thread alone writes
+    int readerThreads = 4;  // threads that read headers; the calling thread alone writes
     // Songs read before they are committed together: fewer lose less to a cut, more write faster.
     std::size_t batchReads = 4096;
 };

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -246,6 +247,60 @@ TEST(Lengths, AreReadByTheCallersReaderAndStored) {
     ASSERT_EQ(problems->size(), 1u);
     EXPECT_EQ(problems->front().reason, "Bad.mp3 holds no audio.");
     EXPECT_NE(problems->front().song, 0);
+}
+
+}  // namespace
+}  // namespace syllabeat::library
+
+namespace syllabeat::library {
+namespace {
+
+TEST(CancelledScan, StopsAfterACommitAndTheNextGoesOnFromThere) {
+    TempDir dir;
+    for (int a = 0; a < 30; ++a)
+        for (int s = 0; s < 4; ++s) {
+            const std::filesystem::path stem =
+                dir.path() / "songs" / ("Artist " + std::to_string(a)) / ("Song " + std::to_string(s));
+            writeFile(stem.string() + ".sbt", sbtBytes("Song " + std::to_string(s), "Artist " + std::to_string(a)));
+            writeFile(stem.string() + ".mp3", audioBytes());
+        }
+    Result<Library> opened = Library::open(dir.file("library.sqlite3"));
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    Library& library = opened.value();
+    ASSERT_TRUE(library.addFolder(dir.file("songs")).ok());
+
+    std::atomic<bool> cancel{false};
+    int reports = 0;
+    ScanOptions options;
+    options.batchReads = 10;
+    options.cancel = &cancel;
+    options.progress = [&](const ScanProgress&) {
+        ++reports;
+        cancel = true;
+    };
+    Result<ScanReport> first = library.scan(options);
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_TRUE(first->cancelled);
+    EXPECT_EQ(reports, 1);
+    const std::int64_t committed = first->folders[0].songsAdded;
+    EXPECT_GE(committed, 10);
+    EXPECT_LT(committed, 120);
+    Result<std::vector<Folder>> folders = library.folders();
+    ASSERT_TRUE(folders.ok());
+    EXPECT_FALSE(folders->front().resumeAfter.empty());
+    EXPECT_EQ(folders->front().songs, committed);
+
+    cancel = false;
+    options.progress = nullptr;
+    Result<ScanReport> second = library.scan(options);
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_FALSE(second->cancelled);
+    EXPECT_TRUE(second->resumed);
+    EXPECT_EQ(second->folders[0].songsAdded, 120 - committed);
+    folders = library.folders();
+    ASSERT_TRUE(folders.ok());
+    EXPECT_EQ(folders->front().songs, 120);
+    EXPECT_TRUE(folders->front().scanComplete);
 }
 
 }  // namespace
