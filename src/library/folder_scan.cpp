@@ -29,6 +29,8 @@ namespace {
 // directories listed: small enough that a cut loses little, large enough that commits cost
 // little.
 constexpr std::size_t kBatchDirectories = 1024;
+// How many directories the walk lists ahead of the lookups.
+constexpr std::size_t kListedAhead = 256;
 
 // The key of a directory that could not be listed, among its problems.
 constexpr std::string_view kUnlistedKey = "/";
@@ -291,7 +293,7 @@ private:
             work.absolute = absolute(relative);
             work.files = std::move(listing.files);
             work.listError = listing.error;
-            enqueue(std::move(work));
+            list(std::move(work));
         }
         for (const std::string& sub : listing.subdirectories) {
             walk(relative.empty() ? sub : relative + "/" + sub);
@@ -320,8 +322,35 @@ private:
             seal();
     }
 
+    // The walk's thread hands each directory listed to the thread that looks up what the
+    // library holds of it and reads what changed: listing is as slow as the rest together.
+    void list(DirWork work) {
+        std::unique_lock<std::mutex> lock(m_queueMutex);
+        m_queueChanged.wait(lock, [this] { return m_listed.size() < kListedAhead || m_stop; });
+        m_listed.push_back(std::move(work));
+        m_queueChanged.notify_all();
+    }
+
     void produce() {
-        walk("");
+        std::thread lister([this] {
+            walk("");
+            const std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_walked = true;
+            m_queueChanged.notify_all();
+        });
+        while (true) {
+            DirWork work;
+            {
+                std::unique_lock<std::mutex> lock(m_queueMutex);
+                m_queueChanged.wait(lock, [this] { return !m_listed.empty() || m_walked || m_stop; });
+                if (m_listed.empty() || m_stop) break;
+                work = std::move(m_listed.front());
+                m_listed.pop_front();
+                m_queueChanged.notify_all();
+            }
+            enqueue(std::move(work));
+        }
+        lister.join();
         seal();
         const std::lock_guard<std::mutex> lock(m_queueMutex);
         m_produced = true;
@@ -589,6 +618,8 @@ private:
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;
     std::deque<std::vector<DirWork>> m_ready;
+    std::deque<DirWork> m_listed;
+    bool m_walked = false;
     bool m_produced = false;
     std::atomic<bool> m_stop{false};
     std::int64_t m_firstNewId = 0;  // the first song the batch being written added, 0 for none
