@@ -212,8 +212,7 @@ Result<bool> saveRotation(sqlite3* db, const Rotation& rotation) {
     }
     const std::vector<RotationEntry>& order = rotation.order();
     for (std::size_t i = 0; i < order.size(); ++i) {
-        Query update(db,
-                     "UPDATE queue_entries SET position = ?1 WHERE id = ?2 AND position IS NOT ?1");
+        Query update(db, "UPDATE queue_entries SET position = ?1 WHERE id = ?2 AND position IS NOT ?1");
         if (!update.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, order[i].id).run()) return failure(update);
     }
     Query last(db, "UPDATE queue_rotation SET last_round = ?1, last_join = ?2 WHERE id = 1");
@@ -422,7 +421,8 @@ Result<Turn> Queue::next() {
             if (!entry.available) {
                 // Its song was taken out of the library or its file is gone: the singer's turn
                 // passes to their next request rather than the night stopping at it.
-                turn.skipped.emplace_back(entry, entry.singer + "'s request \"" + entry.title + "\" by " + entry.artist +
+                turn.skipped.emplace_back(entry, entry.singer + "'s request \"" + entry.title + "\" by " +
+                                                     entry.artist +
                                                      " was skipped: the song is no longer in the library.");
                 rotation.value().remove(0);
                 Result<bool> skipped = setState(db, entry.id, "skipped");

@@ -25,8 +25,8 @@ constexpr const char* kRequestedByHost = "host";
 
 struct QueueRequest {
     std::int64_t songId = 0;
-    std::string singer;                     // as typed; see singer_name.h
-    std::optional<int> key;                 // none: the key this singer last sang it in, else 0
+    std::string singer;                          // as typed; see singer_name.h
+    std::optional<int> key;                      // none: the key this singer last sang it in, else 0
     std::string requestedBy = kRequestedByHost;  // "host", or the guest's address
 };
 

@@ -14,11 +14,12 @@ inline std::int64_t insertSong(sqlite3* db, const std::string& title, const std:
                                std::optional<std::int64_t> lengthMs) {
     sqlite3_exec(db, "INSERT OR IGNORE INTO folders(id, path) VALUES (1, '/songs')", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO songs(folder_id, dir, path, stem, format, title, artist, title_key, artist_key, "
-                       "signature, size, mtime_ns, length_ms) "
-                       "VALUES (1, '', '/songs/' || ?1 || '.sbt', ?1, 'sbt', ?1, ?2, lower(?1), lower(?2), 0, 0, 0, ?3)",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO songs(folder_id, dir, path, stem, format, title, artist, title_key, artist_key, "
+        "signature, size, mtime_ns, length_ms) "
+        "VALUES (1, '', '/songs/' || ?1 || '.sbt', ?1, 'sbt', ?1, ?2, lower(?1), lower(?2), 0, 0, 0, ?3)",
+        -1, &stmt, nullptr);
     sqlite3_bind_text(stmt, 1, title.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, artist.c_str(), -1, SQLITE_TRANSIENT);
     if (lengthMs) {

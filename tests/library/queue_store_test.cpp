@@ -82,8 +82,8 @@ TEST_F(QueueStore, EveryChangeSurvivesReopening) {
     add("Ben", "Beta");
     add("Cleo", "Gamma");
     add("Anna", "Delta");
-    ASSERT_TRUE(m_queue->move(3, 1).ok());     // Cleo first
-    ASSERT_TRUE(m_queue->remove(4).ok());      // Anna's Delta goes
+    ASSERT_TRUE(m_queue->move(3, 1).ok());  // Cleo first
+    ASSERT_TRUE(m_queue->remove(4).ok());   // Anna's Delta goes
     EXPECT_EQ(sing(), "Cleo:Gamma");
     const std::string before = order();
     reopen();
@@ -170,12 +170,10 @@ TEST_F(QueueStore, OffersTheKeyASingerLastSangASongIn) {
         int expected;
     };
     const Case cases[] = {
-        {"ANNA", "Alpha", std::nullopt, 3},  // the last key she sang it in
-        {"Anna", "Beta", std::nullopt, -6},
-        {"Ben", "Alpha", std::nullopt, 4},   // each singer their own
-        {"Cleo", "Alpha", std::nullopt, 0},  // never sung: the song's own key
-        {"Anna", "Gamma", std::nullopt, 0},
-        {"anna", "Alpha", -2, -2},  // a key given wins
+        {"ANNA", "Alpha", std::nullopt, 3},                                     // the last key she sang it in
+        {"Anna", "Beta", std::nullopt, -6}, {"Ben", "Alpha", std::nullopt, 4},  // each singer their own
+        {"Cleo", "Alpha", std::nullopt, 0},                                     // never sung: the song's own key
+        {"Anna", "Gamma", std::nullopt, 0}, {"anna", "Alpha", -2, -2},          // a key given wins
     };
     for (const Case& c : cases) {
         EXPECT_EQ(add(c.singer, c.song, c.given).key, c.expected) << c.singer << " " << c.song;
