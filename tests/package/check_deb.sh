@@ -18,13 +18,15 @@ status=0
 for path in \
   usr/bin/syllabeat \
   usr/bin/syllabeat-lyrics \
+  usr/bin/syllabeat-library \
   usr/share/applications/syllabeat.desktop \
   usr/share/mime/packages/syllabeat.xml \
   usr/share/icons/hicolor/scalable/apps/syllabeat.svg \
   usr/share/icons/hicolor/48x48/apps/syllabeat.png \
   usr/share/icons/hicolor/256x256/apps/syllabeat.png \
   usr/share/man/man1/syllabeat.1 \
-  usr/share/man/man1/syllabeat-lyrics.1; do
+  usr/share/man/man1/syllabeat-lyrics.1 \
+  usr/share/man/man1/syllabeat-library.1; do
   if [ ! -e "$scratch/root/$path" ]; then echo "missing from the package: /$path"; status=1; fi
 done
 
@@ -50,6 +52,9 @@ done
 # The unpacked program runs from the scratch root.
 if ! "$scratch/root/usr/bin/syllabeat" --version | grep -q '^syllabeat '; then
   echo "the packaged program does not answer --version"; status=1
+fi
+if ! "$scratch/root/usr/bin/syllabeat-library" --version | grep -q '^syllabeat-library '; then
+  echo "the packaged syllabeat-library does not answer --version"; status=1
 fi
 desktop-file-validate "$scratch/root/usr/share/applications/syllabeat.desktop" || status=1
 [ $status -eq 0 ] && echo "package ok: $(basename "$deb")"
