@@ -44,6 +44,9 @@ int run(const Invocation& invocation, library::Queue& queue, std::ostream& out, 
         const library::QueueEntry& entry = *turn->entry;
         out << entry.singer << '\t' << entry.artist << '\t' << entry.title << '\t' << "key " << keyText(entry.key)
             << '\t' << entry.path << '\n';
+        // For the host at the terminal: who to call up after this song.
+        lyrics::Result<std::optional<library::QueueEntry>> upcoming = queue.upcoming();
+        if (upcoming && upcoming->has_value()) err << library::nextLine(**upcoming) << '\n';
         return kExitOk;
     }
     case Command::QueueRemove: {

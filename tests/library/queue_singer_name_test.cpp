@@ -54,7 +54,8 @@ TEST_P(SingerNameTaken, IsTrimmedAndComparedWithoutCase) {
     EXPECT_EQ(name->folded, same->folded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SingerNameTaken, ::testing::ValuesIn(kTaken));
+INSTANTIATE_TEST_SUITE_P(Names, SingerNameTaken, ::testing::ValuesIn(kTaken),
+                         [](const auto& name) { return "Case" + std::to_string(name.index); });
 
 TEST(SingerName, DifferentNamesStayDifferent) {
     EXPECT_NE(singerName("Anna")->folded, singerName("Ana")->folded);
@@ -86,7 +87,8 @@ TEST_P(SingerNameRefused, WithAMessage) {
     EXPECT_NE(name.error().find("Nothing was added"), std::string::npos) << name.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SingerNameRefused, ::testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(Names, SingerNameRefused, ::testing::ValuesIn(kRefused),
+                         [](const auto& name) { return "Case" + std::to_string(name.index); });
 
 }  // namespace
 }  // namespace syllabeat::library

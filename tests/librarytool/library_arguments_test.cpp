@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,19 @@ const Read kRead[] = {
     {"stats --db f", "stats db=f"},
 };
 
+// A test name from the words: letters and digits kept, the rest one underscore.
+std::string caseName(const ::testing::TestParamInfo<Read>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char c : std::string(info.param.args)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        } else if (name.back() != '_') {
+            name += '_';
+        }
+    }
+    return name;
+}
+
 class LibraryArgumentsRead : public ::testing::TestWithParam<Read> {};
 
 TEST_P(LibraryArgumentsRead, AsMeant) {
@@ -102,7 +116,7 @@ TEST_P(LibraryArgumentsRead, AsMeant) {
     EXPECT_EQ(described(*invocation), GetParam().means) << GetParam().args;
 }
 
-INSTANTIATE_TEST_SUITE_P(Invocations, LibraryArgumentsRead, ::testing::ValuesIn(kRead));
+INSTANTIATE_TEST_SUITE_P(Invocations, LibraryArgumentsRead, ::testing::ValuesIn(kRead), caseName);
 
 TEST(LibraryArguments, ASingersNameMayHoldSpaces) {
     const lyrics::Result<Invocation> invocation = parseArguments({"queue", "add", "7", "--singer", "Mary Ann"});
@@ -157,7 +171,7 @@ TEST_P(LibraryArgumentsRefused, WithAComplaint) {
     EXPECT_THAT(invocation.error(), ::testing::HasSubstr(GetParam().means)) << GetParam().args;
 }
 
-INSTANTIATE_TEST_SUITE_P(Invocations, LibraryArgumentsRefused, ::testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(Invocations, LibraryArgumentsRefused, ::testing::ValuesIn(kRefused), caseName);
 
 }  // namespace
 }  // namespace syllabeat::librarytool
