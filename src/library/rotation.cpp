@@ -73,8 +73,25 @@ bool Rotation::move(std::size_t from, std::size_t to) {
     if (from >= m_waiting.size() || to >= m_waiting.size()) {
         return false;
     }
-    RotationEntry entry = std::move(m_waiting[from]);
-    m_waiting.erase(m_waiting.begin() + static_cast<std::ptrdiff_t>(from));
+    // An entry moved past songs of its own singer swaps places with them along that singer's
+    // turns: playing Anna's second song first leaves her first song in her second turn, not
+    // right after, so the others' turns between stay as they were.
+    const std::string name = m_waiting[from].singer;
+    std::vector<std::size_t> slots;
+    for (std::size_t i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting[i].singer == name) slots.push_back(i);
+    }
+    const auto mine = static_cast<std::size_t>(std::find(slots.begin(), slots.end(), from) - slots.begin());
+    RotationEntry entry = m_waiting[from];
+    std::size_t freed = mine;
+    if (to < from) {
+        while (freed > 0 && slots[freed - 1] >= to) --freed;
+        for (std::size_t q = mine; q > freed; --q) m_waiting[slots[q]] = m_waiting[slots[q - 1]];
+    } else {
+        while (freed + 1 < slots.size() && slots[freed + 1] <= to) ++freed;
+        for (std::size_t q = mine; q < freed; ++q) m_waiting[slots[q]] = m_waiting[slots[q + 1]];
+    }
+    m_waiting.erase(m_waiting.begin() + static_cast<std::ptrdiff_t>(slots[freed]));
     m_waiting.insert(m_waiting.begin() + static_cast<std::ptrdiff_t>(to), std::move(entry));
     return true;
 }

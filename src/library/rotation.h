@@ -48,7 +48,8 @@ public:
     // before joins the rotation at its end.
     std::size_t request(std::int64_t id, const std::string& singer);
 
-    // Host overrides. Indexes count from 0; false when one is out of range.
+    // Host overrides. Indexes count from 0; false when one is out of range. An entry moved
+    // past songs of its own singer trades turns with them (see rotation.cpp).
     bool move(std::size_t from, std::size_t to);
     bool remove(std::size_t index);
     void clear();
