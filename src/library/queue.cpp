@@ -57,6 +57,8 @@ CREATE TABLE IF NOT EXISTS queue_keys(
 );
 )sql";
 
+constexpr std::int64_t kQueueTables = 4;
+
 // The entries of one state with what the list shows; the song's current title, artist and
 // length when it is still in the library, else what was copied when it was asked for.
 constexpr const char* kEntriesSql = R"sql(
@@ -269,6 +271,11 @@ Result<bool> placeInOrder(sqlite3* db, std::int64_t entryId) {
 }  // namespace
 
 Result<Queue> Queue::open(Database& db) {
+    // Listing the queue must not wait for another program's write: the tables are only made
+    // (a write) when they are not there yet.
+    Query present(db.handle(),
+                  "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name LIKE 'queue\\_%' ESCAPE '\\'");
+    if (present.row() && present.integer(0) == kQueueTables) return Queue(db);
     Result<bool> made = db.inTransaction([&]() -> Result<bool> { return db.exec(kSchema); });
     if (!made) return Error{made.error()};
     return Queue(db);
@@ -301,11 +308,15 @@ Result<QueueEntry> Queue::add(const QueueRequest& request) {
     std::int64_t entryId = 0;
     bool pending = false;
     Result<bool> done = write([&]() -> Result<bool> {
-        Query song(db, "SELECT title, artist, path, length_ms FROM songs WHERE id = ?1");
+        Query song(db, "SELECT title, artist, path, length_ms, missing FROM songs WHERE id = ?1");
         if (!song.bind(1, request.songId).row()) {
             if (song.failed()) return failure(song);
             return Error{"The library has no song " + std::to_string(request.songId) +
                          ". Nothing was added; search for the song to find its number."};
+        }
+        if (song.integer(4) != 0) {
+            return Error{"\"" + song.text(0) + "\" by " + song.text(1) + " is not in its folder any more (" +
+                         song.text(2) + " was not there at the last scan). Nothing was added; choose another song."};
         }
         int key = 0;
         if (request.key) {

@@ -132,6 +132,7 @@ TEST_F(QueueStore, RefusesPositionsOutsideTheOrderAndChangesNothing) {
 }
 
 TEST_F(QueueStore, RefusesWhatCannotBeQueued) {
+    ASSERT_TRUE(m_db->exec("UPDATE songs SET missing = 1 WHERE title = 'Delta'").ok());
     struct Case {
         QueueRequest request;
         const char* says;
@@ -142,6 +143,7 @@ TEST_F(QueueStore, RefusesWhatCannotBeQueued) {
         {{m_songs.at("Alpha"), std::string(41, 'x'), std::nullopt, kRequestedByHost}, "at most 40"},
         {{m_songs.at("Alpha"), "Anna", 7, kRequestedByHost}, "out of range"},
         {{m_songs.at("Alpha"), "Anna", -7, kRequestedByHost}, "out of range"},
+        {{m_songs.at("Delta"), "Anna", std::nullopt, kRequestedByHost}, "\"Delta\" by Band Delta is not in its folder"},
     };
     for (const Case& c : cases) {
         Result<QueueEntry> entry = m_queue->add(c.request);
@@ -266,6 +268,23 @@ TEST_F(QueueStore, ClearEmptiesTheOrderAndNextThenGivesNothing) {
     Result<std::optional<QueueEntry>> upcoming = m_queue->upcoming();
     ASSERT_TRUE(upcoming.ok());
     EXPECT_FALSE(upcoming->has_value());
+}
+
+TEST_F(QueueStore, ReadingTheQueueDoesNotWaitForAnotherProgramsWrite) {
+    add("Anna", "Alpha");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dir.file("library.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE songs SET length_ms = 1 WHERE title = 'Beta'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    // The windows open the queue on their own connection while a scan writes.
+    Result<Queue> queue = Queue::open(*m_db);
+    ASSERT_TRUE(queue.ok()) << queue.error();
+    Result<std::vector<QueueEntry>> list = queue.value().list();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(list.ok()) << list.error();
+    EXPECT_EQ(list->size(), 1u);
 }
 
 TEST_F(QueueStore, TheNextLineNamesSingerAndTitle) {
