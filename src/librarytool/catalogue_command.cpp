@@ -22,17 +22,23 @@ int failed(std::ostream& err, const std::string& message) {
     return kExitFailed;
 }
 
+// "1 folder", "3 folders".
+std::string counted(std::int64_t n, const std::string& word) {
+    return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
+}
+
 void printProgress(std::ostream& err, const library::ScanProgress& p) {
-    err << "scanning " << p.folder << (p.directory.empty() ? "" : "/" + p.directory) << ": " << p.directoriesDone
-        << " folders, " << p.filesSeen << " files, " << p.songsAdded << " songs added\n"
+    err << "scanning " << p.folder << (p.directory.empty() ? "" : "/" + p.directory) << ": "
+        << counted(p.directoriesDone, "folder") << ", " << counted(p.filesSeen, "file") << ", "
+        << counted(p.songsAdded, "song") << " added\n"
         << std::flush;
 }
 
 void printSummary(std::ostream& out, const library::ScanReport& report) {
     for (const library::ScanProgress& folder : report.folders) {
         out << folder.folder << ": " << folder.songsAdded << " added, " << folder.songsChanged << " changed, "
-            << folder.songsRemoved << " removed, " << folder.problems << " with problems (" << folder.filesSeen
-            << " files in " << folder.directoriesDone << " folders)\n";
+            << folder.songsRemoved << " removed, " << folder.problems << " with problems ("
+            << counted(folder.filesSeen, "file") << " in " << counted(folder.directoriesDone, "folder") << ")\n";
     }
     if (report.cancelled) out << "The scan was stopped; the next scan goes on where it stopped.\n";
 }

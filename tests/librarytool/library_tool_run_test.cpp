@@ -151,12 +151,17 @@ TEST_F(LibraryTool, AddScansWithProgressASummaryAndLengths) {
     const ProcessRun run = runTool({"add", m_songs.string(), "--db", m_db});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("scanning " + m_songs.string()));
-    EXPECT_THAT(run.out, HasSubstr(m_songs.string() + ": 3 added, 0 changed, 0 removed, 0 with problems"));
+    EXPECT_THAT(run.out, HasSubstr(m_songs.string() +
+                                   ": 3 added, 0 changed, 0 removed, 0 with problems (6 files in 2 folders)"));
     EXPECT_THAT(run.out, HasSubstr("lengths: 3 read, 0 not known"));
     const ProcessRun again = runTool({"scan", "--db", m_db});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_THAT(again.out, HasSubstr(": 0 added, 0 changed, 0 removed"));
     EXPECT_THAT(again.out, HasSubstr("lengths: 0 read, 0 not known"));
+    const std::string queen = (m_songs / "queen").string();
+    const ProcessRun one = runTool({"add", queen, "--no-lengths", "--db", (m_dir / "queen.sqlite3").string()});
+    EXPECT_THAT(one.out, HasSubstr(queen + ": 2 added, 0 changed, 0 removed, 0 with problems (4 files in 1 folder)"));
+    EXPECT_THAT(one.err, HasSubstr("scanning " + queen + ": 1 folder, 4 files, 2 songs added"));
     const ProcessRun stats = runTool({"stats", "--db", m_db});
     EXPECT_THAT(stats.out, HasSubstr("songs\t3\n"));
     EXPECT_THAT(stats.out, HasSubstr("queue\t0\n"));
