@@ -1,6 +1,7 @@
 #include <atomic>
 #include <istream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -43,38 +44,33 @@ void printSummary(std::ostream& out, const library::ScanReport& report) {
     if (report.cancelled) out << "The scan was stopped; the next scan goes on where it stopped.\n";
 }
 
-// The second pass: lengths FFmpeg reads from the audio files' containers, several files at a
-// time; the lengths are written from this thread alone, as the library wants.
+// The second pass: lengths read from the audio files (see length_reader.h), several files at
+// a time; the lengths are written from this thread alone, as the library wants. A file that
+// cannot be read is noted on its song, which is then not read again until it changes.
 int readLengths(library::Library& lib, std::ostream& out, std::ostream& err) {
     lyrics::Result<std::vector<library::LengthWanted>> wanted = lib.songsWithoutLength(1 << 30);
     if (!wanted) return failed(err, wanted.error());
-    // Audio inside a zip is left for the player, which unpacks it to play it anyway.
-    std::vector<const library::LengthWanted*> files;
-    for (const library::LengthWanted& song : *wanted) {
-        if (song.zipMember.empty()) files.push_back(&song);
-    }
-    std::vector<std::optional<std::int64_t>> lengths(files.size());
-    std::atomic<std::size_t> nextFile = 0;
+    std::vector<std::optional<lyrics::Result<std::int64_t>>> lengths(wanted->size());
+    std::atomic<std::size_t> nextSong = 0;
     {
         std::vector<std::jthread> readers;
         for (int i = 0; i < kLengthThreads; ++i) {
             readers.emplace_back([&] {
-                for (std::size_t n = nextFile++; n < files.size(); n = nextFile++) {
-                    lengths[n] = readAudioLengthMs(files[n]->audio);
+                for (std::size_t n = nextSong++; n < wanted->size(); n = nextSong++) {
+                    lengths[n] = readSongLengthMs((*wanted)[n]);
                 }
             });
         }
     }
     std::size_t read = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!lengths[i]) continue;
-        lyrics::Result<bool> stored = lib.setLength(files[i]->id, *lengths[i]);
+    for (std::size_t i = 0; i < wanted->size(); ++i) {
+        const lyrics::Result<std::int64_t>& length = *lengths[i];
+        const std::int64_t id = (*wanted)[i].id;
+        lyrics::Result<bool> stored = length ? lib.setLength(id, *length) : lib.setLengthUnreadable(id, length.error());
         if (!stored) return failed(err, stored.error());
-        ++read;
+        if (length) ++read;
     }
-    out << "lengths: " << read << " read, " << (wanted->size() - read) << " not known";
-    if (wanted->size() != files.size()) out << " (" << (wanted->size() - files.size()) << " inside zips)";
-    out << '\n';
+    out << "lengths: " << read << " read, " << (wanted->size() - read) << " could not be read\n";
     return kExitOk;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-// How long a song's audio plays, read from its container with FFmpeg's libavformat (no
-// decoding), for the lengths the queue's waits add up.
+// How long a song's audio plays, for the waits the queue adds up: read from the container
+// with FFmpeg's libavformat (no decoding), from a zip's member through libarchive, and for
+// MIDI from the tempo map of the project's one MIDI reader, as the player times it.
 
 #include <cstdint>
-#include <optional>
-#include <string>
+
+#include "library/library.h"
 
 namespace syllabeat::librarytool {
 
-// Milliseconds, or nothing when FFmpeg cannot open the file or it states no duration.
-std::optional<std::int64_t> readAudioLengthMs(const std::string& path);
+// Milliseconds, or a sentence saying why the length could not be read.
+lyrics::Result<std::int64_t> readSongLengthMs(const library::LengthWanted& song);
 
 }  // namespace syllabeat::librarytool

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "song_folder.h"
+#include "song_tree.h"
 #include "tool_process.h"
 
 namespace syllabeat::librarytool {
@@ -153,11 +154,11 @@ TEST_F(LibraryTool, AddScansWithProgressASummaryAndLengths) {
     EXPECT_THAT(run.err, HasSubstr("scanning " + m_songs.string()));
     EXPECT_THAT(run.out, HasSubstr(m_songs.string() +
                                    ": 3 added, 0 changed, 0 removed, 0 with problems (6 files in 2 folders)"));
-    EXPECT_THAT(run.out, HasSubstr("lengths: 3 read, 0 not known"));
+    EXPECT_THAT(run.out, HasSubstr("lengths: 3 read, 0 could not be read"));
     const ProcessRun again = runTool({"scan", "--db", m_db});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_THAT(again.out, HasSubstr(": 0 added, 0 changed, 0 removed"));
-    EXPECT_THAT(again.out, HasSubstr("lengths: 0 read, 0 not known"));
+    EXPECT_THAT(again.out, HasSubstr("lengths: 0 read, 0 could not be read"));
     const std::string queen = (m_songs / "queen").string();
     const ProcessRun one = runTool({"add", queen, "--no-lengths", "--db", (m_dir / "queen.sqlite3").string()});
     EXPECT_THAT(one.out, HasSubstr(queen + ": 2 added, 0 changed, 0 removed, 0 with problems (4 files in 1 folder)"));
@@ -165,6 +166,34 @@ TEST_F(LibraryTool, AddScansWithProgressASummaryAndLengths) {
     const ProcessRun stats = runTool({"stats", "--db", m_db});
     EXPECT_THAT(stats.out, HasSubstr("songs\t3\n"));
     EXPECT_THAT(stats.out, HasSubstr("queue\t0\n"));
+}
+
+TEST_F(LibraryTool, ReadsLengthsInZipsAndMidiAndNotesWhatItCannotRead) {
+    // A zipped MP3+CDG pair (FFmpeg reads the member from memory whatever its name says), a
+    // karaoke MIDI of four notes ending at tick 1680 (480 ticks a quarter at 120 bpm: 1.75 s),
+    // and a song whose audio is no audio.
+    const std::filesystem::path wav = m_dir / "two.wav";
+    testing::writeSilentWav(wav, 2);
+    library::test::writeZip((m_songs / "zipped.zip").string(),
+                            {{"zipped.mp3", readBytes(wav)}, {"zipped.cdg", std::string(96 * 4, '\0')}});
+    std::filesystem::copy_file(std::string(SYLLABEAT_FIXTURES) + "/editor/karaoke_song.kar", m_songs / "sun.kar");
+    testing::writeSong(m_songs, "broken", "Nobody", "Broken", 1);
+    std::ofstream(m_songs / "broken.wav", std::ios::trunc) << "this is no sound";
+    const ProcessRun run = runTool({"add", m_songs.string(), "--db", m_db});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr(": 6 added"));
+    EXPECT_THAT(run.out, HasSubstr("lengths: 5 read, 1 could not be read"));
+    const std::pair<const char*, int> expected[] = {{"zipped", 2000}, {"sun", 1750}, {"waterloo", 3000}};
+    for (const auto& [query, lengthMs] : expected) {
+        const ProcessRun found = runTool({"search", "--json", query, "--db", m_db});
+        ASSERT_EQ(found.code, 0) << found.err;
+        const nlohmann::json hits = nlohmann::json::parse(found.out);
+        ASSERT_EQ(hits.size(), 1u) << query << ": " << found.out;
+        EXPECT_EQ(hits[0]["length_ms"], lengthMs) << query;
+    }
+    // The file that could not be read is a problem of its song and is not read again.
+    EXPECT_THAT(runTool({"stats", "--db", m_db}).out, HasSubstr("problems\t1\n"));
+    EXPECT_THAT(runTool({"scan", "--db", m_db}).out, HasSubstr("lengths: 0 read, 0 could not be read"));
 }
 
 TEST_F(LibraryTool, NoLengthsLeavesTheSecondPassOut) {
