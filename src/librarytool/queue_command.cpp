@@ -19,9 +19,18 @@ int run(const Invocation& invocation, library::Queue& queue, std::ostream& out, 
     switch (invocation.command) {
     case Command::QueueAdd: {
         library::QueueRequest request{invocation.songId, invocation.singer, invocation.key, library::kRequestedByHost};
+        std::optional<int> remembered;
+        if (!invocation.key) {
+            lyrics::Result<std::optional<int>> key = queue.rememberedKey(invocation.singer, invocation.songId);
+            if (key) remembered = *key;
+        }
         lyrics::Result<library::QueueEntry> entry = queue.add(request);
         if (!entry) return failed(err, entry.error());
         out << entryLine(*entry) << '\n';
+        if (remembered) {
+            err << entry->singer << " last sang this song in key " << keyText(*remembered)
+                << ", so it is offered again (--key chooses another).\n";
+        }
         return kExitOk;
     }
     case Command::QueueList: {
