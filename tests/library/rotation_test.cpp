@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,59 @@ TEST(Rotation, StateLoadedBackPlacesRequestsAsBefore) {
     EXPECT_EQ(live.request(5, "b"), loaded.request(5, "b"));
     ASSERT_EQ(loaded.order().size(), live.order().size());
     for (std::size_t i = 0; i < live.order().size(); ++i) EXPECT_EQ(loaded.order()[i].id, live.order()[i].id);
+}
+
+// The rule without the host's overrides is the plain circle a host keeps on paper: singers
+// round a table in the order they first asked; the next turn goes to the first singer after
+// the one who sang last (round the table) with a song waiting, who sings their oldest.
+class PaperCircle {
+public:
+    void request(std::int64_t id, const std::string& singer) {
+        if (std::find(m_circle.begin(), m_circle.end(), singer) == m_circle.end()) m_circle.push_back(singer);
+        m_waiting[singer].push_back(id);
+    }
+    std::optional<std::int64_t> next() {
+        for (std::size_t step = 1; step <= m_circle.size(); ++step) {
+            const std::size_t at = (m_last + step) % m_circle.size();
+            std::vector<std::int64_t>& songs = m_waiting[m_circle[at]];
+            if (songs.empty()) continue;
+            const std::int64_t id = songs.front();
+            songs.erase(songs.begin());
+            m_last = at;
+            return id;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string> m_circle;
+    std::map<std::string, std::vector<std::int64_t>> m_waiting;
+    std::size_t m_last = static_cast<std::size_t>(-1);  // before the first seat
+};
+
+TEST(Rotation, WithoutOverridesSingsAsTheCircleOnPaper) {
+    std::mt19937 random(20270103);
+    for (int night = 0; night < 300; ++night) {
+        Rotation rotation;
+        PaperCircle paper;
+        const int singers = 2 + static_cast<int>(random() % 6);
+        std::int64_t nextId = 1;
+        for (int step = 0; step < 80; ++step) {
+            if (random() % 3 == 0) {
+                const auto sung = rotation.next();
+                const auto expected = paper.next();
+                ASSERT_EQ(sung.has_value(), expected.has_value()) << "night " << night << " step " << step;
+                if (sung) {
+                    ASSERT_EQ(sung->id, *expected) << "night " << night << " step " << step;
+                }
+            } else {
+                const std::string singer(1, static_cast<char>('a' + random() % singers));
+                rotation.request(nextId, singer);
+                paper.request(nextId, singer);
+                ++nextId;
+            }
+        }
+    }
 }
 
 }  // namespace
