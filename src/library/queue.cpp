@@ -364,38 +364,52 @@ Result<std::optional<QueueEntry>> Queue::upcoming() {
     return std::optional<QueueEntry>(order->front());
 }
 
-Result<QueueEntry> Queue::move(int from, int to) {
+Result<std::size_t> Queue::indexOf(const Rotation& rotation, const EntryRef& ref) {
+    const std::vector<RotationEntry>& order = rotation.order();
+    if (ref.id == 0) {
+        if (ref.position < 1 || static_cast<std::size_t>(ref.position) > order.size()) {
+            return noSuchPosition(ref.position, order.size());
+        }
+        return static_cast<std::size_t>(ref.position - 1);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].id == ref.id) return i;
+    }
+    return Error{
+        "That request is no longer waiting in the queue: it has been sung or taken out meanwhile. Nothing "
+        "was changed."};
+}
+
+Result<QueueEntry> Queue::moveWhere(const EntryRef& ref, int to) {
     sqlite3* db = m_db->handle();
     std::int64_t moved = 0;
     Result<bool> done = write([&]() -> Result<bool> {
         Result<Rotation> rotation = loadRotation(db);
         if (!rotation) return Error{rotation.error()};
+        Result<std::size_t> from = indexOf(*rotation, ref);
+        if (!from) return Error{from.error()};
         const std::size_t size = rotation->order().size();
-        if (from < 1 || static_cast<std::size_t>(from) > size) return noSuchPosition(from, size);
         if (to < 1 || static_cast<std::size_t>(to) > size) return noSuchPosition(to, size);
-        moved = rotation->order()[static_cast<std::size_t>(from - 1)].id;
-        rotation.value().move(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - 1));
+        moved = rotation->order()[*from].id;
+        rotation.value().move(*from, static_cast<std::size_t>(to - 1));
         return saveRotation(db, *rotation);
     });
     if (!done) return Error{done.error()};
     return entryById(db, "waiting", moved);
 }
 
-Result<QueueEntry> Queue::playNext(int position) { return move(position, 1); }
-
-Result<QueueEntry> Queue::remove(int position) {
+Result<QueueEntry> Queue::removeWhere(const EntryRef& ref) {
     sqlite3* db = m_db->handle();
     QueueEntry removed;
     Result<bool> done = write([&]() -> Result<bool> {
         Result<Rotation> rotation = loadRotation(db);
         if (!rotation) return Error{rotation.error()};
-        const std::size_t size = rotation->order().size();
-        if (position < 1 || static_cast<std::size_t>(position) > size) return noSuchPosition(position, size);
-        const std::size_t index = static_cast<std::size_t>(position - 1);
-        Result<QueueEntry> entry = entryById(db, "waiting", rotation->order()[index].id);
+        Result<std::size_t> index = indexOf(*rotation, ref);
+        if (!index) return Error{index.error()};
+        Result<QueueEntry> entry = entryById(db, "waiting", rotation->order()[*index].id);
         if (!entry) return Error{entry.error()};
         removed = *entry;
-        rotation.value().remove(index);
+        rotation.value().remove(*index);
         Result<bool> gone = setState(db, removed.id, "removed");
         if (!gone) return gone;
         return saveRotation(db, *rotation);
@@ -403,6 +417,12 @@ Result<QueueEntry> Queue::remove(int position) {
     if (!done) return Error{done.error()};
     return removed;
 }
+
+Result<QueueEntry> Queue::move(int from, int to) { return moveWhere(EntryRef{from, 0}, to); }
+Result<QueueEntry> Queue::playNext(int position) { return move(position, 1); }
+Result<QueueEntry> Queue::remove(int position) { return removeWhere(EntryRef{position, 0}); }
+Result<QueueEntry> Queue::moveEntry(std::int64_t entryId, int to) { return moveWhere(EntryRef{0, entryId}, to); }
+Result<QueueEntry> Queue::removeEntry(std::int64_t entryId) { return removeWhere(EntryRef{0, entryId}); }
 
 Result<int> Queue::clear() {
     sqlite3* db = m_db->handle();

@@ -55,6 +55,8 @@ struct Turn {
     std::vector<std::pair<QueueEntry, std::string>> skipped;
 };
 
+class Rotation;
+
 class Queue {
 public:
     // Creates the queue's tables in the database when they are not there yet.
@@ -75,6 +77,10 @@ public:
     Result<QueueEntry> move(int from, int to);
     Result<QueueEntry> playNext(int position);
     Result<QueueEntry> remove(int position);
+    // The same by the entry's id, for a window or page that showed the list a moment ago:
+    // another program may have added or sung entries since, shifting the positions.
+    Result<QueueEntry> moveEntry(std::int64_t entryId, int to);
+    Result<QueueEntry> removeEntry(std::int64_t entryId);
     // Empties the play order; the singers keep their places in the rotation. How many went.
     Result<int> clear();
 
@@ -93,7 +99,14 @@ public:
     Result<QueueEntry> approve(std::int64_t entryId);
 
 private:
+    struct EntryRef {
+        int position = 0;  // from 1, when id is 0
+        std::int64_t id = 0;
+    };
     explicit Queue(Database& db) : m_db(&db) {}
+    static Result<std::size_t> indexOf(const Rotation& rotation, const EntryRef& ref);
+    Result<QueueEntry> moveWhere(const EntryRef& ref, int to);
+    Result<QueueEntry> removeWhere(const EntryRef& ref);
     // Runs work as one transaction, committed with a full sync.
     Result<bool> write(const std::function<Result<bool>()>& work);
 

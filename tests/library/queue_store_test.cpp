@@ -109,6 +109,32 @@ TEST_F(QueueStore, PlayNextPutsTheEntryFirstAndLaterRequestsLeaveItThere) {
     EXPECT_EQ(order(), "Cleo:Gamma Anna:Alpha Ben:Beta Anna:Delta");
 }
 
+TEST_F(QueueStore, ByIdTheEntryShownIsTheOneChangedWhateverCameInMeanwhile) {
+    const QueueEntry anna = add("Anna", "Alpha");
+    const QueueEntry ben = add("Ben", "Beta");
+    const QueueEntry cleo = add("Cleo", "Gamma");
+    // A window showed Cleo third; a guest's request for a new singer and a turn sung shift
+    // the positions before the host's click arrives.
+    add("Dora", "Delta");
+    EXPECT_EQ(sing(), "Anna:Alpha");
+    Result<QueueEntry> moved = m_queue->moveEntry(cleo.id, 1);
+    ASSERT_TRUE(moved.ok()) << moved.error();
+    EXPECT_EQ(moved->singer, "Cleo");
+    Result<QueueEntry> removed = m_queue->removeEntry(ben.id);
+    ASSERT_TRUE(removed.ok()) << removed.error();
+    EXPECT_EQ(removed->singer, "Ben");
+    EXPECT_EQ(order(), "Cleo:Gamma Dora:Delta");
+    // One that was sung (or taken out by another window) is no longer there to change.
+    for (const std::int64_t gone : {anna.id, ben.id}) {
+        Result<QueueEntry> refused = m_queue->removeEntry(gone);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_THAT(refused.error(), HasSubstr("no longer waiting in the queue"));
+        EXPECT_FALSE(m_queue->moveEntry(gone, 1).ok());
+    }
+    EXPECT_THAT(m_queue->moveEntry(cleo.id, 3).error(), HasSubstr("no entry 3"));
+    EXPECT_EQ(order(), "Cleo:Gamma Dora:Delta");
+}
+
 TEST_F(QueueStore, RefusesPositionsOutsideTheOrderAndChangesNothing) {
     add("Anna", "Alpha");
     add("Ben", "Beta");
