@@ -95,8 +95,9 @@ FullScreenWindow::FullScreenWindow(PlayerWindow& owner)
 }
 
 void FullScreenWindow::placeOnOwnersScreen() {
-    QScreen* screen = m_owner.screen();
+    QScreen* screen = targetScreen();
     const QRect screenGeometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
+    keepKeysWithHost(*this, onOtherScreen());
     if (screenGeometry == m_placedOn) return;
     if (screen != nullptr) setScreen(screen);
     const FullScreenLayout layout = fullScreenLayout(screenGeometry);

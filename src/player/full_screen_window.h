@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QScreen;
 
 namespace syllabeat::ui {
 class CdgView;
@@ -55,6 +56,17 @@ public:
     // Shows the pictures instead of the lyrics, or the lyrics again.
     void showGraphics(bool shown);
 
+    // The next singer during a night's pause (full_screen_window_night.cpp): "Next: SINGER —
+    // TITLE" and the countdown, large across the lyrics' middle; an empty line hides it.
+    void showNextLine(const QString& line, const QString& countdownLine);
+    QLabel* lblFullNext = nullptr;
+    // The screen full screen opens on, by its name; "" or a screen not there: the player's.
+    // On a screen other than the player's it never takes the keyboard from the host's
+    // windows.
+    void setChosenScreen(const QString& name);
+    QScreen* targetScreen() const;
+    bool onOtherScreen() const;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -68,6 +80,11 @@ private:
     PlayerWindow& m_owner;
     QRect m_placedOn;  // the screen's geometry the window was last laid out for
     int m_textStep = 0;
+    QString m_chosenScreen;
 };
+
+// A full screen on a screen of its own is shown without being activated and takes no focus;
+// on the player's screen it takes the keys as a full screen does.
+void keepKeysWithHost(QWidget& window, bool otherScreen);
 
 }  // namespace syllabeat::player

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -117,8 +118,7 @@ void showHeaderField(QLabel* label, const QString& spokenCaption, const QString&
 
 PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDialogs, ui::MessageBoxes& messageBoxes,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_player(player),
       m_fileDialogs(fileDialogs),
       m_messageBoxes(messageBoxes) {
@@ -128,7 +128,11 @@ PlayerWindow::PlayerWindow(media::MediaPlayer& player, ui::FileDialogs& fileDial
     // The window's default font, for the controls that name none: Arial has the widths of the
     // old dialog font, so the captions fit the boxes the layout gives them.
     setFont(ui::windowFont(QStringLiteral("Arial"), 8.25));
-    setFixedSize(ui::twipsSize(kClientWidthTwips, kClientHeightTwips));
+    // The default size is the smallest: every control has its place there, and a larger
+    // window gives the lyrics more room.
+    m_defaultSize = ui::twipsSize(kClientWidthTwips, kClientHeightTwips);
+    setMinimumSize(m_defaultSize);
+    resize(m_defaultSize);
 
     buildControls();
     m_highlight = new HighlightDriver(LoopFields{FullScreenMode, Current, SyllPosition, TheOffset, Correct}, m_sylls,
@@ -280,6 +284,7 @@ void PlayerWindow::buildControls() {
     QWidget* order[] = {lblLyrics,  txtFile,  cmdBrowse, wmpPlayer, cmdStart, cmdStop, cmdFullScreen, cmdEdit,
                         sliCorrect, sliSpeed, sliKey,    sliVocals, sliGuide, cmdInfo, cmdExit};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    buildNightControls();
 }
 
 void PlayerWindow::wireControls() {
@@ -377,6 +382,7 @@ void PlayerWindow::followPlayState(int playState) {
         setCaptionPause();
     else if (playState == media::kStopped)
         setCaptionPlay();
+    if (playState == media::kStopped && m_commandStops == 0 && !m_exiting) emit playbackEnded();
 }
 
 void PlayerWindow::txtFile_Change() {
@@ -391,7 +397,11 @@ void PlayerWindow::txtFile_Change() {
 void PlayerWindow::enlargeForLegal() {
     // The outer height is given; the frame's share is whatever the window system adds.
     const int frameExtra = frameGeometry().height() - geometry().height();
-    setFixedSize(width(), ui::twipsToPixels(kEnlargedOuterHeightTwips) - frameExtra);
+    const int extraWidth = width() - m_defaultSize.width();
+    m_defaultSize.setHeight(ui::twipsToPixels(kEnlargedOuterHeightTwips) - frameExtra);
+    setMinimumSize(m_defaultSize);
+    resize(m_defaultSize.width() + extraWidth, m_defaultSize.height());
+    layOutForSize();
 }
 
 void PlayerWindow::cmdStart_Click() {
@@ -418,6 +428,8 @@ void PlayerWindow::cmdStart_Click() {
 }
 
 void PlayerWindow::load() {
+    ++m_commandStops;
+    const auto commandDone = qScopeGuard([this] { --m_commandStops; });
     const QString name = txtFile->text();
     setLyricsBoxes({});
     fullScreen().setSong({}, {}, {});
@@ -546,6 +558,8 @@ void PlayerWindow::setLyricsBoxes(const std::string& text) {
 }
 
 void PlayerWindow::cmdStop_Click() {
+    ++m_commandStops;
+    const auto commandDone = qScopeGuard([this] { --m_commandStops; });
     m_player.stop();
     m_player.setPosition(0.0);
     m_cdgDriver->wake();  // the picture the song starts with
@@ -566,6 +580,8 @@ void PlayerWindow::cmdBrowse_Click() {
 }
 
 void PlayerWindow::openChosenFile(const QString& fileName) {
+    ++m_commandStops;
+    const auto commandDone = qScopeGuard([this] { --m_commandStops; });
     txtFile->setText(fileName);
     m_player.stop();
     m_player.setPosition(0.0);
@@ -627,7 +643,8 @@ void PlayerWindow::cmdFullScreen_Click() {
     if (!window.isVisible()) window.placeOnOwnersScreen();
     window.show();
     window.raise();
-    window.activateWindow();
+    // On a screen of its own, the keys stay with the host's windows on this one.
+    if (!window.onOtherScreen()) window.activateWindow();
     FullScreenMode = -1;
     if (m_player.playState() != media::kPlaying) cmdStart_Click();
 }
@@ -644,6 +661,15 @@ void PlayerWindow::cmdInfo_Click() {
 
 void PlayerWindow::cmdExit_Click() {
     if (m_exiting) return;
+    if (m_exitQuestion && !m_exitQuestion()) {
+        focusLyrics();
+        return;
+    }
+    endProgram();
+}
+
+void PlayerWindow::endProgram() {
+    if (m_exiting) return;
     m_exiting = true;
     m_highlight->halt();
     m_sungColouring->halt();
@@ -658,8 +684,13 @@ void PlayerWindow::cmdExit_Click() {
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {
+    if (!m_exiting && m_exitQuestion && !m_exitQuestion()) {
+        event->ignore();
+        focusLyrics();
+        return;
+    }
     event->accept();
-    cmdExit_Click();
+    endProgram();
 }
 
 void PlayerWindow::applyCorrect() {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cdg_song.h"
 #include "command_line.h"
@@ -126,10 +128,26 @@ public:
     QPushButton* cmdExit = nullptr;
     QLabel* LEGAL = nullptr;
 
+    // The karaoke night (player_window_night.cpp): "Songs" and Ctrl+L open the song library
+    // through the opener; the line about who sings next shows over the lyrics' foot; Exit
+    // asks the question first and ends only on a yes.
+    QPushButton* cmdSongs = nullptr;
+    QLabel* lblNext = nullptr;
+    void setLibraryOpener(std::function<void()> opener) { m_libraryOpener = std::move(opener); }
+    void setExitQuestion(std::function<bool()> question) { m_exitQuestion = std::move(question); }
+    void showNextLine(const QString& line, const QString& countdown);
+    // What Exit does once it may: ends the program without asking (a logout, SIGTERM).
+    void endProgram();
+
+signals:
+    // The song stopped by itself (its end, or a failure), not by a command of this window.
+    void playbackEnded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // A disabled slider hands its presses to the window, which goes round from it all the same.
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
@@ -162,6 +180,10 @@ private:
     QString sliderToolTip(const ui::PlayerSlider* slider) const;
     void sliderPressed(ui::PlayerSlider* slider, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void enlargeForLegal();
+    void buildNightControls();
+    // The controls' places for the window's size: the default layout, the lyrics grown by
+    // what the window has more, the controls below them moved down with the bottom edge.
+    void layOutForSize();
 
     // The load of the Play command's last branch: title-only or full by OnlyTitel.
     void load();
@@ -232,6 +254,14 @@ private:
     std::function<bool()> m_editorOpener;
     std::function<void()> m_exitHandler;
     bool m_exiting = false;
+    std::function<void()> m_libraryOpener;
+    std::function<bool()> m_exitQuestion;
+    // Set while a command of this window stops the song, so that the stop is not taken as
+    // the song's end.
+    int m_commandStops = 0;
+    QSize m_defaultSize;
+    // Where each control sits at the default size.
+    std::vector<std::pair<QWidget*, QRect>> m_defaultPlaces;
     bool m_rememberVocals = true;  // false while the command line sets the vocals for this run
 };
 

@@ -82,7 +82,7 @@ struct ControlCase {
 
 TEST_F(PlayerWindowTest, ControlsSitWhereTheLayoutPutsThemWithTheirCaptions) {
     EXPECT_EQ(window->size(), ui::twipsSize(6390, 6975));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // a fixed border
+    EXPECT_EQ(window->minimumSize(), window->size());  // larger sizes give the lyrics more room
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);

@@ -1,0 +1,79 @@
+// Full screen's part in a karaoke night: the next singer, shown large while the night pauses
+// between two songs.
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <algorithm>
+
+#include "full_screen_window.h"
+#include "player_window.h"
+#include "ui/fonts.h"
+#include "ui/lyrics_box.h"
+
+namespace syllabeat::player {
+
+void FullScreenWindow::showNextLine(const QString& line, const QString& countdownLine) {
+    if (lblFullNext == nullptr) {
+        lblFullNext = new QLabel(this);
+        lblFullNext->setObjectName(QStringLiteral("lblFullNext"));
+        lblFullNext->setAlignment(Qt::AlignCenter);
+        lblFullNext->setWordWrap(true);
+        lblFullNext->setAutoFillBackground(true);
+        QPalette announced = lblFullNext->palette();
+        announced.setColor(QPalette::Window, QColor(0, 0, 128));
+        announced.setColor(QPalette::WindowText, QColor(255, 255, 220));
+        lblFullNext->setPalette(announced);
+        lblFullNext->hide();
+    }
+    const QString text = countdownLine.isEmpty() ? line : line + QLatin1Char('\n') + countdownLine;
+    lblFullNext->setText(text);
+    lblFullNext->setAccessibleName(text);
+    if (line.isEmpty()) {
+        lblFullNext->hide();
+        return;
+    }
+    // Across the middle third of the lyrics, in a size read from across the room.
+    const QRect lyrics = lblFullLyrics->geometry();
+    lblFullNext->setGeometry(lyrics.x(), lyrics.y() + lyrics.height() / 3, lyrics.width(), lyrics.height() / 3);
+    QFont font = ui::windowFont(QStringLiteral("Arial"), 12, true);
+    font.setPixelSize(std::max(12, lyrics.height() / 12));
+    lblFullNext->setFont(font);
+    lblFullNext->show();
+    lblFullNext->raise();
+}
+
+}  // namespace syllabeat::player
+
+namespace syllabeat::player {
+
+void FullScreenWindow::setChosenScreen(const QString& name) {
+    m_chosenScreen = name;
+    // Laid out again for the screen now chosen when it opens next.
+    m_placedOn = QRect();
+    if (!isVisible()) placeOnOwnersScreen();
+}
+
+QScreen* FullScreenWindow::targetScreen() const {
+    if (!m_chosenScreen.isEmpty())
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == m_chosenScreen) return screen;
+    return m_owner.screen();
+}
+
+bool FullScreenWindow::onOtherScreen() const {
+    const QScreen* target = targetScreen();
+    return target != nullptr && target != m_owner.screen();
+}
+
+void keepKeysWithHost(QWidget& window, bool otherScreen) {
+    if (window.testAttribute(Qt::WA_ShowWithoutActivating) == otherScreen &&
+        window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == otherScreen)
+        return;
+    const bool shown = window.isVisible();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, otherScreen);
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, otherScreen);  // hides a shown window
+    if (shown) window.show();
+}
+
+}  // namespace syllabeat::player
