@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "editor/editor_launcher.h"
 #include "media/audio_engine.h"
+#include "night/night.h"
 #include "player/command_line.h"
 #include "player/player_window.h"
 #include "program_options.h"
@@ -41,10 +43,19 @@ int main(int argc, char** argv) {
     // A logout, a shutdown or Ctrl+C ends the program as Exit does, whatever window is open.
     // Made after the window so that it goes first: a signal during the teardown ends it at once.
     syllabeat::app::TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &syllabeat::app::TerminationSignals::received, window.cmdExit,
-                     &QPushButton::click);
+    QObject::connect(&terminationSignals, &syllabeat::app::TerminationSignals::received, &window,
+                     &syllabeat::player::PlayerWindow::endProgram);
     window.takeCommandLine(syllabeat::player::commandLineFileName(fileWords),
                            {line.keySemitones, line.speedTenths, line.vocalsPercent});
     window.show();
-    return QApplication::exec();
+    // The library opens once the player's window is up, so that the start is not slower; a
+    // queue left from the last run (even one the program did not end) is shown again.
+    std::unique_ptr<syllabeat::night::Night> night;
+    QTimer::singleShot(0, &window, [&night, &window] {
+        night = std::make_unique<syllabeat::night::Night>(window, syllabeat::ui::defaultMessageBoxes());
+        if (!night->queueEntries().empty()) night->showLibraryWindow();
+    });
+    const int status = QApplication::exec();
+    night.reset();  // its windows go before the player's
+    return status;
 }

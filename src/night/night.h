@@ -1,0 +1,90 @@
+#pragma once
+// A karaoke night in the program's windows: the library database opened after the player's
+// window has shown, the singers' queue in it, the run that goes from one singer to the next,
+// the background rescan, and the library window, made when first opened. Exit and Escape in
+// the player ask before the program ends while the queue holds songs.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "library/library.h"
+#include "library/queue.h"
+
+namespace syllabeat::player {
+class PlayerWindow;
+}
+namespace syllabeat::ui {
+class MessageBoxes;
+}
+
+namespace syllabeat::night {
+
+class LibraryScanner;
+class LibraryWindow;
+class NightRun;
+class PlayerStage;
+
+class Night final : public QObject {
+    Q_OBJECT
+public:
+    // Opens the library at databasePath (the library's default when empty) and hooks the
+    // night into the player's window: its Songs control, its song end, its Exit.
+    Night(player::PlayerWindow& player, ui::MessageBoxes& messageBoxes, QString databasePath = {},
+          QObject* parent = nullptr);
+    ~Night() override;
+
+    // Opens (or raises) the library window beside the player's.
+    void showLibraryWindow();
+    LibraryWindow* libraryWindow() const { return m_window.get(); }
+
+    // Why the library could not be opened ("" when it is open).
+    const QString& openFailure() const { return m_openFailure; }
+    bool isOpen() const { return m_library != nullptr; }
+
+    std::vector<library::SearchHit> search(const QString& text);
+    std::vector<library::QueueEntry> queueEntries();
+    QStringList singers();
+    std::optional<int> rememberedKey(const QString& singer, std::int64_t songId);
+    // Each gives "" or the sentence saying why not.
+    QString addToQueue(std::int64_t songId, const QString& singer, int key);
+    QString moveInQueue(int from, int to);
+    QString playNextInQueue(int position);
+    QString removeFromQueue(int position);
+    QString playNow(const QString& path);
+    std::vector<library::Folder> folders();
+    QString addFolder(const QString& path);
+    QString removeFolder(const QString& path);
+    void rescan();
+    void cancelScan();
+    bool scanning() const;
+
+    NightRun& run() { return *m_run; }
+    void setPauseSeconds(int seconds);
+    // The screen full screen opens on, by name ("" for the player's own).
+    void setFullScreenScreen(const QString& name);
+
+    // The question Exit asks: true when the program may end.
+    bool mayEnd();
+
+signals:
+    void queueChanged();
+
+private:
+    void queueWasChanged();
+
+    player::PlayerWindow& m_player;
+    ui::MessageBoxes& m_messageBoxes;
+    QString m_databasePath;
+    QString m_openFailure;
+    std::unique_ptr<library::Library> m_library;
+    std::unique_ptr<library::Queue> m_queue;
+    std::unique_ptr<PlayerStage> m_stage;
+    std::unique_ptr<NightRun> m_run;
+    std::unique_ptr<LibraryScanner> m_scanner;
+    std::unique_ptr<LibraryWindow> m_window;
+};
+
+}  // namespace syllabeat::night
