@@ -31,6 +31,8 @@ AddToQueueDialog::AddToQueueDialog(const QString& songTitle, const QStringList& 
     auto* completer = new QCompleter(singers, txtSinger);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchStartsWith);
+    // Completed in the box itself: Enter takes the name shown and answers OK at once.
+    completer->setCompletionMode(QCompleter::InlineCompletion);
     txtSinger->setCompleter(completer);
 
     spnKey = new QSpinBox(this);

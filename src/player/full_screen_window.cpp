@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 #include "full_screen_countdown.h"
@@ -155,6 +156,10 @@ void FullScreenWindow::cmdClose_Click() {
 }
 
 bool FullScreenWindow::event(QEvent* event) {
+    // On a screen of its own the keys belong to the host's windows: a window system that
+    // activates it anyway hands them back.
+    if (event->type() == QEvent::WindowActivate && onOtherScreen())
+        QTimer::singleShot(0, &m_owner, [owner = &m_owner] { owner->activateWindow(); });
     if (event->type() == QEvent::WindowActivate) {
         lblFullLyrics->setFocus();
         m_owner.sungColouring().wake();  // the player's box is covered from now on
