@@ -169,3 +169,9 @@ full_screen_shot() {
 }
 full_screen_shot sakura "さくら さくら" 9.9 full-screen-japanese-1920x1080
 full_screen_shot shalom "הבאנו שלום עליכם" 7.2 full-screen-hebrew-1920x1080
+
+# A karaoke night: the library window with a search and a queue, and full screen on the second
+# screen announcing the next singer. The night's smoke test drives the program and takes them.
+"$here/tests/night/night_smoke_test.sh" bare "$program" "$here/tests/fixtures/media/pcm16.wav" "$out"
+echo "$out/library-window.png"
+echo "$out/full-screen-next-singer.png"

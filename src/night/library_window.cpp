@@ -21,6 +21,7 @@
 #include "night.h"
 #include "night_run.h"
 #include "night_settings.h"
+#include "player/full_screen_window.h"
 #include "song_results_model.h"
 #include "ui/modal_return.h"
 
@@ -48,7 +49,7 @@ QString keyText(int key) { return key > 0 ? QStringLiteral("+%1").arg(key) : QSt
 
 QString screenText(const QScreen* screen) {
     const QRect area = screen->geometry();
-    return QStringLiteral("%1 (%2×%3)").arg(screen->name()).arg(area.width()).arg(area.height());
+    return QStringLiteral("%1 (%2×%3)").arg(player::screenKey(screen)).arg(area.width()).arg(area.height());
 }
 
 }  // namespace
@@ -126,7 +127,8 @@ void LibraryWindow::buildControls() {
     cboScreen->setObjectName(QStringLiteral("cboScreen"));
     cboScreen->setAccessibleName(QStringLiteral("Full screen on"));
     cboScreen->addItem(QStringLiteral("The player's screen"), QString());
-    for (const QScreen* screen : QGuiApplication::screens()) cboScreen->addItem(screenText(screen), screen->name());
+    for (const QScreen* screen : QGuiApplication::screens())
+        cboScreen->addItem(screenText(screen), player::screenKey(screen));
     const int stored = cboScreen->findData(storedFullScreenScreen());
     cboScreen->setCurrentIndex(stored >= 0 ? stored : 0);
     lblMessage = new QLabel(this);

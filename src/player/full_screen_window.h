@@ -83,6 +83,10 @@ private:
     QString m_chosenScreen;
 };
 
+// How a screen is named for the choice of full screen's: its name, and where two have the same
+// name (two X screens of one display), its place among the screens too.
+QString screenKey(const QScreen* screen);
+
 // A full screen on a screen of its own is shown without being activated and takes no focus;
 // on the player's screen it takes the keys as a full screen does.
 void keepKeysWithHost(QWidget& window, bool otherScreen);

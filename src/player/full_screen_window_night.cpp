@@ -57,13 +57,21 @@ void FullScreenWindow::setChosenScreen(const QString& name) {
 QScreen* FullScreenWindow::targetScreen() const {
     if (!m_chosenScreen.isEmpty())
         for (QScreen* screen : QGuiApplication::screens())
-            if (screen->name() == m_chosenScreen) return screen;
+            if (screenKey(screen) == m_chosenScreen) return screen;
     return m_owner.screen();
 }
 
 bool FullScreenWindow::onOtherScreen() const {
     const QScreen* target = targetScreen();
     return target != nullptr && target != m_owner.screen();
+}
+
+QString screenKey(const QScreen* screen) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto sameName = std::count_if(screens.begin(), screens.end(),
+                                        [screen](const QScreen* other) { return other->name() == screen->name(); });
+    if (sameName < 2) return screen->name();
+    return screen->name() + QStringLiteral(" %1").arg(screens.indexOf(const_cast<QScreen*>(screen)) + 1);
 }
 
 void keepKeysWithHost(QWidget& window, bool otherScreen) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command on a display of its own (Xvfb, 1280x1024), bare or managed by openbox:
+# Runs a command on a display of its own (Xvfb, 1280x1024, or the screens X_DESKTOP_SCREENS gives
+# in Xvfb's words), bare or managed by openbox:
 #
 #   x_desktop.sh bare|openbox COMMAND ARGUMENT...
 #
@@ -8,7 +9,7 @@
 set -euo pipefail
 
 if [ -z "${X_DESKTOP_DISPLAY_OWNED:-}" ]; then
-  X_DESKTOP_DISPLAY_OWNED=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  X_DESKTOP_DISPLAY_OWNED=1 exec xvfb-run -a -s "${X_DESKTOP_SCREENS:--screen 0 1280x1024x24}" "$0" "$@"
 fi
 
 mode=$1
