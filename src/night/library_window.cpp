@@ -261,6 +261,11 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void LibraryWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) showQueue();
+}
+
 void LibraryWindow::search() {
     m_results->setHits(m_night.search(txtSearch->text()));
     if (m_results->rowCount() > 0) lstSongs->setCurrentIndex(m_results->index(0, 0));
@@ -299,6 +304,12 @@ int LibraryWindow::chosenQueuePosition() const {
     return row >= 0 ? row + 1 : 0;
 }
 
+qint64 LibraryWindow::chosenQueueEntry() const {
+    const int row = lstQueue->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? lstQueue->item(row, 0) : nullptr;
+    return item != nullptr ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
 void LibraryWindow::chooseQueueRow(int position) {
     if (position >= 1 && position <= lstQueue->rowCount()) lstQueue->selectRow(position - 1);
 }
@@ -307,21 +318,21 @@ void LibraryWindow::moveChosen(int by) {
     const int from = chosenQueuePosition();
     const int to = from + by;
     if (from == 0 || to < 1 || to > lstQueue->rowCount()) return;
-    showMessage(m_night.moveInQueue(from, to));
+    showMessage(m_night.moveInQueue(chosenQueueEntry(), to));
     chooseQueueRow(to);
 }
 
 void LibraryWindow::playChosenNext() {
     const int position = chosenQueuePosition();
     if (position == 0) return;
-    showMessage(m_night.playNextInQueue(position));
+    showMessage(m_night.playNextInQueue(chosenQueueEntry()));
     chooseQueueRow(1);
 }
 
 void LibraryWindow::removeChosen() {
     const int position = chosenQueuePosition();
     if (position == 0) return;
-    showMessage(m_night.removeFromQueue(position));
+    showMessage(m_night.removeFromQueue(chosenQueueEntry()));
     chooseQueueRow(std::min(position, lstQueue->rowCount()));
 }
 
@@ -343,6 +354,7 @@ void LibraryWindow::showQueue() {
                 lstQueue->setItem(row, column, item);
             }
             item->setText(cells[column]);
+            item->setData(Qt::UserRole, QVariant::fromValue<qint64>(entry.id));
         }
         lstQueue->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(entry.position)));
         ++row;

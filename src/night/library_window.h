@@ -64,6 +64,9 @@ public:
 protected:
     // Delete in the queue removes the chosen entry, whatever window has the shortcut map.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Coming back to the window shows the queue as it is now: the command or the guests' page
+    // may have changed it meanwhile, and nothing polls for that.
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -76,6 +79,8 @@ private:
     void addTypedFolder();
     void removeChosenFolder();
     int chosenQueuePosition() const;
+    // The id of the entry on the chosen row, 0 when none is chosen.
+    qint64 chosenQueueEntry() const;
     void chooseQueueRow(int position);
 
     Night& m_night;

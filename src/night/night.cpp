@@ -122,23 +122,23 @@ QString Night::addToQueue(std::int64_t songId, const QString& singer, int key) {
     return failure;
 }
 
-QString Night::moveInQueue(int from, int to) {
+QString Night::moveInQueue(std::int64_t entryId, int to) {
     if (!m_queue) return m_openFailure;
-    const QString failure = failureOf(m_queue->move(from, to));
+    const QString failure = failureOf(m_queue->moveEntry(entryId, to));
     queueWasChanged();
     return failure;
 }
 
-QString Night::playNextInQueue(int position) {
+QString Night::playNextInQueue(std::int64_t entryId) {
     if (!m_queue) return m_openFailure;
-    const QString failure = failureOf(m_queue->playNext(position));
+    const QString failure = failureOf(m_queue->moveEntry(entryId, 1));
     queueWasChanged();
     return failure;
 }
 
-QString Night::removeFromQueue(int position) {
+QString Night::removeFromQueue(std::int64_t entryId) {
     if (!m_queue) return m_openFailure;
-    const QString failure = failureOf(m_queue->remove(position));
+    const QString failure = failureOf(m_queue->removeEntry(entryId));
     queueWasChanged();
     return failure;
 }

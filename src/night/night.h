@@ -50,9 +50,10 @@ public:
     std::optional<int> rememberedKey(const QString& singer, std::int64_t songId);
     // Each gives "" or the sentence saying why not.
     QString addToQueue(std::int64_t songId, const QString& singer, int key);
-    QString moveInQueue(int from, int to);
-    QString playNextInQueue(int position);
-    QString removeFromQueue(int position);
+    // By the entry's id: another program may have changed the queue since it was shown.
+    QString moveInQueue(std::int64_t entryId, int to);
+    QString playNextInQueue(std::int64_t entryId);
+    QString removeFromQueue(std::int64_t entryId);
     QString playNow(const QString& path);
     std::vector<library::Folder> folders();
     QString addFolder(const QString& path);

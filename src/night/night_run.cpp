@@ -53,8 +53,10 @@ void NightRun::songEnded() {
 
 void NightRun::skip() {
     if (m_state != State::Counting && m_state != State::Held) return;
+    // The one announced, by its id: the host may be looking at a line another program has
+    // changed since.
     const auto first = m_queue.upcoming();
-    if (first.ok() && first.value()) (void)m_queue.remove(1);
+    if (first.ok() && first.value()) (void)m_queue.removeEntry(first.value()->id);
     emit queueTaken();
     if (m_state == State::Held) {
         showLine();

@@ -161,3 +161,56 @@ TEST_F(NightTest, AScanRunsInTheBackgroundAndCanBeCancelled) {
 
 }  // namespace
 }  // namespace syllabeat::testing
+
+namespace syllabeat::testing {
+namespace {
+
+TEST_F(NightTest, TheHostsCommandsActOnTheEntryShownThoughAnotherProgramChangedTheQueue) {
+    night::LibraryWindow& window = openLibrary();
+    addSongFolder(window);
+    search(window, "love me", "Love Me Do");
+    queueChosen(window, "Ann", 0);
+    search(window, "yellow", "Yellow Submarine");
+    queueChosen(window, "Bob", 0);
+    search(window, "waterloo", "Waterloo");
+    queueChosen(window, "Cy", 0);
+    ASSERT_EQ(queueRows(window), QStringList({"Ann|Love Me Do|0", "Bob|Yellow Submarine|0", "Cy|Waterloo|0"}));
+
+    // The command line (another connection to the same file) takes Ann's song off.
+    {
+        auto other = library::Database::open(data.filePath(QStringLiteral("library.sqlite3")).toStdString());
+        ASSERT_TRUE(other.ok()) << other.error();
+        auto queue = library::Queue::open(other.value());
+        ASSERT_TRUE(queue.ok()) << queue.error();
+        ASSERT_TRUE(queue.value().remove(1).ok());
+    }
+    // The window still shows three rows; the host removes Bob's, the second shown.
+    window.lstQueue->setFocus();
+    window.lstQueue->selectRow(1);
+    window.cmdRemove->click();
+    EXPECT_EQ(queueRows(window), QStringList({"Cy|Waterloo|0"}));
+}
+
+TEST_F(NightTest, ComingBackToTheWindowShowsTheQueueAsItIsNow) {
+    night::LibraryWindow& window = openLibrary();
+    addSongFolder(window);
+    search(window, "love me", "Love Me Do");
+    queueChosen(window, "Ann", 0);
+    const std::int64_t songId = window.results().hit(window.lstSongs->currentIndex().row())->id;
+    {
+        auto other = library::Database::open(data.filePath(QStringLiteral("library.sqlite3")).toStdString());
+        ASSERT_TRUE(other.ok()) << other.error();
+        auto queue = library::Queue::open(other.value());
+        ASSERT_TRUE(queue.ok()) << queue.error();
+        ASSERT_TRUE(queue.value().add({songId, "Dee", 1}).ok());
+    }
+    EXPECT_EQ(window.lstQueue->rowCount(), 1);  // nothing polls
+    player->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(player.get()));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(queueRows(window), QStringList({"Ann|Love Me Do|0", "Dee|Love Me Do|+1"}));
+}
+
+}  // namespace
+}  // namespace syllabeat::testing
