@@ -3,12 +3,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "after_first_paint.h"
 #include "editor/editor_launcher.h"
 #include "media/audio_engine.h"
 #include "night/night.h"
@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
     window.takeCommandLine(syllabeat::player::commandLineFileName(fileWords),
                            {line.keySemitones, line.speedTenths, line.vocalsPercent});
     window.show();
-    // The library opens once the player's window is up, so that the start is not slower; a
-    // queue left from the last run (even one the program did not end) is shown again.
+    // The library opens once the player's window has painted, so that the start is not
+    // slower; a queue left from the last run (even one the program did not end) is shown again.
     std::unique_ptr<syllabeat::night::Night> night;
-    QTimer::singleShot(0, &window, [&night, &window] {
+    syllabeat::app::afterFirstPaint(window, [&night, &window] {
         night = std::make_unique<syllabeat::night::Night>(window, syllabeat::ui::defaultMessageBoxes());
         if (!night->queueEntries().empty()) night->showLibraryWindow();
     });
