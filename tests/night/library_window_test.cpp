@@ -113,14 +113,13 @@ TEST_F(NightTest, TwoSingersTakeTurnsAndTheHostReordersTheQueue) {
     EXPECT_EQ(window.lstQueue->rowCount(), 3);  // cancelled: nothing added
 
     // Move the last up, then play the last next, then remove the second.
-    window.lstQueue->setFocus();
-    window.lstQueue->selectRow(2);
+    chooseQueueRow(window, 2);
     window.cmdMoveUp->click();
     EXPECT_EQ(queueRows(window), QStringList({"Ann|Love Me Do|+2", "Ann|Dancing Queen|0", "Bob|Yellow Submarine|-1"}));
-    window.lstQueue->selectRow(2);
+    chooseQueueRow(window, 2);
     window.cmdPlayNext->click();
     EXPECT_EQ(queueRows(window), QStringList({"Bob|Yellow Submarine|-1", "Ann|Love Me Do|+2", "Ann|Dancing Queen|0"}));
-    window.lstQueue->selectRow(1);
+    chooseQueueRow(window, 1);
     QTest::keyClick(window.lstQueue, Qt::Key_Delete);
     EXPECT_EQ(queueRows(window), QStringList({"Bob|Yellow Submarine|-1", "Ann|Dancing Queen|0"}));
 
@@ -185,8 +184,7 @@ TEST_F(NightTest, TheHostsCommandsActOnTheEntryShownThoughAnotherProgramChangedT
         ASSERT_TRUE(queue.value().remove(1).ok());
     }
     // The window still shows three rows; the host removes Bob's, the second shown.
-    window.lstQueue->setFocus();
-    window.lstQueue->selectRow(1);
+    chooseQueueRow(window, 1);
     window.cmdRemove->click();
     EXPECT_EQ(queueRows(window), QStringList({"Cy|Waterloo|0"}));
 }

@@ -134,15 +134,26 @@ protected:
         ASSERT_TRUE(answered);
     }
 
+    // Types the query, Enter into the results, Down to the row with the title.
     void search(night::LibraryWindow& window, const QString& query, const QString& title) {
         typeSearch(window, query);
         const night::SongResultsModel& results = window.results();
         for (int row = 0; row < results.rowCount(); ++row)
             if (QString::fromStdString(results.hit(row)->title) == title) {
-                window.lstSongs->setCurrentIndex(results.index(row, 0));
+                QTest::keyClick(window.txtSearch, Qt::Key_Return);
+                for (int step = 0; step < row; ++step) QTest::keyClick(window.lstSongs, Qt::Key_Down);
+                ASSERT_EQ(window.lstSongs->currentIndex().row(), row);
                 return;
             }
         ADD_FAILURE() << "not found: " << title.toStdString();
+    }
+
+    // The queue's row chosen with the keys: Home, then Down.
+    static void chooseQueueRow(night::LibraryWindow& window, int row) {
+        window.lstQueue->setFocus();
+        QTest::keyClick(window.lstQueue, Qt::Key_Home);
+        for (int step = 0; step < row; ++step) QTest::keyClick(window.lstQueue, Qt::Key_Down);
+        ASSERT_EQ(window.lstQueue->currentRow(), row);
     }
 
     // The queue's rows as "SINGER|TITLE|KEY".
