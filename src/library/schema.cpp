@@ -83,17 +83,29 @@ CREATE VIRTUAL TABLE IF NOT EXISTS songs_words USING fts5(
 }  // namespace
 
 Result<bool> applySchema(Database& db) {
-    return db.inTransaction([&]() -> Result<bool> {
+    auto readVersion = [&db] {
         sqlite3_stmt* stmt = nullptr;
         int version = 0;
         if (sqlite3_prepare_v2(db.handle(), "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
             version = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
-        if (version > kSchemaVersion)
-            return Error{"The song library " + db.path() +
-                         " was written by a newer version of Syllabeat; it was left as it is. Use that "
-                         "version, or another library file."};
+        return version;
+    };
+    auto newer = [&db] {
+        return Error{"The song library " + db.path() +
+                     " was written by a newer version of Syllabeat; it was left as it is. Use that "
+                     "version, or another library file."};
+    };
+    // A library already at this version is only read: a search or a look at the queue must
+    // not wait behind another program's scan for a write lock it does not need.
+    const int found = readVersion();
+    if (found == kSchemaVersion) return true;
+    if (found > kSchemaVersion) return newer();
+    return db.inTransaction([&]() -> Result<bool> {
+        const int version = readVersion();
+        if (version > kSchemaVersion) return newer();
+        if (version == kSchemaVersion) return true;
         Result<bool> made = db.exec(kSchema);
         if (!made) return made;
         return db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));

@@ -153,6 +153,24 @@ TEST(DatabaseOpen, SaysWhenAnotherProgramHoldsTheLibraryLocked) {
     EXPECT_EQ(queryText(after->handle(), "SELECT count(*) FROM folders"), "0");
 }
 
+TEST(DatabaseOpen, ReadsWhileAnotherProgramIsWriting) {
+    TempDir dir;
+    const std::string path = dir.file("library.sqlite3");
+    { ASSERT_TRUE(Database::open(path).ok()); }
+    // Another program in the middle of a write, as a scan is between its commits.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; INSERT INTO folders(path) VALUES ('/being written')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    Result<Database> reader = Database::open(path);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    EXPECT_EQ(queryText(reader->handle(), "SELECT count(*) FROM folders"), "0");
+    ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    EXPECT_EQ(queryText(reader->handle(), "SELECT count(*) FROM folders"), "1");
+}
+
 TEST(DatabaseTransaction, RollsBackAFailedWorkAndWaitsForAnotherWriter) {
     TempDir dir;
     const std::string path = dir.file("library.sqlite3");
