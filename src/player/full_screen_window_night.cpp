@@ -35,7 +35,8 @@ void FullScreenWindow::showNextLine(const QString& line, const QString& countdow
     }
     // Across the middle third of the lyrics, in a size read from across the room.
     const QRect lyrics = lblFullLyrics->geometry();
-    lblFullNext->setGeometry(lyrics.x(), lyrics.y() + lyrics.height() / 3, lyrics.width(), lyrics.height() / 3);
+    // Across the whole window: the lyrics box stands a little in from the left edge.
+    lblFullNext->setGeometry(0, lyrics.y() + lyrics.height() / 3, width(), lyrics.height() / 3);
     QFont font = ui::windowFont(QStringLiteral("Arial"), 12, true);
     font.setPixelSize(std::max(12, lyrics.height() / 12));
     lblFullNext->setFont(font);

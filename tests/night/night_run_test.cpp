@@ -57,6 +57,9 @@ TEST_F(NightRunTest, WhenASongEndsTheNextSingerIsAnnouncedThenStartsAtTheirKey) 
     ASSERT_NE(player->fullScreen().lblFullNext, nullptr);
     EXPECT_TRUE(
         player->fullScreen().lblFullNext->text().startsWith(QStringLiteral("Next: Bob \u2014 Yellow Submarine")));
+    // A band from edge to edge of the screen.
+    EXPECT_EQ(player->fullScreen().lblFullNext->geometry().left(), 0);
+    EXPECT_EQ(player->fullScreen().lblFullNext->width(), player->fullScreen().width());
     EXPECT_TRUE(player->lblNext->text().contains("Starts in 1 s"));
     EXPECT_NE(engine->playState(), media::kPlaying);
 
