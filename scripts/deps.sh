@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The one list of Debian packages Syllabeat needs, and the one place that installs them.
 #
-#   scripts/deps.sh [GROUP...]    groups: build (default), test, assets, model
+#   scripts/deps.sh [GROUP...]    groups: build (default), test, assets, model, songs
 #
 #   build   compile and run the program
 #   test    everything the test suite, the smoke test, the fuzzer and the benchmarks use
 #   assets  tools that regenerate the committed audio fixtures and the demo song
 #   model   what scripts/train-start-model.py trains the snap's model with
+#   songs   the voices, soundfonts and drum kits scripts/make-timing-songs.py makes the timing songs with
 #
 # Installs only what is missing, says nothing when nothing is, and fails with a clear
 # message when it cannot install (not root and no sudo, no network, unknown package).
@@ -34,6 +35,10 @@ test_pkgs=(
 model_pkgs=(
   python3 python3-numpy python3-sklearn
 )
+songs_pkgs=(
+  python3 python3-numpy espeak-ng festival festvox-kallpc16k festvox-kdlpc16k festvox-us-slt-hts
+  fluidsynth fluid-soundfont-gm timgm6mb-soundfont hydrogen-drumkits sox libsox-fmt-all lame ffmpeg
+)
 assets_pkgs=(
   sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin fluidsynth timgm6mb-soundfont
 )
@@ -48,7 +53,8 @@ for g in "${groups[@]}"; do
     test)   wanted+=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
     assets) wanted+=("${assets_pkgs[@]}") ;;
     model)  wanted+=("${model_pkgs[@]}") ;;
-    *) echo "deps.sh: unknown group '$g' (use build, test, assets or model)" >&2; exit 2 ;;
+    songs)  wanted+=("${songs_pkgs[@]}") ;;
+    *) echo "deps.sh: unknown group '$g' (use build, test, assets, model or songs)" >&2; exit 2 ;;
   esac
 done
 
