@@ -2,8 +2,9 @@
 // for each family of scripts/make-timing-songs.py's set, simulated presses dated back by the
 // calibrated lag, against the same times snapped to the syllables' starts.
 //
-//   family_bench SONG_FOLDER [--role score|train|all] [--trace]
+//   family_bench SONG_FOLDER [--role score|train|all] [--least-score S|any] [--margin M|any] [--trace]
 //
+// --least-score and --margin gate the snap otherwise than the model does (any: no gate).
 // One table per family (WAV and MP3 pooled): p50 / p90 / max of the error, the share within
 // 15 ms, and the wrong-snap rate: of the times the lag put within 15 ms, the share the snap
 // moved further. Then why the large errors happen (a drum hit within 6 ms, before or after the
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "analysis/start_evidence.h"
 #include "analysis/start_features.h"
+#include "analysis/start_model.h"
 #include "analysis/start_snap.h"
 #include "command.h"
 #include "error_stats.h"
@@ -46,6 +49,7 @@ struct Tally {
 struct Settings {
     std::string folder;
     std::string role = "score";
+    analysis::StartGate gate = analysis::startModelGate();
     bool trace = false;
 };
 
@@ -64,6 +68,10 @@ Settings parse(int argc, char** argv) {
                 std::fprintf(stderr, "family_bench: --role takes score, train or all\n");
                 std::exit(2);
             }
+        } else if ((flag == "--least-score" || flag == "--margin") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const double number = value == "any" ? -std::numeric_limits<double>::infinity() : std::stod(value);
+            (flag == "--margin" ? s.gate.leastMargin : s.gate.leastScore) = number;
         } else if (flag == "--trace") {
             s.trace = true;
         } else {
@@ -79,7 +87,8 @@ bool hitNear(const std::vector<double>& hitsS, double timeS) {
     return it != hitsS.end() && *it <= timeS + kOnHitS;
 }
 
-void score(const bench::FamilySong& song, const std::string& path, unsigned seed, Tally& tally, bool trace) {
+void score(const bench::FamilySong& song, const std::string& path, unsigned seed, const analysis::StartGate& gate,
+           Tally& tally, bool trace) {
     const std::vector<float> samples = bench::decodeMono(path, kRate);
     const bench::ResourceUse use;
     const analysis::StartEvidence evidence = analysis::findStartEvidence(samples, kRate);
@@ -91,7 +100,8 @@ void score(const bench::FamilySong& song, const std::string& path, unsigned seed
     std::vector<analysis::FirstSound> sounds;
     for (const auto& text : song.texts)
         sounds.push_back(analysis::firstSoundOf(std::vector<char32_t>(text.begin(), text.end())));
-    const std::vector<double> snapped = analysis::snapTimesToStarts(evidence, pass.calibratedS, sounds);
+    const std::vector<double> snapped =
+        analysis::snapTimesToStarts(evidence, pass.calibratedS, sounds, analysis::kSnapWindowS, gate);
 
     for (std::size_t i = 0; i < song.truthS.size(); ++i) {
         const double t = song.truthS[i];
@@ -154,13 +164,16 @@ int run(const Settings& s) {
     for (std::size_t i = 0; i < songs.size(); ++i) {
         const bench::FamilySong& song = songs[i];
         if ((s.role == "score" && song.training) || (s.role == "train" && !song.training)) continue;
+        if (song.voice == "none") continue;  // no syllable to time
         Tally& tally = families[song.family()];
         for (int f = 0; f < 2; ++f) {
-            score(song, f == 0 ? song.wavPath : song.mp3Path, 9000 + unsigned(i) * 2 + unsigned(f), tally, s.trace);
+            score(song, f == 0 ? song.wavPath : song.mp3Path, 9000 + unsigned(i) * 2 + unsigned(f), s.gate, tally,
+                  s.trace);
         }
     }
-    std::printf("## Families (%s): presses %.0f ms late, sigma %.0f ms, WAV and MP3\n\n", s.role.c_str(),
-                bench::kPressLagS * 1e3, bench::kPressJitterS * 1e3);
+    std::printf("## Families (%s): presses %.0f ms late, sigma %.0f ms, WAV and MP3; least score %.2f, margin %.2f\n\n",
+                s.role.c_str(), bench::kPressLagS * 1e3, bench::kPressJitterS * 1e3, s.gate.leastScore,
+                s.gate.leastMargin);
     std::printf(
         "| family | syllables | lag p50 | lag p90 | snap p50 | snap p90 | snap max | wrong snaps | over 15 ms on a hit "
         "| "

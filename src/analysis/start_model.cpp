@@ -1,5 +1,7 @@
 #include "analysis/start_model.h"
 
+#include <limits>
+
 namespace syllabeat::analysis {
 namespace {
 
@@ -27,5 +29,7 @@ double startScore(const StartFeatures& features) {
     }
     return score;
 }
+
+StartGate startModelGate() { return kStartModelGate; }
 
 }  // namespace syllabeat::analysis

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,9 @@ const BoundRow kBounds[] = {
 TEST(StartSnap, TakesOnlyACandidateInTheWindowBetweenTheNeighbours) {
     for (const BoundRow& row : kBounds) {
         SCOPED_TRACE(row.name);
-        EXPECT_DOUBLE_EQ(
-            snapToStart(candidatesAt(row.candidatesS), row.timeS, FirstSound::Vowel, row.lowerS, row.upperS),
-            row.expectedS);
+        EXPECT_DOUBLE_EQ(snapToStart(candidatesAt(row.candidatesS), row.timeS, FirstSound::Vowel, row.lowerS,
+                                     row.upperS, kSnapWindowS, kNoGate),
+                         row.expectedS);
     }
 }
 
@@ -53,15 +54,59 @@ TEST(StartSnap, ASongsTimesStayInOrderAndNeverShareAStart) {
     const StartEvidence evidence = candidatesAt({1.005, 2.0});
     const std::vector<double> times{1.00, 1.01, 1.95};
     const std::vector<FirstSound> sounds(times.size(), FirstSound::Stop);
-    const std::vector<double> snapped = snapTimesToStarts(evidence, times, sounds);
+    const std::vector<double> snapped = snapTimesToStarts(evidence, times, sounds, kSnapWindowS, kNoGate);
     // The first takes the start they both reach; the second must lie after it and stays.
     EXPECT_EQ(snapped, (std::vector<double>{1.005, 1.01, 2.0}));
 }
 
 TEST(StartSnap, ALoneCandidateIsALikelyStartAndOnlyThoseInTheSpanAreGiven) {
     const StartEvidence evidence = candidatesAt({0.4, 1.0, 2.5});
-    EXPECT_EQ(likelyStarts(evidence, 0.5, 3.0, FirstSound::Other), (std::vector<double>{1.0, 2.5}));
-    EXPECT_TRUE(likelyStarts(evidence, 1.1, 2.4, FirstSound::Other).empty());
+    EXPECT_EQ(likelyStarts(evidence, 0.5, 3.0, FirstSound::Other, kNoGate), (std::vector<double>{1.0, 2.5}));
+    EXPECT_TRUE(likelyStarts(evidence, 1.1, 2.4, FirstSound::Other, kNoGate).empty());
+}
+
+struct GateRow {
+    const char* name;
+    double score, rivalScore;
+    StartGate gate;
+    bool passes;
+};
+
+TEST(StartGate, PassesAPickThatScoresHighEnoughAndLeadsItsRivalByTheMargin) {
+    const GateRow rows[] = {
+        {"high and far ahead", 3.0, -2.0, {1.0, 4.0}, true},
+        {"on the least score, lead on the margin", 1.0, -3.0, {1.0, 4.0}, true},
+        {"below the least score", 0.9, -9.0, {1.0, 4.0}, false},
+        {"a rival scored alike", 3.0, 2.5, {1.0, 4.0}, false},
+        {"no rival at all", 1.5, -kInf, {1.0, 4.0}, true},
+        {"no gate", -5.0, -5.0, kNoGate, true},
+    };
+    for (const GateRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ((StartPick{1.0, row.score, row.rivalScore}.passes(row.gate)), row.passes);
+    }
+}
+
+TEST(StartGate, AnUnsurePickLeavesTheTimeAndIsNoLikelyStart) {
+    const StartEvidence evidence = candidatesAt({1.05, 2.0});
+    const StartGate refuses{kInf, kInf};
+    EXPECT_DOUBLE_EQ(snapToStart(evidence, 1.0, FirstSound::Vowel, -kInf, kInf, kSnapWindowS, refuses), 1.0);
+    EXPECT_DOUBLE_EQ(snapToStart(evidence, 1.0, FirstSound::Vowel, -kInf, kInf, kSnapWindowS, kNoGate), 1.05);
+    const std::vector<double> times{1.0, 1.95};
+    const std::vector<FirstSound> sounds(times.size(), FirstSound::Vowel);
+    EXPECT_EQ(snapTimesToStarts(evidence, times, sounds, kSnapWindowS, refuses), times);
+    EXPECT_TRUE(likelyStarts(evidence, 0.0, 3.0, FirstSound::Vowel, refuses).empty());
+}
+
+TEST(StartGate, ARivalIsACandidateMoreThanTwentyMillisecondsFromTheBest) {
+    // Two candidates 10 ms apart are one start: no rival. A third 60 ms on is one.
+    const std::optional<StartPick> alone = bestStart(candidatesAt({1.0, 1.01}), 1.02, FirstSound::Vowel);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->rivalScore, -kInf);
+    const std::optional<StartPick> rivalled = bestStart(candidatesAt({1.0, 1.01, 1.06}), 1.02, FirstSound::Vowel);
+    ASSERT_TRUE(rivalled);
+    EXPECT_GT(rivalled->rivalScore, -kInf);
+    EXPECT_LE(rivalled->rivalScore, rivalled->score);
 }
 
 struct SoundRow {
