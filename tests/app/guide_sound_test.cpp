@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -15,8 +13,8 @@
 #include <vector>
 
 #include "generated_wav.h"
+#include "heard_program.h"
 #include "monitor_recorder.h"
-#include "pulse_server.h"
 
 namespace syllabeat::testing {
 namespace {
@@ -24,13 +22,6 @@ namespace {
 constexpr double kInstrumentalHz = 440.0;
 constexpr double kVocalsHz = 880.0;
 constexpr int kWindow = MonitorRecorder::kRate / 100;  // 10 ms
-
-QString xdotool(const QStringList& arguments, int timeoutMs = 20000) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(timeoutMs) || tool.exitCode() != 0) return {};
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
 
 double power(const std::vector<float>& samples, std::size_t first, double hz) {
     const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / MonitorRecorder::kRate);
@@ -44,11 +35,11 @@ double power(const std::vector<float>& samples, std::size_t first, double hz) {
     return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
 }
 
-class ProgramGuideSound : public ::testing::Test {
+class ProgramGuideSound : public HeardProgram<::testing::Test> {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run, as ctest does";
-        ASSERT_TRUE(m_server.start()) << m_server.why().toStdString();
+        HeardProgram::SetUp();
+        if (HasFatalFailure()) return;
         const QString folder = m_folder.path();
         ASSERT_TRUE(media::testing::writeWav(folder + QStringLiteral("/song [instr].wav"),
                                              {{30.0, 0.4, 0.4, kInstrumentalHz}}));
@@ -60,33 +51,11 @@ protected:
             "#TITLE:Two Takes\n#ARTIST:Test\n#MP3:song.wav\n#VOCALS:song [vocals].wav\n"
             "#INSTRUMENTAL:song [instr].wav\n#BPM:300\n#GAP:500\n: 0 4 5 La\n: 8 4 5  la\nE\n");
     }
-    void TearDown() override {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(5000)) m_program.kill();
-            m_program.waitForFinished(2000);
-        }
-    }
-
-    QTemporaryDir m_folder;
-    PulseServer m_server;
-    QProcess m_program;
 };
 
 TEST_F(ProgramGuideSound, CtrlGSwitchesToTheVocalsAndBackWithoutAGap) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("SYLLABEAT_AUDIO"));
-    env.remove(QStringLiteral("SDL_AUDIODRIVER"));
-    m_program.setProcessEnvironment(env);
-    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(QStringLiteral(SYLLABEAT_PROGRAM), {m_folder.filePath(QStringLiteral("song.txt"))});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Syllabeat")})
-                               .section(QLatin1Char('\n'), 0, 0);
+    const QString window = startFocused({m_folder.filePath(QStringLiteral("song.txt"))});
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 
     MonitorRecorder recorder;
     QString why;

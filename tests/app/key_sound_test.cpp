@@ -4,30 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 
 #include "generated_wav.h"
+#include "heard_program.h"
 #include "lyrics/lyrics_file.h"
 #include "monitor_recorder.h"
-#include "pulse_server.h"
 #include "tone_pitch.h"
 
 namespace syllabeat::testing {
 namespace {
 
 constexpr double kToneHz = 440.0;
-
-// Runs a tool of the X session; its standard output, trimmed.
-QString xdotool(const QStringList& arguments, int timeoutMs = 20000) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(timeoutMs) || tool.exitCode() != 0) return {};
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
 
 // A lyrics file whose audio is the WAV beside it.
 bool writeSong(const QString& folder) {
@@ -50,44 +40,19 @@ struct Started {
 
 void PrintTo(const Started& started, std::ostream* os) { *os << started.option; }
 
-class ProgramKeySound : public ::testing::TestWithParam<Started> {
+class ProgramKeySound : public HeardProgram<::testing::TestWithParam<Started>> {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run, as ctest does";
-        ASSERT_TRUE(m_server.start()) << m_server.why().toStdString();
+        HeardProgram::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(writeSong(m_folder.path()));
     }
-    void TearDown() override {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();  // ends it as Exit does
-            if (!m_program.waitForFinished(5000)) m_program.kill();
-            m_program.waitForFinished(2000);
-        }
-    }
-
-    QTemporaryDir m_folder;
-    PulseServer m_server;
-    QProcess m_program;
 };
 
 TEST_P(ProgramKeySound, TheStartOptionIsHeard) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The sound server, found as users find it: the test main's choice of SDL's dummy driver
-    // would take the sound past the server.
-    env.remove(QStringLiteral("SYLLABEAT_AUDIO"));
-    env.remove(QStringLiteral("SDL_AUDIODRIVER"));
-    m_program.setProcessEnvironment(env);
-    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(QStringLiteral(SYLLABEAT_PROGRAM),
-                    {QString::fromLatin1(GetParam().option), m_folder.filePath(QStringLiteral("tone.sbt"))});
-    ASSERT_TRUE(m_program.waitForStarted());
-
-    const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Syllabeat")})
-                               .section(QLatin1Char('\n'), 0, 0);
+    const QString window =
+        startFocused({QString::fromLatin1(GetParam().option), m_folder.filePath(QStringLiteral("tone.sbt"))});
     ASSERT_FALSE(window.isEmpty()) << "no window appeared";
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     ASSERT_EQ(m_program.state(), QProcess::Running);
 
     MonitorRecorder recorder;
