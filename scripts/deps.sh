@@ -21,6 +21,7 @@ build_pkgs=(
   libsoundtouch-dev libsdl2-dev libpulse-dev
   libaubio-dev libicu-dev libarchive-dev libsqlite3-dev
   nlohmann-json3-dev
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   fonts-liberation fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
 test_pkgs=(
@@ -31,6 +32,7 @@ test_pkgs=(
   desktop-file-utils shared-mime-info man-db
   pulseaudio pulseaudio-utils
   espeak-ng sox ffmpeg
+  chromium
 )
 model_pkgs=(
   python3 python3-numpy python3-sklearn
@@ -42,6 +44,15 @@ songs_pkgs=(
 assets_pkgs=(
   sox libsox-fmt-all lame ffmpeg espeak-ng abcmidi librsvg2-bin fluidsynth timgm6mb-soundfont
 )
+
+# The guests' page is tested in Chromium through playwright-core, which npm installs at test time.
+# A node and npm already on the machine (from nodejs.org's own packages, say) are used as they are:
+# Debian's nodejs would conflict with them.
+node_pkgs=()
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  node_pkgs=(nodejs npm)
+fi
+test_pkgs+=("${node_pkgs[@]}")
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(build)

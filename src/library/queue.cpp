@@ -515,6 +515,22 @@ Result<QueueEntry> Queue::approve(std::int64_t entryId) {
     return entryById(db, "waiting", entryId);
 }
 
+Result<QueueEntry> Queue::refuse(std::int64_t entryId) {
+    sqlite3* db = m_db->handle();
+    QueueEntry refused;
+    Result<bool> done = write([&]() -> Result<bool> {
+        Result<std::vector<QueueEntry>> pending = entries(db, "pending", entryId);
+        if (!pending) return Error{pending.error()};
+        if (pending->empty()) {
+            return Error{"No request " + std::to_string(entryId) + " is waiting for approval. Nothing was changed."};
+        }
+        refused = pending->front();
+        return setState(db, entryId, "removed");
+    });
+    if (!done) return Error{done.error()};
+    return refused;
+}
+
 std::string nextLine(const QueueEntry& entry) { return "Next: " + entry.singer + " \u2014 " + entry.title; }
 
 }  // namespace syllabeat::library

@@ -97,6 +97,9 @@ public:
     Result<std::vector<QueueEntry>> awaitingApproval();
     // Places a waiting guest's request in the play order; gives it with its position.
     Result<QueueEntry> approve(std::int64_t entryId);
+    // Takes a guest's request that waits for approval off (the host refuses it, or the guest
+    // takes it back); gives it as it was.
+    Result<QueueEntry> refuse(std::int64_t entryId);
 
 private:
     struct EntryRef {

@@ -283,6 +283,23 @@ TEST_F(QueueStore, GuestsRequestsWaitForApprovalOnlyWhenTheHostAsks) {
     EXPECT_FALSE(m_queue->approve(guest.id).ok());
 }
 
+TEST_F(QueueStore, ARefusedRequestLeavesTheWaitingListAndNeverPlays) {
+    ASSERT_TRUE(m_queue->setApprovalRequired(true).ok());
+    const QueueEntry guest = add("Ben", "Beta", std::nullopt, "192.0.2.8");
+    add("Cleo", "Gamma");
+    Result<QueueEntry> refused = m_queue->refuse(guest.id);
+    ASSERT_TRUE(refused.ok()) << refused.error();
+    EXPECT_EQ(refused->singer, "Ben");
+    EXPECT_TRUE(m_queue->awaitingApproval()->empty());
+    EXPECT_FALSE(m_queue->approve(guest.id).ok());
+    EXPECT_FALSE(m_queue->refuse(guest.id).ok());
+    EXPECT_EQ(order(), "Cleo:Gamma");
+    // An entry already in the play order is not a waiting request.
+    const QueueEntry cleo = m_queue->list()->front();
+    EXPECT_FALSE(m_queue->refuse(cleo.id).ok());
+    EXPECT_EQ(order(), "Cleo:Gamma");
+}
+
 TEST_F(QueueStore, ClearEmptiesTheOrderAndNextThenGivesNothing) {
     add("Anna", "Alpha");
     add("Ben", "Beta");
