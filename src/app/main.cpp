@@ -10,6 +10,7 @@
 
 #include "after_first_paint.h"
 #include "editor/editor_launcher.h"
+#include "guest_requests_start.h"
 #include "media/audio_engine.h"
 #include "night/night.h"
 #include "player/command_line.h"
@@ -51,9 +52,10 @@ int main(int argc, char** argv) {
     // The library opens once the player's window has painted, so that the start is not
     // slower; a queue left from the last run (even one the program did not end) is shown again.
     std::unique_ptr<syllabeat::night::Night> night;
-    syllabeat::app::afterFirstPaint(window, [&night, &window] {
+    syllabeat::app::afterFirstPaint(window, [&night, &window, &line] {
         night = std::make_unique<syllabeat::night::Night>(window, syllabeat::ui::defaultMessageBoxes());
         if (!night->queueEntries().empty()) night->showLibraryWindow();
+        if (line.remotePort) syllabeat::app::startGuestRequests(*night, *line.remotePort, std::cout, std::cerr);
     });
     const int status = QApplication::exec();
     night.reset();  // its windows go before the player's

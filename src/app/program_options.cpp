@@ -30,6 +30,9 @@ constexpr const char* kUsage =
     "  --vocals=PERCENT\n"
     "              keep this much of the voice panned to the centre, 0 to 100 (100 plays\n"
     "              the song as it is, 0 lowers the singer as far as it goes)\n"
+    "  --remote=PORT\n"
+    "              let guests request songs from their phones on the local network, on\n"
+    "              port PORT (1 to 65535); prints the address phones open, with its code\n"
     "  --          end of the options: a file name that starts with a dash follows\n"
     "  -h, --help  show this help\n"
     "  --version   show the version\n"
@@ -55,6 +58,18 @@ std::optional<int> wholeNumber(const std::string& text) {
         value = value * 10 + (text[i] - '0');
     }
     return text[0] == '-' ? -value : value;
+}
+
+// A TCP port: digits only, 1 to 65535.
+std::optional<int> portNumber(const std::string& text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) return std::nullopt;
+    return value;
 }
 
 // A decimal number in tenths: "1.5" is 15, "2" is 20, "0.50" is 5; nothing for a value
@@ -98,7 +113,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
         if (!startsWith(word, "-")) break;
         if (word == "--help" || word == "-h") {
             out << kUsage;
-            return CommandLine{0, {}, {}, 0, {}};
+            return CommandLine{0, {}, {}, 0, {}, {}};
         }
         if (word == "--version") {
             out << "syllabeat " << SYLLABEAT_VERSION << "\n"
@@ -106,13 +121,14 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
                 << "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
                 << "This is free software: you are free to change and redistribute it.\n"
                 << "There is NO WARRANTY, to the extent permitted by law.\n";
-            return CommandLine{0, {}, {}, 0, {}};
+            return CommandLine{0, {}, {}, 0, {}, {}};
         }
-        if (word == "--key" || word == "--speed" || word == "--vocals")
+        if (word == "--key" || word == "--speed" || word == "--vocals" || word == "--remote")
             return refuse("\"" + word + "\" needs a value, as in " + word +
-                              (word == "--key"     ? "=2."
-                               : word == "--speed" ? "=1.5."
-                                                   : "=40."),
+                              (word == "--key"      ? "=2."
+                               : word == "--speed"  ? "=1.5."
+                               : word == "--remote" ? "=8123."
+                                                    : "=40."),
                           err);
         if (startsWith(word, "--key=")) {
             const auto key = wholeNumber(word.substr(6));
@@ -130,6 +146,10 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, std::ostr
                 *vocals > player::kVocalsMax)
                 return refuse("\"" + word + "\": the vocals go from 0 to 100 per cent, in whole per cent.", err);
             line.vocalsPercent = vocals;
+        } else if (startsWith(word, "--remote=")) {
+            const auto port = portNumber(word.substr(9));
+            if (!port) return refuse("\"" + word + "\": the port goes from 1 to 65535.", err);
+            line.remotePort = port;
         } else {
             return refuse("unknown option \"" + word + "\". A file name that starts with a dash goes after \"--\".",
                           err);

@@ -22,6 +22,7 @@ struct CommandLine {
     // The file name's words are the arguments from this one on (joined by the player).
     std::size_t fileFrom = 0;
     std::optional<int> vocalsPercent;  // --vocals=PERCENT
+    std::optional<int> remotePort;     // --remote=PORT: guests' requests on at this port
 };
 
 // Options come first. The file name begins at the first word that does not start with a

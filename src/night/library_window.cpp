@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "add_to_queue_dialog.h"
+#include "guest_requests_box.h"
 #include "library_scanner.h"
 #include "night.h"
 #include "night_run.h"
@@ -96,11 +97,11 @@ void LibraryWindow::buildControls() {
     cmdPlayNow = makeButton(QStringLiteral("&Play now"), "cmdPlayNow", this);
     cmdAddToQueue = makeButton(QStringLiteral("&Add to queue"), "cmdAddToQueue", this);
 
-    lstQueue = new QTableWidget(0, 4, this);
+    lstQueue = new QTableWidget(0, 5, this);
     lstQueue->setObjectName(QStringLiteral("lstQueue"));
     lstQueue->setAccessibleName(QStringLiteral("Queue"));
-    lstQueue->setHorizontalHeaderLabels(
-        {QStringLiteral("Singer"), QStringLiteral("Title"), QStringLiteral("Key"), QStringLiteral("Wait")});
+    lstQueue->setHorizontalHeaderLabels({QStringLiteral("Singer"), QStringLiteral("Title"), QStringLiteral("Key"),
+                                         QStringLiteral("Wait"), QStringLiteral("Asked by")});
     lstQueue->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstQueue->setSelectionMode(QAbstractItemView::SingleSelection);
     lstQueue->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,6 +110,7 @@ void LibraryWindow::buildControls() {
     lstQueue->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lstQueue->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     lstQueue->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    lstQueue->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
     cmdMoveUp = makeButton(QStringLiteral("Move &up"), "cmdMoveUp", this);
     cmdMoveDown = makeButton(QStringLiteral("Move &down"), "cmdMoveDown", this);
     cmdPlayNext = makeButton(QStringLiteral("Play ne&xt"), "cmdPlayNext", this);
@@ -201,6 +203,8 @@ void LibraryWindow::buildControls() {
     folderLayout->addLayout(folderRow);
     folderLayout->addWidget(lblScan);
     layout->addWidget(folderBox, 1);
+    guests = new GuestRequestsBox(m_night, this);
+    layout->addWidget(guests);
 
     connect(txtSearch, &QLineEdit::textChanged, this, &LibraryWindow::search);
     // Down from the search box goes into the results, Enter there plays.
@@ -346,8 +350,12 @@ void LibraryWindow::showQueue() {
         if (!entry.available) title += QStringLiteral(" (not available)");
         QString wait = lengthText(entry.waitMs);
         if (entry.unknownLengthsBefore > 0) wait += QStringLiteral("+");
-        const QString cells[] = {QString::fromStdString(entry.singer), title, keyText(entry.key), wait};
-        for (int column = 0; column < 4; ++column) {
+        // A guest's request names the phone's address, so the host sees who asked for what.
+        const QString askedBy = entry.requestedBy == library::kRequestedByHost
+                                    ? QStringLiteral("host")
+                                    : QStringLiteral("guest at %1").arg(QString::fromStdString(entry.requestedBy));
+        const QString cells[] = {QString::fromStdString(entry.singer), title, keyText(entry.key), wait, askedBy};
+        for (int column = 0; column < 5; ++column) {
             auto* item = lstQueue->item(row, column);
             if (item == nullptr) {
                 item = new QTableWidgetItem;

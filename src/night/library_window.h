@@ -18,6 +18,7 @@ class QTableWidget;
 
 namespace syllabeat::night {
 
+class GuestRequestsBox;
 class Night;
 class SongResultsModel;
 struct ScanNews;
@@ -58,6 +59,7 @@ public:
     QPushButton* cmdRescan = nullptr;
     QPushButton* cmdCancelScan = nullptr;
     QLabel* lblScan = nullptr;
+    GuestRequestsBox* guests = nullptr;
 
     SongResultsModel& results() { return *m_results; }
 

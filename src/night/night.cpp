@@ -11,6 +11,7 @@
 #include "player/full_screen_window.h"
 #include "player/player_window.h"
 #include "player_stage.h"
+#include "remote/guest_server.h"
 #include "ui/message_boxes.h"
 
 namespace syllabeat::night {
@@ -58,6 +59,7 @@ Night::Night(player::PlayerWindow& player, ui::MessageBoxes& messageBoxes, QStri
 }
 
 Night::~Night() {
+    stopGuestRequests();
     m_player.setLibraryOpener({});
     m_player.setExitQuestion({});
     m_window.reset();

@@ -4,6 +4,7 @@
 // the background rescan, and the library window, made when first opened. Exit and Escape in
 // the player ask before the program ends while the queue holds songs.
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,9 @@
 
 namespace syllabeat::player {
 class PlayerWindow;
+}
+namespace syllabeat::remote {
+class GuestServer;
 }
 namespace syllabeat::ui {
 class MessageBoxes;
@@ -70,11 +74,30 @@ public:
     // The question Exit asks: true when the program may end.
     bool mayEnd();
 
+    // Guests' requests from their phones (night_guests.cpp). Off until started; each start
+    // and each new code shuts out phones that had the code before.
+    QString startGuestRequests(int port);  // "" or the sentence saying why not
+    void stopGuestRequests();
+    bool guestRequestsOn() const;
+    QString guestLink() const;                        // http://ADDRESS:PORT/?t=CODE, "" when off
+    QImage guestCode() const { return m_guestCode; }  // the link as a QR code, one pixel a module
+    void newGuestCode();
+    void blockSinger(const QString& name);
+    const QStringList& blockedSingers() const { return m_blockedSingers; }
+    bool approvalRequired();
+    QString setApprovalRequired(bool required);
+    std::vector<library::QueueEntry> awaitingApproval();
+    QString acceptRequest(std::int64_t entryId);
+    QString refuseRequest(std::int64_t entryId);
+
 signals:
     void queueChanged();
+    // Guests' requests were turned on or off, or the code changed.
+    void guestRequestsChanged();
 
 private:
     void queueWasChanged();
+    void guestCodeChanged();
 
     player::PlayerWindow& m_player;
     ui::MessageBoxes& m_messageBoxes;
@@ -86,6 +109,9 @@ private:
     std::unique_ptr<NightRun> m_run;
     std::unique_ptr<LibraryScanner> m_scanner;
     std::unique_ptr<LibraryWindow> m_window;
+    std::unique_ptr<remote::GuestServer> m_guests;
+    QStringList m_blockedSingers;
+    QImage m_guestCode;
 };
 
 }  // namespace syllabeat::night

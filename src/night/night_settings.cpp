@@ -10,6 +10,7 @@ namespace syllabeat::night {
 namespace {
 const QString kPauseKey = QStringLiteral("night/pauseSeconds");
 const QString kScreenKey = QStringLiteral("fullScreen/screen");
+const QString kGuestPortKey = QStringLiteral("night/guestPort");
 }  // namespace
 
 int storedPauseSeconds() {
@@ -25,5 +26,13 @@ void storePauseSeconds(int seconds) {
 QString storedFullScreenScreen() { return ui::userSettings().value(kScreenKey).toString(); }
 
 void storeFullScreenScreen(const QString& name) { ui::userSettings().setValue(kScreenKey, name); }
+
+int storedGuestPort() {
+    bool read = false;
+    const int port = ui::userSettings().value(kGuestPortKey, kDefaultGuestPort).toInt(&read);
+    return read && port >= 1 && port <= 65535 ? port : kDefaultGuestPort;
+}
+
+void storeGuestPort(int port) { ui::userSettings().setValue(kGuestPortKey, port); }
 
 }  // namespace syllabeat::night

@@ -143,7 +143,8 @@ void FullScreenWindow::showGraphics(bool shown) {
 
 void FullScreenWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    countdown->refresh();  // what is due now, and its clock running while shown
+    countdown->refresh();     // what is due now, and its clock running while shown
+    showGuestCodeWhenIdle();  // laid out for the screen it opened on
 }
 
 void FullScreenWindow::cmdClose_Click() {

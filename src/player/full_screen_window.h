@@ -3,6 +3,7 @@
 // screen, with the sung syllable selected as in the player. Escape or a double-click closes
 // (hides) it; it lives until the program ends.
 
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     // TITLE" and the countdown, large across the lyrics' middle; an empty line hides it.
     void showNextLine(const QString& line, const QString& countdownLine);
     QLabel* lblFullNext = nullptr;
+    // The guests' address as a QR code (one pixel a module; null: guests' requests are off),
+    // shown with "Scan to sing" while no song plays and during the pause before the next.
+    void setGuestCode(const QImage& code);
+    QWidget* guestCodePanel = nullptr;
     // The screen full screen opens on, by its name; "" or a screen not there: the player's.
     // On a screen other than the player's it never takes the keyboard from the host's
     // windows.
@@ -76,11 +81,14 @@ protected:
 
 private:
     void setTextSizeStep(int step);
+    void showGuestCodeWhenIdle();
 
     PlayerWindow& m_owner;
     QRect m_placedOn;  // the screen's geometry the window was last laid out for
     int m_textStep = 0;
     QString m_chosenScreen;
+    QImage m_guestCode;
+    QLabel* m_guestCodeImage = nullptr;
 };
 
 // How a screen is named for the choice of full screen's: its name, and where two have the same

@@ -1,12 +1,14 @@
 // Full screen's part in a karaoke night: the next singer, shown large while the night pauses
-// between two songs.
+// between two songs, and the QR code that leads guests' phones to the song requests.
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "full_screen_window.h"
+#include "media/media_player.h"
 #include "player_window.h"
 #include "ui/fonts.h"
 #include "ui/lyrics_box.h"
@@ -42,6 +44,60 @@ void FullScreenWindow::showNextLine(const QString& line, const QString& countdow
     lblFullNext->setFont(font);
     lblFullNext->show();
     lblFullNext->raise();
+    showGuestCodeWhenIdle();
+}
+
+void FullScreenWindow::setGuestCode(const QImage& code) {
+    if (guestCodePanel == nullptr) {
+        guestCodePanel = new QWidget(this);
+        guestCodePanel->setObjectName(QStringLiteral("fraGuestCode"));
+        guestCodePanel->setAccessibleName(QStringLiteral("Scan to sing"));
+        guestCodePanel->setAutoFillBackground(true);
+        QPalette paper = guestCodePanel->palette();
+        paper.setColor(QPalette::Window, Qt::white);
+        paper.setColor(QPalette::WindowText, Qt::black);
+        guestCodePanel->setPalette(paper);
+        auto* layout = new QVBoxLayout(guestCodePanel);
+        layout->setContentsMargins(0, 0, 0, 8);
+        m_guestCodeImage = new QLabel(guestCodePanel);
+        m_guestCodeImage->setAlignment(Qt::AlignCenter);
+        auto* caption = new QLabel(QStringLiteral("Scan to sing"), guestCodePanel);
+        caption->setObjectName(QStringLiteral("lblScanToSing"));
+        caption->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_guestCodeImage);
+        layout->addWidget(caption);
+        guestCodePanel->hide();
+        connect(&m_owner.mediaPlayer(), &media::MediaPlayer::playStateChanged, this,
+                [this] { showGuestCodeWhenIdle(); });
+    }
+    m_guestCode = code;
+    showGuestCodeWhenIdle();
+}
+
+void FullScreenWindow::showGuestCodeWhenIdle() {
+    if (guestCodePanel == nullptr) return;
+    const bool announcing = lblFullNext != nullptr && !lblFullNext->isHidden();
+    const bool playing = m_owner.mediaPlayer().playState() == media::kPlaying;
+    if (m_guestCode.isNull() || (playing && !announcing)) {
+        guestCodePanel->hide();
+        return;
+    }
+    // A third of the screen's height, in whole pixels a module so that a phone reads it from
+    // across the room; in the lower right corner, clear of the next singer's line.
+    const int side = std::max(m_guestCode.width(), height() / 3);
+    const int factor = std::max(1, side / m_guestCode.width());
+    const QImage scaled = m_guestCode.scaled(m_guestCode.width() * factor, m_guestCode.height() * factor,
+                                             Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_guestCodeImage->setPixmap(QPixmap::fromImage(scaled));
+    QFont font = ui::windowFont(QStringLiteral("Arial"), 12, true);
+    font.setPixelSize(std::max(12, height() / 30));
+    guestCodePanel->setFont(font);
+    const QSize size(scaled.width(), scaled.height() + font.pixelSize() * 2);
+    const int margin = std::max(8, height() / 40);
+    guestCodePanel->setGeometry(width() - size.width() - margin, height() - size.height() - margin, size.width(),
+                                size.height());
+    guestCodePanel->show();
+    guestCodePanel->raise();
 }
 
 }  // namespace syllabeat::player

@@ -108,9 +108,8 @@ GuestResponse GuestApi::search(const GuestRequest& request) {
         if (!hits) return refusal(503, "The song library cannot be searched now: try again in a moment.");
         for (const auto& hit : hits.value()) {
             if (hit.missing) continue;
-            songs.append(QJsonObject{{"id", static_cast<double>(hit.id)},
-                                     {"title", said(hit.title)},
-                                     {"artist", said(hit.artist)}});
+            songs.append(QJsonObject{
+                {"id", static_cast<double>(hit.id)}, {"title", said(hit.title)}, {"artist", said(hit.artist)}});
         }
     }
     return json(200, QJsonDocument(songs));
@@ -169,9 +168,9 @@ GuestResponse GuestApi::addRequest(const GuestRequest& request) {
     const QByteArray secret = newAccessToken();
     m_secrets.insert(entry->id, secret);
     GuestResponse response = json(201, QJsonDocument(QJsonObject{{"id", static_cast<double>(entry->id)},
-                                                                  {"secret", QString::fromLatin1(secret)},
-                                                                  {"waiting", !entry->approved},
-                                                                  {"position", entry->position}}));
+                                                                 {"secret", QString::fromLatin1(secret)},
+                                                                 {"waiting", !entry->approved},
+                                                                 {"position", entry->position}}));
     response.changedQueue = true;
     return response;
 }

@@ -61,7 +61,7 @@ private:
     library::Library& m_library;
     library::Queue& m_queue;
     QByteArray m_token;
-    QSet<QString> m_blocked;                  // folded names
+    QSet<QString> m_blocked;                    // folded names
     QHash<std::int64_t, QByteArray> m_secrets;  // entry id to the secret its guest was given
     RateLimiter m_requestLimit{kRequestsPerMinute, 60'000};
     RateLimiter m_callLimit{kCallsPerTenSeconds, 10'000};

@@ -63,17 +63,18 @@ QByteArray reasonPhrase(int status) {
 // (the queue changes by the second and the code must not linger), and the code in the page's
 // address not handed on to another site.
 QList<QPair<QByteArray, QByteArray>> commonHeaders() {
-    return {{"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"},
-            {"X-Content-Type-Options", "nosniff"},
-            {"Cache-Control", "no-store"},
-            {"Referrer-Policy", "no-referrer"}};
+    return {
+        {"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"},
+        {"X-Content-Type-Options", "nosniff"},
+        {"Cache-Control", "no-store"},
+        {"Referrer-Policy", "no-referrer"}};
 }
 
 QByteArray rawResponse(int status, const QByteArray& body) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : commonHeaders()) out += name + ": " + value + "\r\n";
-    out += "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    out += "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
     return out;
 }
 
@@ -118,8 +119,7 @@ private:
 
 class HttpFront final : public QAbstractHttpServer {
 public:
-    explicit HttpFront(GuestApi& api, std::function<void()> changed)
-        : m_api(api), m_changed(std::move(changed)) {}
+    explicit HttpFront(GuestApi& api, std::function<void()> changed) : m_api(api), m_changed(std::move(changed)) {}
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
@@ -229,14 +229,15 @@ QString GuestServer::start(quint16 port, const QHostAddress& address) {
 
 void GuestServer::stop() {
     if (m_port == 0) return;
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
     m_port = 0;
 }
 
 void GuestServer::newCode() {
     m_code = newAccessToken();
-    QMetaObject::invokeMethod(m_worker, [this, code = m_code] { m_worker->setCode(code); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, code = m_code] { m_worker->setCode(code); }, Qt::BlockingQueuedConnection);
 }
 
 QString GuestServer::link(const QString& hostAddress) const {
@@ -244,7 +245,8 @@ QString GuestServer::link(const QString& hostAddress) const {
 }
 
 void GuestServer::blockSinger(const QString& name) {
-    QMetaObject::invokeMethod(m_worker, [this, name] { m_worker->blockSinger(name); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, name] { m_worker->blockSinger(name); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace syllabeat::remote

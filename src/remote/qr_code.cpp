@@ -13,8 +13,8 @@ constexpr int kQuietZone = 4;
 
 QImage qrCodeImage(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M),
+                                                         &QRcode_free);
     if (!code) return {};
     const int modules = code->width;
     const int side = modules + 2 * kQuietZone;

@@ -23,8 +23,8 @@ private:
     Verdict readHead();
 
     Verdict m_verdict = Verdict::Fine;
-    QByteArray m_head;              // the head of the request being received
-    std::int64_t m_bodyLeft = 0;    // body bytes still to come before the next request's head
+    QByteArray m_head;            // the head of the request being received
+    std::int64_t m_bodyLeft = 0;  // body bytes still to come before the next request's head
 };
 
 }  // namespace syllabeat::remote

@@ -19,6 +19,7 @@ struct Case {
     std::size_t fileFrom;
     const char* said;  // the first line written (standard output, or standard error when refused)
     std::optional<int> vocals = {};
+    std::optional<int> remote = {};
 };
 
 const Case kCases[] = {
@@ -173,6 +174,33 @@ const Case kCases[] = {
      0,
      "syllabeat: \"--vocals=40%\": the vocals go from 0 to 100 per cent, in whole per cent."},
     {"vocals_without_value", {"--vocals"}, 2, {}, {}, 0, "syllabeat: \"--vocals\" needs a value, as in --vocals=40."},
+    // Guests' requests on a port, and the ports refused.
+    {"remote_port_and_a_file", {"--remote=8123", "song.sbt"}, {}, {}, {}, 1, "", {}, 8123},
+    {"remote_highest_port", {"--remote=65535"}, {}, {}, {}, 1, "", {}, 65535},
+    {"remote_lowest_port", {"--remote=1"}, {}, {}, {}, 1, "", {}, 1},
+    {"remote_port_zero", {"--remote=0"}, 2, {}, {}, 0, "syllabeat: \"--remote=0\": the port goes from 1 to 65535."},
+    {"remote_port_too_high",
+     {"--remote=65536"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--remote=65536\": the port goes from 1 to 65535."},
+    {"remote_port_signed",
+     {"--remote=+80"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--remote=+80\": the port goes from 1 to 65535."},
+    {"remote_port_not_a_number",
+     {"--remote=http"},
+     2,
+     {},
+     {},
+     0,
+     "syllabeat: \"--remote=http\": the port goes from 1 to 65535."},
+    {"remote_without_value", {"--remote"}, 2, {}, {}, 0, "syllabeat: \"--remote\" needs a value, as in --remote=8123."},
 };
 
 class ProgramOptions : public ::testing::TestWithParam<Case> {};
@@ -186,6 +214,7 @@ TEST_P(ProgramOptions, ReadsTheOptionsAndFindsTheFileName) {
     EXPECT_EQ(line.keySemitones, c.key);
     EXPECT_EQ(line.speedTenths, c.speedTenths);
     EXPECT_EQ(line.vocalsPercent, c.vocals);
+    EXPECT_EQ(line.remotePort, c.remote);
     if (!c.exitStatus) {
         EXPECT_EQ(line.fileFrom, c.fileFrom);
         EXPECT_TRUE(out.str().empty());

@@ -115,7 +115,8 @@ TEST_F(GuestApiAnswers, ANewCodeShutsOutTheOldOne) {
     ASSERT_TRUE(m_server->start(0, QHostAddress::LocalHost).isEmpty());
     EXPECT_NE(code(), beforeRestart);
     EXPECT_EQ(call(m_server->port(), "GET", "/api/queue?t=" + beforeRestart).status, 403);
-    EXPECT_TRUE(m_server->link("192.0.2.1").startsWith(QStringLiteral("http://192.0.2.1:%1/?t=").arg(m_server->port())));
+    EXPECT_TRUE(
+        m_server->link("192.0.2.1").startsWith(QStringLiteral("http://192.0.2.1:%1/?t=").arg(m_server->port())));
 }
 
 TEST_F(GuestApiAnswers, WithApprovalOnARequestWaitsUntilTheHostAcceptsIt) {

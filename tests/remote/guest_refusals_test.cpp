@@ -53,8 +53,8 @@ TEST_F(GuestRefusals, EachCallGetsTheAnswerItsInputDeserves) {
         {"missing song", "POST", "/api/requests", bearerCode, "{\"singer\": \"Anna\"}", 400},
         {"song as text", "POST", "/api/requests", bearerCode, "{\"song\": \"1\", \"singer\": \"Anna\"}", 400},
         {"song not whole", "POST", "/api/requests", bearerCode, "{\"song\": 1.5, \"singer\": \"Anna\"}", 400},
-        {"singer of 41 characters", "POST", "/api/requests", bearerCode,
-         requestBody(1, QString(41, QChar(0x00e9))), 400},
+        {"singer of 41 characters", "POST", "/api/requests", bearerCode, requestBody(1, QString(41, QChar(0x00e9))),
+         400},
         {"singer of 40 characters", "POST", "/api/requests", bearerCode, requestBody(songId("Beta"), QString(40, 'a')),
          201},
         {"singer with a control character", "POST", "/api/requests", bearerCode,
@@ -105,8 +105,8 @@ TEST_F(GuestRefusals, ABodyOverSixtyFourKibibytesIsRefusedBeforeItIsRead) {
     for (const Body& b : bodies) {
         SCOPED_TRACE(b.name);
         const QByteArray head = "POST /api/requests HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer() +
-                                "Content-Type: application/json\r\nContent-Length: " +
-                                QByteArray::number(b.declared) + "\r\n\r\n";
+                                "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(b.declared) +
+                                "\r\n\r\n";
         const Reply reply = sendRaw(m_port, head + QByteArray(b.sent, 'x'));
         EXPECT_EQ(reply.status, b.status) << reply.body.toStdString();
         EXPECT_EQ(reply.headers.value("x-content-type-options"), "nosniff");

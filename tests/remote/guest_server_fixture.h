@@ -23,9 +23,10 @@ namespace syllabeat::remote::test {
 class GuestServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::vector<std::pair<std::string, std::string>> songs = {
-            {"Alpha Song", "Band Alpha"}, {"Beta Song", "Band Beta"}, {"Gamma Song", "Band Gamma"},
-            {"Ünter Wasser", "Die Tiefe"}};
+        const std::vector<std::pair<std::string, std::string>> songs = {{"Alpha Song", "Band Alpha"},
+                                                                        {"Beta Song", "Band Beta"},
+                                                                        {"Gamma Song", "Band Gamma"},
+                                                                        {"Ünter Wasser", "Die Tiefe"}};
         for (const auto& [title, artist] : songs) {
             library::test::writeFile(m_dir.path() / "songs" / (title + ".sbt"), library::test::sbtBytes(title, artist));
             library::test::writeFile(m_dir.path() / "songs" / (title + ".mp3"), library::test::audioBytes());
