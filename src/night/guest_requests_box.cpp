@@ -102,9 +102,8 @@ GuestRequestsBox::GuestRequestsBox(Night& night, QWidget* parent)
 
     connect(chkGuests, &QCheckBox::toggled, this, &GuestRequestsBox::switchGuests);
     connect(cmdNewCode, &QPushButton::clicked, this, [this] { m_night.newGuestCode(); });
-    connect(chkApproval, &QCheckBox::toggled, this, [this](bool required) {
-        lblGuestMessage->setText(m_night.setApprovalRequired(required));
-    });
+    connect(chkApproval, &QCheckBox::toggled, this,
+            [this](bool required) { lblGuestMessage->setText(m_night.setApprovalRequired(required)); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { answerChosen(true); });
     connect(cmdRefuse, &QPushButton::clicked, this, [this] { answerChosen(false); });
     connect(txtBlock, &QLineEdit::returnPressed, cmdBlock, &QPushButton::click);
@@ -128,8 +127,8 @@ void GuestRequestsBox::showState() {
         lblGuestLink->setAccessibleName(link);
         const QImage code = m_night.guestCode();
         const int factor = std::max(1, 180 / std::max(1, code.width()));
-        lblGuestCode->setPixmap(QPixmap::fromImage(code.scaled(code.width() * factor, code.height() * factor,
-                                                               Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        lblGuestCode->setPixmap(QPixmap::fromImage(
+            code.scaled(code.width() * factor, code.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
         lblGuestCode->show();
     } else {
         lblGuestLink->setText(QStringLiteral("Off: phones cannot reach the program."));

@@ -79,6 +79,7 @@ GuestResponse GuestApi::answer(const GuestRequest& request) {
     if (path == "/page.js") {
         return onlyGet([&] { return page(":/remote/page/page.js", "text/javascript; charset=utf-8"); });
     }
+    if (path == "/icon.svg") return onlyGet([&] { return page(":/remote/page/icon.svg", "image/svg+xml"); });
     if (path == "/api/search") return onlyGet([&] { return search(request); });
     if (path == "/api/queue") return onlyGet([&] { return queueInOrder(); });
     if (path == "/api/requests") {

@@ -101,8 +101,8 @@ TEST_F(GuestRequestsTest, WithApprovalOnTheHostAcceptsOrRefusesEachRequest) {
     ASSERT_EQ(ask(box, songId("Waterloo"), "Anna").status, 201);
     ASSERT_EQ(ask(box, songId("Dancing Queen"), "Ben").status, 201);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.lstRequests->count() == 2; }, 5000));
-    EXPECT_EQ(rows(*box.lstRequests), (QStringList{"Anna — Waterloo (asked from 127.0.0.1)",
-                                                   "Ben — Dancing Queen (asked from 127.0.0.1)"}));
+    EXPECT_EQ(rows(*box.lstRequests),
+              (QStringList{"Anna — Waterloo (asked from 127.0.0.1)", "Ben — Dancing Queen (asked from 127.0.0.1)"}));
     EXPECT_EQ(window.lstQueue->rowCount(), 0);
 
     box.lstRequests->setCurrentRow(0);
