@@ -16,12 +16,7 @@ if [ ! -d "$playwright/node_modules/playwright-core" ]; then
 fi
 
 work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 shot=${5:-$work/phone.png}
 mkdir -p "$work/songs" "$work/data" "$work/config"
 song() {  # file title artist
@@ -36,9 +31,16 @@ export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config SYLLABEAT_AUDIO=nul
 "$tool" add --no-lengths "$work/songs" >/dev/null 2>&1
 "$tool" queue add "$("$tool" search yellow | cut -f1)" --singer Ben >/dev/null
 
+# The program and the browser run inside one Xvfb session, which ends with them: the program
+# is stopped by its own id before the session closes.
+cat > "$work/session.sh" <<'SESSION'
+set -euo pipefail
+program=$1 tool=$2 playwright=$3 shot=$4 work=$5 here=$6
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --remote="$port" >"$work/out.txt" 2>"$work/err.txt" &
+"$program" --remote="$port" >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+trap stop EXIT
 for _ in $(seq 150); do
   grep -q '^Guest requests: ' "$work/out.txt" && break
   kill -0 "$pid" 2>/dev/null || { cat "$work/err.txt" >&2; echo "phone page: the program ended" >&2; exit 1; }
@@ -50,3 +52,5 @@ line=$(head -n 1 "$work/out.txt")
 # The phone on this machine: the same port and code at 127.0.0.1.
 url="http://127.0.0.1:$port/?t=${line##*t=}"
 LIBRARY_TOOL=$tool node "$here/phone_page.mjs" "$playwright" "$url" "$shot"
+SESSION
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$program" "$tool" "$playwright" "$shot" "$work" "$here"
