@@ -43,7 +43,7 @@ GuestRequestsBox::GuestRequestsBox(Night& night, QWidget* parent)
     spnGuestPort->setAccessibleName(QStringLiteral("Port"));
     spnGuestPort->setRange(1, 65535);
     spnGuestPort->setValue(storedGuestPort());
-    cmdNewCode = button(QStringLiteral("New &code"), QStringLiteral("cmdNewCode"), this);
+    cmdNewCode = button(QStringLiteral("Ne&w code"), QStringLiteral("cmdNewCode"), this);
     lblGuestLink = new QLabel(this);
     lblGuestLink->setObjectName(QStringLiteral("lblGuestLink"));
     lblGuestLink->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -51,18 +51,18 @@ GuestRequestsBox::GuestRequestsBox(Night& night, QWidget* parent)
     lblGuestCode = new QLabel(this);
     lblGuestCode->setObjectName(QStringLiteral("lblGuestCode"));
     lblGuestCode->setAccessibleName(QStringLiteral("Scan to sing"));
-    chkApproval = new QCheckBox(QStringLiteral("Accept each guest's request &first"), this);
+    chkApproval = new QCheckBox(QStringLiteral("Accept each guest's request f&irst"), this);
     chkApproval->setObjectName(QStringLiteral("chkApproval"));
     chkApproval->setAccessibleName(QStringLiteral("Accept each guest's request first"));
     lstRequests = new QListWidget(this);
     lstRequests->setObjectName(QStringLiteral("lstRequests"));
     lstRequests->setAccessibleName(QStringLiteral("Requests"));
-    cmdAccept = button(QStringLiteral("&Accept"), QStringLiteral("cmdAccept"), this);
-    cmdRefuse = button(QStringLiteral("Re&fuse"), QStringLiteral("cmdRefuse"), this);
+    cmdAccept = button(QStringLiteral("Accept"), QStringLiteral("cmdAccept"), this);
+    cmdRefuse = button(QStringLiteral("Refuse"), QStringLiteral("cmdRefuse"), this);
     txtBlock = new QLineEdit(this);
     txtBlock->setObjectName(QStringLiteral("txtBlock"));
     txtBlock->setAccessibleName(QStringLiteral("Name to block"));
-    cmdBlock = button(QStringLiteral("Bloc&k"), QStringLiteral("cmdBlock"), this);
+    cmdBlock = button(QStringLiteral("Block"), QStringLiteral("cmdBlock"), this);
     lblBlocked = new QLabel(this);
     lblBlocked->setObjectName(QStringLiteral("lblBlocked"));
     lblBlocked->setWordWrap(true);
@@ -70,18 +70,20 @@ GuestRequestsBox::GuestRequestsBox(Night& night, QWidget* parent)
     lblGuestMessage->setObjectName(QStringLiteral("lblGuestMessage"));
     lblGuestMessage->setWordWrap(true);
 
+    // Access keys only where the library window leaves a letter free; the rest are reached
+    // with Tab, and Enter in the name box blocks it.
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* switchRow = new QHBoxLayout;
     switchRow->addWidget(chkGuests);
-    switchRow->addWidget(labelFor(QStringLiteral("&Port:"), spnGuestPort, this));
+    switchRow->addWidget(labelFor(QStringLiteral("Port:"), spnGuestPort, this));
     switchRow->addWidget(spnGuestPort);
     switchRow->addWidget(cmdNewCode);
     switchRow->addStretch(1);
     left->addLayout(switchRow);
     left->addWidget(lblGuestLink);
     left->addWidget(chkApproval);
-    left->addWidget(labelFor(QStringLiteral("&Requests:"), lstRequests, this));
+    left->addWidget(labelFor(QStringLiteral("Requests:"), lstRequests, this));
     auto* requestsRow = new QHBoxLayout;
     requestsRow->addWidget(lstRequests, 1);
     auto* answers = new QVBoxLayout;
@@ -91,7 +93,7 @@ GuestRequestsBox::GuestRequestsBox(Night& night, QWidget* parent)
     requestsRow->addLayout(answers);
     left->addLayout(requestsRow);
     auto* blockRow = new QHBoxLayout;
-    blockRow->addWidget(labelFor(QStringLiteral("Block a &name:"), txtBlock, this));
+    blockRow->addWidget(labelFor(QStringLiteral("Block a na&me:"), txtBlock, this));
     blockRow->addWidget(txtBlock, 1);
     blockRow->addWidget(cmdBlock);
     left->addLayout(blockRow);

@@ -2,6 +2,7 @@
 // QR code, a phone's request in the queue with who asked, approval with Accept and Refuse, a
 // blocked name, "New code", and the code in full screen while no song plays.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,6 +139,24 @@ TEST_F(GuestRequestsTest, ABlockedNameAndAnOldCodeAreShutOut) {
     EXPECT_EQ(call(portOf(box), "GET", "/api/queue?t=" + old).status, 403);
     EXPECT_EQ(call(portOf(box), "GET", "/api/queue?t=" + codeOf(box)).status, 200);
     EXPECT_EQ(ask(box, songId("Waterloo"), "Anna").status, 201);
+}
+
+TEST_F(GuestRequestsTest, EveryAccessKeyInTheLibraryWindowIsItsOwn) {
+    night::LibraryWindow& window = openLibrary();
+    QMap<QChar, QStringList> owners;
+    const auto note = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size()) owners[text[at + 1].toLower()] << text;
+    };
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) note(button->text());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) note(label->text());
+    }
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+        EXPECT_EQ(it.value().size(), 1) << "Alt+" << QString(it.key()).toStdString() << ": "
+                                        << it.value().join(", ").toStdString();
+    }
+    EXPECT_TRUE(owners.contains(QLatin1Char('g')));  // "Let guests request songs"
 }
 
 TEST_F(GuestRequestsTest, APortInUseIsSaidAndNothingStarts) {
