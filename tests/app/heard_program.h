@@ -47,10 +47,10 @@ protected:
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_program.start(QStringLiteral(SYLLABEAT_PROGRAM), arguments);
         if (!m_program.waitForStarted()) return {};
-        const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                                        QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                        QStringLiteral("^Syllabeat")})
-                                   .section(QLatin1Char('\n'), 0, 0);
+        const QString window =
+            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("^Syllabeat")})
+                .section(QLatin1Char('\n'), 0, 0);
         if (!window.isEmpty()) xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         return window;
     }
