@@ -4,6 +4,7 @@
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
+#include <QHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -79,10 +80,14 @@ QByteArray rawResponse(int status, const QByteArray& body) {
 }
 
 // Hands each connection to the HTTP server with a RequestSizeGuard in front: its readyRead
-// slot is connected first, so it sees every byte before the server reads it.
+// slot is connected first, so it sees every byte before the server reads it. A connection
+// that sends and receives nothing for the idle time is closed (a browser opens another when it
+// needs one), and one address holds at most kMaxConnectionsPerAddress at once: Qt HTTP Server
+// keeps every connection that never finishes its request, so a phone that trickles bytes, or
+// opens connections and says nothing, would otherwise hold the server's sockets for ever.
 class GuardedTcpServer final : public QTcpServer {
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(int idleMs, QObject* parent) : QTcpServer(parent), m_idleMs(idleMs) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override {
@@ -91,11 +96,28 @@ protected:
             delete socket;
             return;
         }
+        const QString peer = socket->peerAddress().toString();
+        if (m_open[peer] >= kMaxConnectionsPerAddress) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        ++m_open[peer];
+        connect(socket, &QObject::destroyed, this, [this, peer] {
+            if (--m_open[peer] <= 0) m_open.remove(peer);
+        });
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        connect(socket, &QIODevice::bytesWritten, idle, [idle, this] { idle->start(m_idleMs); });
         auto guard = std::make_shared<RequestSizeGuard>();
-        connect(socket, &QIODevice::readyRead, socket, [socket, guard] {
+        connect(socket, &QIODevice::readyRead, socket, [socket, guard, idle, this] {
+            idle->start(m_idleMs);
             const auto verdict = guard->feed(socket->peek(socket->bytesAvailable()));
             if (verdict != RequestSizeGuard::Verdict::Fine) refuse(socket, verdict);
         });
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        idle->start(m_idleMs);
         addPendingConnection(socket);
     }
 
@@ -115,6 +137,9 @@ private:
         });
         QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
     }
+
+    const int m_idleMs;
+    QHash<QString, int> m_open;  // connections open now, by the address they come from
 };
 
 class HttpFront final : public QAbstractHttpServer {
@@ -155,7 +180,7 @@ private:
 class GuestServerWorker final : public QObject {
     Q_OBJECT
 public:
-    QString start(const QString& databasePath, quint16 port, const QHostAddress& address, QByteArray code,
+    QString start(const QString& databasePath, quint16 port, const QHostAddress& address, QByteArray code, int idleMs,
                   quint16& bound) {
         auto opened = library::Library::open(databasePath.toStdString());
         if (!opened) return QString::fromStdString(opened.error());
@@ -165,7 +190,7 @@ public:
         m_queue.emplace(std::move(queue).value());
         m_api = std::make_unique<GuestApi>(*m_library, *m_queue, std::move(code));
         m_http = std::make_unique<HttpFront>(*m_api, [this] { emit queueChanged(); });
-        auto* tcp = new GuardedTcpServer(m_http.get());
+        auto* tcp = new GuardedTcpServer(idleMs, m_http.get());
         if (!tcp->listen(address, port)) {
             const QString why = tcp->errorString();
             stop();
@@ -221,7 +246,7 @@ QString GuestServer::start(quint16 port, const QHostAddress& address) {
     QString failure;
     quint16 bound = 0;
     QMetaObject::invokeMethod(
-        m_worker, [&] { failure = m_worker->start(m_databasePath, port, address, m_code, bound); },
+        m_worker, [&] { failure = m_worker->start(m_databasePath, port, address, m_code, m_idleMs, bound); },
         Qt::BlockingQueuedConnection);
     m_port = failure.isEmpty() ? bound : 0;
     return failure;

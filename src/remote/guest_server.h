@@ -15,6 +15,10 @@ namespace syllabeat::remote {
 
 class GuestServerWorker;
 
+// How long a connection may stay silent, and how many one address may hold at once.
+constexpr int kIdleConnectionMs = 20000;
+constexpr int kMaxConnectionsPerAddress = 16;
+
 class GuestServer final : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +29,8 @@ public:
     // port). Gives "" or the sentence saying why not (a port in use, the library unreadable).
     QString start(quint16 port, const QHostAddress& address = QHostAddress::Any);
     void stop();
+    // For the next start(): how long a silent connection stays open.
+    void setIdleTimeout(int milliseconds) { m_idleMs = milliseconds; }
     bool isRunning() const { return m_port != 0; }
     quint16 port() const { return m_port; }
 
@@ -46,6 +52,7 @@ private:
     GuestServerWorker* m_worker = nullptr;
     quint16 m_port = 0;
     QByteArray m_code;
+    int m_idleMs = kIdleConnectionMs;
 };
 
 }  // namespace syllabeat::remote

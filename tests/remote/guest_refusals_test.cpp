@@ -3,7 +3,11 @@
 // the headers every answer carries.
 
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
 
+#include "remote/guest_server.h"
 #include "remote/request_size_guard.h"
 #include "tests/remote/guest_server_fixture.h"
 
@@ -157,6 +161,61 @@ TEST_F(GuestRefusals, TenRequestsAMinuteFromOneAddressWhileOthersAreServed) {
     // Searching is not a song request: the first phone may still look.
     EXPECT_EQ(call(m_port, "GET", "/api/search?q=alpha", {}, bearer(), first).status, 200);
     EXPECT_EQ(m_queue->list()->size(), static_cast<std::size_t>(kRequestsPerMinute + 1));
+}
+
+// A connection opened from an address, connected; null when it could not connect.
+std::unique_ptr<QTcpSocket> openConnection(quint16 port, const QHostAddress& from) {
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(from);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    if (!socket->waitForConnected(5000)) return nullptr;
+    return socket;
+}
+
+TEST_F(GuestRefusals, ASilentConnectionIsClosedAndATalkingOneIsKept) {
+    m_server->stop();
+    m_server->setIdleTimeout(400);
+    ASSERT_TRUE(m_server->start(0, QHostAddress::LocalHost).isEmpty());
+    m_port = m_server->port();
+
+    auto silent = openConnection(m_port, QHostAddress::LocalHost);
+    auto talking = openConnection(m_port, QHostAddress::LocalHost);
+    ASSERT_TRUE(silent && talking);
+    // The talking one asks for the queue four times, 200 ms apart, over one connection.
+    for (int i = 0; i < 4; ++i) {
+        talking->write("GET /api/queue HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer() + "\r\n");
+        QByteArray raw;
+        while (!raw.contains("\r\n\r\n[") && talking->waitForReadyRead(2000)) raw += talking->readAll();
+        EXPECT_TRUE(raw.startsWith("HTTP/1.1 200")) << i << " " << raw.left(100).toStdString();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(talking->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(silent->state() == QAbstractSocket::UnconnectedState || silent->waitForDisconnected(5000));
+}
+
+TEST_F(GuestRefusals, OneAddressHoldsSixteenConnectionsWhileOthersAreServed) {
+    const QHostAddress first("127.0.0.1");
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < kMaxConnectionsPerAddress; ++i) {
+        held.push_back(openConnection(m_port, first));
+        ASSERT_TRUE(held.back()) << i;
+    }
+    // Each of them is in: one more asks and is answered.
+    held.back()->write("GET /api/queue HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer() + "\r\n");
+    QByteArray raw;
+    while (!raw.contains("\r\n\r\n[") && held.back()->waitForReadyRead(2000)) raw += held.back()->readAll();
+    EXPECT_TRUE(raw.startsWith("HTTP/1.1 200")) << raw.left(100).toStdString();
+
+    auto oneTooMany = openConnection(m_port, first);
+    ASSERT_TRUE(oneTooMany);  // the kernel accepts it; the server closes it at once
+    EXPECT_TRUE(oneTooMany->state() == QAbstractSocket::UnconnectedState || oneTooMany->waitForDisconnected(5000));
+    EXPECT_EQ(call(m_port, "GET", "/api/queue", {}, bearer(), QHostAddress("127.0.0.2")).status, 200);
+
+    // A connection that goes makes room for another.
+    held.front()->disconnectFromHost();
+    held.front().reset();
+    QTest::qWait(200);
+    EXPECT_EQ(call(m_port, "GET", "/api/queue", {}, bearer(), first).status, 200);
 }
 
 TEST(GuestRateLimiter, AWindowSlidesAndEachAddressHasItsOwn) {
