@@ -17,21 +17,14 @@
 
 #include "cpu_time.h"
 #include "harness_window.h"
+#include "order_statistics.h"
 #include "player/cdg_driver.h"
 #include "player/full_screen_window.h"
 #include "player/player_window.h"
 #include "ui/cdg_view.h"
 #include "ui/fonts.h"
 
-namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-}  // namespace
+using syllabeat::bench::median;
 
 int main(int argc, char** argv) {
     using namespace syllabeat;

@@ -25,6 +25,7 @@
 #include "bench_song.h"
 #include "cpu_time.h"
 #include "harness_window.h"
+#include "order_statistics.h"
 #include "player/full_screen_window.h"
 #include "player/player_window.h"
 #include "ui/fonts.h"
@@ -59,11 +60,7 @@ public:
     }
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
+using bench::median;
 
 }  // namespace
 

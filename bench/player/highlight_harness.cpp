@@ -16,6 +16,7 @@
 #include "bench_song.h"
 #include "cpu_time.h"
 #include "harness_window.h"
+#include "order_statistics.h"
 #include "player/display_time.h"
 #include "player/player_window.h"
 #include "ui/fonts.h"
@@ -26,12 +27,7 @@ namespace {
 
 using namespace syllabeat;
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::max(1.0, std::ceil(p * values.size())));
-    return values[std::min(rank, values.size()) - 1];
-}
+using bench::percentile;
 
 }  // namespace
 

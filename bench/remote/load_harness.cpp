@@ -20,6 +20,7 @@
 #include "harness_window.h"
 #include "library/library.h"
 #include "library/queue.h"
+#include "order_statistics.h"
 #include "player/display_time.h"
 #include "player/player_window.h"
 #include "remote/guest_server.h"
@@ -31,12 +32,7 @@ namespace {
 
 using namespace syllabeat;
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::max(1.0, std::ceil(p * values.size())));
-    return values[std::min(rank, values.size()) - 1];
-}
+using bench::percentile;
 
 // How late each syllable was selected after the loop's position reached its time, in wall
 // milliseconds, as player_highlight_harness measures it.
