@@ -9,7 +9,9 @@
 // 15 ms, and the wrong-snap rate: of the times the lag put within 15 ms, the share the snap
 // moved further. Then why the large errors happen (a drum hit within 6 ms, before or after the
 // syllable) and how syllables that start hissed (s, f, h, z, v, j) fare against vowels and
-// sonorants. --trace prints each syllable's errors on stderr.
+// sonorants, and how many syllable starts have a candidate within 15 ms at all (the most any
+// choice among the candidates can bring there). --trace prints each syllable's errors, and how
+// far its nearest candidate lies, on stderr.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +45,7 @@ struct Tally {
     int goodBefore = 0, goodSnappedWrong = 0, moved = 0;
     int large = 0, largeOnHit = 0, largeOnHitBefore = 0;
     int hissed = 0, hissedGood = 0, sonorant = 0, sonorantGood = 0;
+    int found = 0;  // syllable starts with a candidate within 15 ms: the most any snap can reach
     double cpuMs = 0.0, songS = 0.0;
 };
 
@@ -87,8 +90,25 @@ bool hitNear(const std::vector<double>& hitsS, double timeS) {
     return it != hitsS.end() && *it <= timeS + kOnHitS;
 }
 
-void score(const bench::FamilySong& song, const std::string& path, unsigned seed, const analysis::StartGate& gate,
-           Tally& tally, bool trace) {
+bool candidateNear(const analysis::StartEvidence& evidence, double timeS) {
+    const auto& c = evidence.candidates;
+    const auto it = std::lower_bound(c.begin(), c.end(), timeS - bench::kGoodMs / 1e3,
+                                     [](const analysis::StartCandidate& a, double t) { return a.timeS < t; });
+    return it != c.end() && it->timeS <= timeS + bench::kGoodMs / 1e3;
+}
+
+// The signed distance from timeS to the nearest candidate, in ms.
+double nearestMs(const analysis::StartEvidence& evidence, double timeS) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& c : evidence.candidates) {
+        if (std::fabs(c.timeS - timeS) < std::fabs(best)) best = c.timeS - timeS;
+    }
+    return best * 1e3;
+}
+
+void score(const bench::FamilySong& song, const std::string& path, unsigned seed, const Settings& s, Tally& tally) {
+    const analysis::StartGate& gate = s.gate;
+    const bool trace = s.trace;
     const std::vector<float> samples = bench::decodeMono(path, kRate);
     const bench::ResourceUse use;
     const analysis::StartEvidence evidence = analysis::findStartEvidence(samples, kRate);
@@ -105,6 +125,7 @@ void score(const bench::FamilySong& song, const std::string& path, unsigned seed
 
     for (std::size_t i = 0; i < song.truthS.size(); ++i) {
         const double t = song.truthS[i];
+        tally.found += candidateNear(evidence, t);
         const double lagErrMs = std::fabs(pass.calibratedS[i] - t) * 1e3;
         const double snapErrMs = std::fabs(snapped[i] - t) * 1e3;
         const bool goodBefore = lagErrMs <= bench::kGoodMs;
@@ -128,9 +149,10 @@ void score(const bench::FamilySong& song, const std::string& path, unsigned seed
             tally.sonorantGood += goodAfter;
         }
         if (trace) {
-            std::fprintf(stderr, "%s %s %s lag %+.1f snapped %+.1f%s\n", song.name.c_str(),
-                         path.ends_with(".mp3") ? "MP3" : "WAV", song.texts[i].c_str(), (pass.calibratedS[i] - t) * 1e3,
-                         (snapped[i] - t) * 1e3, hitNear(song.hitsS, snapped[i]) ? " on a hit" : "");
+            std::fprintf(stderr, "%s %s %s nearest %+.1f lag %+.1f snapped %+.1f%s\n", song.name.c_str(),
+                         path.ends_with(".mp3") ? "MP3" : "WAV", song.texts[i].c_str(), nearestMs(evidence, t),
+                         (pass.calibratedS[i] - t) * 1e3, (snapped[i] - t) * 1e3,
+                         hitNear(song.hitsS, snapped[i]) ? " on a hit" : "");
         }
     }
     tally.truth.insert(tally.truth.end(), song.truthS.begin(), song.truthS.end());
@@ -167,8 +189,7 @@ int run(const Settings& s) {
         if (song.voice == "none") continue;  // no syllable to time
         Tally& tally = families[song.family()];
         for (int f = 0; f < 2; ++f) {
-            score(song, f == 0 ? song.wavPath : song.mp3Path, 9000 + unsigned(i) * 2 + unsigned(f), s.gate, tally,
-                  s.trace);
+            score(song, f == 0 ? song.wavPath : song.mp3Path, 9000 + unsigned(i) * 2 + unsigned(f), s, tally);
         }
     }
     std::printf("## Families (%s): presses %.0f ms late, sigma %.0f ms, WAV and MP3; least score %.2f, margin %.2f\n\n",
@@ -177,14 +198,15 @@ int run(const Settings& s) {
     std::printf(
         "| family | syllables | lag p50 | lag p90 | snap p50 | snap p90 | snap max | wrong snaps | over 15 ms on a hit "
         "| "
-        "hissed <= 15 | sonorant <= 15 |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "hissed <= 15 | sonorant <= 15 | candidate within 15 |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& [family, t] : families) {
         const bench::ErrorStats lag = bench::errorStats(t.lagged, t.truth);
         const bench::ErrorStats snap = bench::errorStats(t.snapped, t.truth);
-        std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f %% | %d of %d | %.0f %% | %.0f %% |\n",
-                    family.c_str(), t.truth.size(), lag.p50Ms, lag.p90Ms, snap.p50Ms, snap.p90Ms, snap.maxMs,
-                    percent(t.goodSnappedWrong, t.goodBefore), t.largeOnHit, t.large, percent(t.hissedGood, t.hissed),
-                    percent(t.sonorantGood, t.sonorant));
+        std::printf(
+            "| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f %% | %d of %d | %.0f %% | %.0f %% | %.0f %% |\n",
+            family.c_str(), t.truth.size(), lag.p50Ms, lag.p90Ms, snap.p50Ms, snap.p90Ms, snap.maxMs,
+            percent(t.goodSnappedWrong, t.goodBefore), t.largeOnHit, t.large, percent(t.hissedGood, t.hissed),
+            percent(t.sonorantGood, t.sonorant), percent(t.found, int(t.truth.size())));
         all.cpuMs += t.cpuMs;
         all.songS += t.songS;
     }
