@@ -8,14 +8,12 @@
 //
 // Defaults: 20 s, 3 runs, full.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "cpu_time.h"
 #include "harness_window.h"
 #include "order_statistics.h"
 #include "player/cdg_driver.h"
@@ -65,15 +63,10 @@ int main(int argc, char** argv) {
         const long long draws0 = driver.drawCount(), ticks0 = driver.tickCount();
         const long long player0 = window.cdgView->paintCount();
         const long long full0 = window.fullScreen().cdgFullView->paintCount();
-        const double cpu0 = bench::processCpuSeconds();
-        const double uiCpu0 = bench::threadCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        bench::runEventsFor(seconds * 1000);
-        const double wallSeconds = wall.nsecsElapsed() / 1e9;
-        cpu.push_back(100.0 * (bench::processCpuSeconds() - cpu0) / wallSeconds);
-        uiCpu.push_back(100.0 * (bench::threadCpuSeconds() - uiCpu0) / wallSeconds);
-        measured += wallSeconds;
+        const bench::MeasuredEvents spent = bench::measureEventsFor(seconds * 1000);
+        cpu.push_back(spent.processPercent);
+        uiCpu.push_back(spent.uiPercent);
+        measured += spent.seconds;
         draws += driver.drawCount() - draws0;
         ticks += driver.tickCount() - ticks0;
         playerPaints += window.cdgView->paintCount() - player0;

@@ -11,7 +11,6 @@
 //
 // 1000 syllables in 180 s (5.6 a second) is a fast song; 450 (2.5 a second) is a usual one.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QPaintEvent>
@@ -23,7 +22,6 @@
 #include <vector>
 
 #include "bench_song.h"
-#include "cpu_time.h"
 #include "harness_window.h"
 #include "order_statistics.h"
 #include "player/full_screen_window.h"
@@ -110,15 +108,10 @@ int main(int argc, char** argv) {
             bench::startRun(window, fullScreen);
             const long long playerPaints0 = playerPaints.paints, playerPixels0 = playerPaints.pixels;
             const long long fullPaints0 = fullPaints.paints, fullPixels0 = fullPaints.pixels;
-            const double cpu0 = bench::processCpuSeconds();
-            const double uiCpu0 = bench::threadCpuSeconds();
-            QElapsedTimer wall;
-            wall.start();
-            bench::runEventsFor(seconds * 1000);
-            const double wallSeconds = wall.nsecsElapsed() / 1e9;
-            cpu.push_back(100.0 * (bench::processCpuSeconds() - cpu0) / wallSeconds);
-            uiCpu.push_back(100.0 * (bench::threadCpuSeconds() - uiCpu0) / wallSeconds);
-            measured += wallSeconds;
+            const bench::MeasuredEvents spent = bench::measureEventsFor(seconds * 1000);
+            cpu.push_back(spent.processPercent);
+            uiCpu.push_back(spent.uiPercent);
+            measured += spent.seconds;
             // Only what was painted while measuring counts.
             playerCounted.paints += playerPaints.paints - playerPaints0;
             playerCounted.pixels += playerPaints.pixels - playerPixels0;

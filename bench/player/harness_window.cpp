@@ -1,11 +1,13 @@
 #include "harness_window.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
+#include "cpu_time.h"
 #include "media/audio_engine.h"
 #include "player/full_screen_window.h"
 #include "ui/file_dialogs.h"
@@ -29,6 +31,19 @@ void runEventsFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+MeasuredEvents measureEventsFor(int ms) {
+    const double cpu0 = processCpuSeconds();
+    const double uiCpu0 = threadCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runEventsFor(ms);
+    MeasuredEvents measured;
+    measured.seconds = double(wall.nsecsElapsed()) / 1e9;
+    measured.processPercent = 100.0 * (processCpuSeconds() - cpu0) / measured.seconds;
+    measured.uiPercent = 100.0 * (threadCpuSeconds() - uiCpu0) / measured.seconds;
+    return measured;
 }
 
 void startRun(player::PlayerWindow& window, bool fullScreen) {

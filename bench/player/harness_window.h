@@ -28,6 +28,15 @@ private:
 // Runs the event loop for ms milliseconds.
 void runEventsFor(int ms);
 
+// What the process and the UI thread spent, in % of one core, while the event loop ran for
+// ms milliseconds, and the wall-clock seconds it ran.
+struct MeasuredEvents {
+    double processPercent = 0;
+    double uiPercent = 0;
+    double seconds = 0;
+};
+MeasuredEvents measureEventsFor(int ms);
+
 // One measured run's start: the song stopped, then played from the start in the player's
 // window or in full screen, and a second for the device to start and the first drawing.
 void startRun(player::PlayerWindow& window, bool fullScreen);

@@ -5,7 +5,6 @@
 //
 //   player_highlight_harness [SECONDS_PER_RATE]   default 40
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "bench_song.h"
-#include "cpu_time.h"
 #include "harness_window.h"
 #include "order_statistics.h"
 #include "player/display_time.h"
@@ -78,11 +76,7 @@ int main(int argc, char** argv) {
         bench::runEventsFor(500);  // settle: the first syllables and the device start
         latenessMs.clear();
         offMusicMs.clear();
-        const double cpu0 = bench::processCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        bench::runEventsFor(secondsPerRate * 1000);
-        const double cpuPercent = 100.0 * (bench::processCpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+        const double cpuPercent = bench::measureEventsFor(secondsPerRate * 1000).processPercent;
         QObject::disconnect(watch);
         const double early = latenessMs.empty() ? NAN : *std::min_element(latenessMs.begin(), latenessMs.end());
         std::printf(
