@@ -34,6 +34,36 @@ float strengthNear(const OnsetDetection& found, double timeS) {
     return best;
 }
 
+float quietUnderLoud(const LevelTrack& track) {
+    if (track.dB.empty()) return -180.0f;
+    std::vector<float> levels(track.dB);
+    const auto at = [&](double share) {
+        const auto k = static_cast<std::ptrdiff_t>(share * double(levels.size() - 1));
+        std::nth_element(levels.begin(), levels.begin() + k, levels.end());
+        return levels[static_cast<std::size_t>(k)];
+    };
+    const float loud = at(0.95);
+    return at(0.10) - loud;
+}
+
+// Of the frames within 30 dB of the song's loud, the share yinfast is sure holds one pitch.
+float pitchedShare(const VoicingTrack& voicing, const LevelTrack& level) {
+    std::vector<float> levels(level.dB);
+    if (levels.empty()) return 0.0f;
+    const auto k = static_cast<std::ptrdiff_t>(0.95 * double(levels.size() - 1));
+    std::nth_element(levels.begin(), levels.begin() + k, levels.end());
+    const float loud = levels[static_cast<std::size_t>(k)];
+    std::size_t sounding = 0;
+    std::size_t pitched = 0;
+    for (std::size_t i = 0; i < voicing.confidence.size(); ++i) {
+        const double at = voicing.firstS + voicing.frameS * double(i);
+        if (level.meanDb(at - voicing.frameS / 2, at + voicing.frameS / 2) < loud - 30.0f) continue;
+        ++sounding;
+        pitched += voicing.confidence[i] >= 0.8f;
+    }
+    return sounding ? float(double(pitched) / double(sounding)) : 0.0f;
+}
+
 StartEvidence failedWith(std::string error) {
     StartEvidence evidence;
     evidence.error = std::move(error);
@@ -60,6 +90,10 @@ StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, 
 
     StartEvidence evidence;
     evidence.voice = levelTrack(voice, sampleRate);
+    evidence.quietUnderLoudDb = quietUnderLoud(evidence.voice);
+    const VoicingTrack voicing = voicingTrack(voice, sampleRate, cancel);
+    if (cancel && cancel->load(std::memory_order_relaxed)) return cancelledEvidence();
+    evidence.pitchedShare = pitchedShare(voicing, evidence.voice);
     voice.assign(samples.begin(), samples.end());
     if (!keepAbove(voice, sampleRate, kHissAboveHz, cancel)) return cancelledEvidence();
     evidence.hiss = levelTrack(voice, sampleRate);

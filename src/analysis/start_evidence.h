@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/level_track.h"
+#include "analysis/voicing_track.h"
 
 namespace syllabeat::analysis {
 
@@ -19,14 +20,36 @@ struct StartCandidate {
     float fluxStrength = -1.0f;  // -1: the spectral-flux search found nothing within 10 ms
 };
 
+// The song's quiet against its loud in the voice band: the level only a tenth of it is quieter
+// than, less the level only a twentieth of it is louder than. A voice alone rests in silence (or
+// a room's hush) between its phrases, 60 dB and more under its syllables, and a pad kept well under
+// the voice 35 to 42 dB; a backing played as loud as the voice, or louder, keeps the quiet within
+// 10 to 29 dB of the loud, even a sparse drum kit's.
+inline constexpr float kBackingFillsTheQuietDb = -32.0f;
+// Of a song's sound (within 30 dB of its loud), the share yinfast is sure holds a pitch: half and
+// more for a voice singing, a third for one word spoken with a long hiss, a seventh for a drum kit.
+inline constexpr float kLeastPitchedShare = 0.25f;
+
 struct StartEvidence {
     std::vector<StartCandidate> candidates;  // in time order, at least 1 ms apart
     LevelTrack voice;                        // 150-3000 Hz
     LevelTrack hiss;                         // above 3000 Hz
+    float quietUnderLoudDb = -180.0f;        // the tenth percentile of voice less its 95th
+    float pitchedShare = 0.0f;               // of the song's sound, the share that holds a pitch
     bool cancelled = false;
     std::string error;  // a plain sentence when the searches could not be set up
 
     bool ok() const { return !cancelled && error.empty(); }
+    // Something plays between the syllables nearly as loud as they are: a beat, chords.
+    bool backingFillsTheQuiet() const { return quietUnderLoudDb > kBackingFillsTheQuietDb; }
+    // Enough of the song is pitched for a voice; a song of drums alone is seldom pitched.
+    bool holdsAVoice() const { return pitchedShare >= kLeastPitchedShare; }
+    // A voice alone, or over a backing kept well under it: only there does the snap move times.
+    // Where a backing plays as loud as the voice between the syllables, every onset of it is a
+    // candidate the start model cannot yet tell from a syllable's: held out of training, such
+    // songs came out worse snapped than left at the lag. A song of drums alone is silent between
+    // its hits, but holds no voice.
+    bool voiceStandsAlone() const { return !backingFillsTheQuiet() && holdsAVoice(); }
 };
 
 // cancel is looked at every few thousand samples; a cancelled search returns no evidence.

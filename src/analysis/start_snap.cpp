@@ -34,6 +34,7 @@ std::optional<StartPick> bestStart(const StartEvidence& evidence, double timeS, 
 
 double snapToStart(const StartEvidence& evidence, double timeS, FirstSound firstSound, double lowerS, double upperS,
                    double windowS, const StartGate& gate) {
+    if (!evidence.voiceStandsAlone()) return timeS;
     const std::optional<StartPick> pick = bestStart(evidence, timeS, firstSound, lowerS, upperS, windowS);
     if (!pick || !pick->passes(gate)) return timeS;
     return pick->timeS;
@@ -54,6 +55,7 @@ std::vector<double> snapTimesToStarts(const StartEvidence& evidence, std::span<c
 std::vector<double> likelyStarts(const StartEvidence& evidence, double fromS, double toS, FirstSound firstSound,
                                  const StartGate& gate) {
     std::vector<double> starts;
+    if (!evidence.voiceStandsAlone()) return starts;
     for (std::size_t i = 0; i < evidence.candidates.size(); ++i) {
         const double t = evidence.candidates[i].timeS;
         if (t < fromS) continue;

@@ -36,7 +36,8 @@ std::optional<StartPick> bestStart(const StartEvidence& evidence, double timeS, 
                                    double upperS = std::numeric_limits<double>::infinity(),
                                    double windowS = kSnapWindowS);
 
-// The best candidate's time when it passes the gate; timeS itself otherwise.
+// The best candidate's time when it passes the gate; timeS itself otherwise, and on a song that
+// is not a voice alone.
 double snapToStart(const StartEvidence& evidence, double timeS, FirstSound firstSound,
                    double lowerS = -std::numeric_limits<double>::infinity(),
                    double upperS = std::numeric_limits<double>::infinity(), double windowS = kSnapWindowS,
@@ -50,7 +51,7 @@ std::vector<double> snapTimesToStarts(const StartEvidence& evidence, std::span<c
 
 // The candidates in [fromS, toS] that a time placed on them would snap to (none nearby scores
 // higher, and the model is sure of it): the onsets a waveform marks as likely starts of a
-// syllable beginning with firstSound.
+// syllable beginning with firstSound. None on a song that is not a voice alone.
 std::vector<double> likelyStarts(const StartEvidence& evidence, double fromS, double toS, FirstSound firstSound,
                                  const StartGate& gate = startModelGate());
 

@@ -53,7 +53,9 @@ void EditorWindow::buildListMenu() {
     snapAction->setChecked(snapPressesToOnsets());
     snapAction->setToolTip(
         QStringLiteral("Each NEXT SYLLABLE press moves to where a sound of the song starts, when one is within "
-                       "120 ms. Ctrl+Shift+S in the list puts a syllable back to its press's own time."));
+                       "120 ms. Ctrl+Shift+S in the list puts a syllable back to its press's own time. On a song "
+                       "that plays nearly as loud between its syllables as in them, or holds no voice, presses stay "
+                       "where the lag puts them."));
     connect(snapAction, &QAction::toggled, this, [](bool on) { setSnapPressesToOnsets(on); });
 
     lstSylls->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -64,6 +64,18 @@ void printChanges(const SnapOutcome& outcome, const SnapArguments& args, const l
         << " ms.\n";
 }
 
+// A song the snap leaves alone still has onsets: say why none was taken.
+void printWhyNoneMoved(const analysis::StartEvidence& onsets, std::ostream& out) {
+    if (onsets.voiceStandsAlone() || onsets.candidates.empty()) return;
+    if (onsets.backingFillsTheQuiet()) {
+        out << "The song plays nearly as loud between its syllables as in them, so where they start cannot be "
+               "told from the backing: every time stays where the lag put it.\n";
+    } else {
+        out << "The song holds too little of a voice to find where its syllables start: every time stays where "
+               "the lag put it.\n";
+    }
+}
+
 }  // namespace
 
 int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
@@ -96,6 +108,7 @@ int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::o
 
     const SnapOutcome outcome = snapSyllableTimes(*loaded->table, read.records, *onsets, args.lagMs, args.windowMs);
     printChanges(outcome, args, *loaded->table, out);
+    printWhyNoneMoved(*onsets, out);
     if (args.dryRun || outcome.changes.empty()) {
         return kExitOk;
     }

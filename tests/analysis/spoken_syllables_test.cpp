@@ -1,5 +1,5 @@
-// The snap on real speech: syllables spoken by espeak-ng, placed over a quiet chord with a
-// drum hit between them, and taps that land late or early as a person's do. Each tap must land
+// The snap on real speech: syllables spoken by espeak-ng, placed over a chord well under them
+// with a drum hit between them, and taps that land late or early as a person's do. Each tap must land
 // within 15 ms of where its syllable's sound starts, whichever sound the syllable begins with.
 #include <gtest/gtest.h>
 
@@ -59,10 +59,11 @@ TEST(SpokenSyllables, ATapNearASyllableLandsOnWhereItsSoundStarts) {
     ASSERT_TRUE(dir.isValid());
     const double lengthS = 2.0 + 0.9 * std::size(taps);
     std::vector<float> song(static_cast<std::size_t>(lengthS * kRate), 0.0f);
-    // A quiet chord under everything, and a drum hit in each gap.
+    // A chord under everything, kept well under the voice (about 35 dB), and a drum hit in each gap.
     for (std::size_t i = 0; i < song.size(); ++i) {
         const double t = double(i) / kRate;
-        for (const double f : {130.81, 164.81, 196.0}) song[i] += 0.02f * float(std::sin(2 * std::numbers::pi * f * t));
+        for (const double f : {130.81, 164.81, 196.0})
+            song[i] += 0.003f * float(std::sin(2 * std::numbers::pi * f * t));
     }
     std::mt19937 random(7);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);

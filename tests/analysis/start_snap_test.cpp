@@ -19,8 +19,10 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// Candidates of a voice alone: silence between its syllables, its sound pitched.
 StartEvidence candidatesAt(const std::vector<double>& timesS) {
     StartEvidence evidence;
+    evidence.pitchedShare = 1.0f;
     for (const double t : timesS) evidence.candidates.push_back({t, 1.0f, 1.0f});
     return evidence;
 }
@@ -107,6 +109,35 @@ TEST(StartGate, ARivalIsACandidateMoreThanTwentyMillisecondsFromTheBest) {
     ASSERT_TRUE(rivalled);
     EXPECT_GT(rivalled->rivalScore, -kInf);
     EXPECT_LE(rivalled->rivalScore, rivalled->score);
+}
+
+struct SongRow {
+    const char* name;
+    float quietUnderLoudDb;
+    float pitchedShare;
+    bool snaps;
+};
+
+// The songs the snap moves times on: a voice alone or over a backing kept well under it.
+const SongRow kSongs[] = {
+    {"a voice alone, silence between its phrases", -160.0f, 0.80f, true},
+    {"a voice over a pad 36 dB under it", -36.0f, 0.70f, true},
+    {"one spoken word with a long hiss", -160.0f, 0.33f, true},
+    {"a backing as loud as the voice", -12.0f, 0.50f, false},
+    {"a sparse drum kit over a bass line, under a voice", -29.0f, 0.35f, false},
+    {"drums alone, silent between the hits", -160.0f, 0.14f, false},
+};
+
+TEST(StartSnap, MovesTimesOnlyOnAVoiceAloneOrOverABackingWellUnderIt) {
+    for (const SongRow& row : kSongs) {
+        SCOPED_TRACE(row.name);
+        StartEvidence evidence = candidatesAt({1.05});
+        evidence.quietUnderLoudDb = row.quietUnderLoudDb;
+        evidence.pitchedShare = row.pitchedShare;
+        EXPECT_EQ(evidence.voiceStandsAlone(), row.snaps);
+        EXPECT_DOUBLE_EQ(snapToStart(evidence, 1.0, FirstSound::Vowel), row.snaps ? 1.05 : 1.0);
+        EXPECT_EQ(likelyStarts(evidence, 0.0, 2.0, FirstSound::Vowel).size(), row.snaps ? 1u : 0u);
+    }
 }
 
 struct SoundRow {

@@ -37,6 +37,7 @@ TEST(PressDating, TakesOffTheLagAboveTheFloorAndSnapsInReach) {
     for (const DatingRow& row : kRows) {
         SCOPED_TRACE(row.name);
         analysis::StartEvidence onsets;
+        onsets.pitchedShare = 1.0f;  // a voice alone, which the snap moves times on
         for (const double t : row.onsetsS) onsets.candidates.push_back({t, 1.0f, 1.0f});
         const DatedPress dated = datePress(row.positionS, row.lagMs, row.floorMs, &onsets);
         EXPECT_EQ(dated.timeMs, row.timeMs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "synthetic_signal.h"
 #include "test_files.h"
@@ -17,12 +18,15 @@ void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-void writeBurstWav(const std::string& path, double lengthS, const std::vector<double>& burstsS) {
+void writeBurstWav(const std::string& path, double lengthS, const std::vector<double>& burstsS, bool noise,
+                   float padAmplitude) {
     std::vector<analysis::testing::Burst> bursts;
-    for (const double start : burstsS) {
-        bursts.push_back(analysis::testing::Burst{start, 0.15, analysis::testing::BurstSound::Tone, 660.0, 0.5});
+    const auto sound = noise ? analysis::testing::BurstSound::Noise : analysis::testing::BurstSound::Tone;
+    for (const double start : burstsS) bursts.push_back(analysis::testing::Burst{start, 0.15, sound, 660.0, 0.5});
+    std::vector<float> samples = analysis::testing::burstSignal(kSnapSongRate, lengthS, bursts);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] += padAmplitude * float(std::sin(2 * std::numbers::pi * 220.0 * double(i) / kSnapSongRate));
     }
-    const std::vector<float> samples = analysis::testing::burstSignal(kSnapSongRate, lengthS, bursts);
     std::string data;
     for (const float sample : samples) {
         const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));

@@ -170,6 +170,43 @@ TEST(ToolSnap, DryRunPrintsTheMovesAndWritesNothing) {
     EXPECT_TRUE(run.out.ends_with("\nMoved 3 of 5 syllables; 2 had no onset within 120 ms.\n")) << run.out;
 }
 
+struct LeftAloneCase {
+    const char* name;
+    bool noise;
+    float padAmplitude;
+    const char* why;
+};
+
+class ToolSnapLeftAloneTest : public ::testing::TestWithParam<LeftAloneCase> {};
+
+// Songs whose onsets the snap cannot tell from a syllable's: the times stay after the lag, and the
+// report says why, rather than that no onset was near.
+TEST_P(ToolSnapLeftAloneTest, KeepsTheTimesAfterTheLagAndSaysWhy) {
+    const LeftAloneCase& c = GetParam();
+    const TempDir dir;
+    writeBurstWav(dir.file("song.wav"), kSongS, kBurstsS, c.noise, c.padAmplitude);
+    writeBytes(dir.file("song.sbt"), lyricsBytes("WAV", kRecords));
+
+    const ToolRun run = runTool({"snap", "--lag", "20", dir.file("song.sbt")});
+
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(run.out, std::string("Every time was first made 20 ms earlier for the lag of the presses.\n"
+                                   "Moved 0 of 5 syllables; 5 had no onset within 120 ms.\n") +
+                           c.why + "\n" + dir.file("song.sbt") + "\n");
+    EXPECT_EQ(readBytes(dir.file("song.sbt")),
+              lyricsBytes("WAV", withTimes({"540", "1180", "", "2280", "3010", "4480"})));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolSnapLeftAloneTest,
+    ::testing::Values(LeftAloneCase{"ABackingAsLoudAsTheVoice", false, 0.3f,
+                                    "The song plays nearly as loud between its syllables as in them, so where they "
+                                    "start cannot be told from the backing: every time stays where the lag put it."},
+                      LeftAloneCase{"DrumHitsAndNoVoice", true, 0.0f,
+                                    "The song holds too little of a voice to find where its syllables start: every "
+                                    "time stays where the lag put it."}),
+    [](const ::testing::TestParamInfo<LeftAloneCase>& c) { return std::string(c.param.name); });
+
 struct SilenceCase {
     const char* name;
     std::vector<std::string> options;
