@@ -23,7 +23,8 @@ using ui::MessageAnswer;
 
 class ListSnap : public ::testing::Test {
 protected:
-    // The tone song with three syllables at these times; its onsets once found.
+    // The tone song with three syllables at these times; its onsets once found, one at each
+    // tone, and null otherwise (the tests index them by tone).
     std::shared_ptr<const std::vector<double>> openSong(const std::vector<std::string>& times) {
         const QString audio = editor.path(QStringLiteral("song.wav"));
         if (!QFile::exists(audio)) {
@@ -34,8 +35,10 @@ protected:
         editor.open(audio);
         std::shared_ptr<const std::vector<double>> onsets = foundOnsets(window());
         EXPECT_TRUE(onsets);
-        if (onsets) {
-            EXPECT_EQ(onsets->size(), kToneStartsS.size());
+        if (onsets && onsets->size() != kToneStartsS.size()) {
+            ADD_FAILURE() << "found " << onsets->size() << " likely starts, not one at each of the "
+                          << kToneStartsS.size() << " tones";
+            return nullptr;
         }
         return onsets;
     }
