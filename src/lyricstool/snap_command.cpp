@@ -1,6 +1,7 @@
 // snap SONG.sbt: moves the times of a lyrics file onto the onsets of its song.
 #include <QString>
 #include <ostream>
+#include <string>
 
 #include "analysis/start_evidence.h"
 #include "commands.h"
@@ -48,8 +49,19 @@ std::optional<analysis::StartEvidence> songOnsets(const std::string& audio, std:
     return found;
 }
 
+// Why a song the snap leaves alone, onsets and all, moves nothing; empty for one it snaps.
+std::string whyNoneMoves(const analysis::StartEvidence& onsets) {
+    if (onsets.voiceStandsAlone() || onsets.candidates.empty()) return {};
+    if (onsets.backingFillsTheQuiet()) {
+        return "The song plays nearly as loud between its syllables as in them, so where they start cannot be told "
+               "from the backing: every time stays where the lag put it.";
+    }
+    return "The song holds too little of a voice to find where its syllables start: every time stays where the lag "
+           "put it.";
+}
+
 void printChanges(const SnapOutcome& outcome, const SnapArguments& args, const lyrics::Sylls& table,
-                  std::ostream& out) {
+                  const std::string& whyNone, std::ostream& out) {
     for (const TimeChange& change : outcome.changes) {
         if (!change.snapped) continue;
         out << change.slot << ' ' << displayed(lyrics::AsText(*table.TextAt(change.slot))) << "  " << ms(change.oldMs)
@@ -58,22 +70,14 @@ void printChanges(const SnapOutcome& outcome, const SnapArguments& args, const l
     if (args.lagMs > 0) {
         out << "Every time was first made " << args.lagMs << " ms earlier for the lag of the presses.\n";
     }
-    const int missed = outcome.timed - outcome.snapped;
-    out << "Moved " << outcome.snapped << " of " << outcome.timed
-        << (outcome.timed == 1 ? " syllable; " : " syllables; ") << missed << " had no onset within " << args.windowMs
-        << " ms.\n";
-}
-
-// A song the snap leaves alone still has onsets: say why none was taken.
-void printWhyNoneMoved(const analysis::StartEvidence& onsets, std::ostream& out) {
-    if (onsets.voiceStandsAlone() || onsets.candidates.empty()) return;
-    if (onsets.backingFillsTheQuiet()) {
-        out << "The song plays nearly as loud between its syllables as in them, so where they start cannot be "
-               "told from the backing: every time stays where the lag put it.\n";
-    } else {
-        out << "The song holds too little of a voice to find where its syllables start: every time stays where "
-               "the lag put it.\n";
+    const char* syllables = outcome.timed == 1 ? " syllable" : " syllables";
+    if (!whyNone.empty()) {
+        out << "Moved 0 of " << outcome.timed << syllables << ". " << whyNone << '\n';
+        return;
     }
+    const int missed = outcome.timed - outcome.snapped;
+    out << "Moved " << outcome.snapped << " of " << outcome.timed << syllables << "; " << missed
+        << " had no onset within " << args.windowMs << " ms.\n";
 }
 
 }  // namespace
@@ -107,8 +111,7 @@ int snapCommand(const std::vector<std::string>& words, std::ostream& out, std::o
     }
 
     const SnapOutcome outcome = snapSyllableTimes(*loaded->table, read.records, *onsets, args.lagMs, args.windowMs);
-    printChanges(outcome, args, *loaded->table, out);
-    printWhyNoneMoved(*onsets, out);
+    printChanges(outcome, args, *loaded->table, whyNoneMoves(*onsets), out);
     if (args.dryRun || outcome.changes.empty()) {
         return kExitOk;
     }

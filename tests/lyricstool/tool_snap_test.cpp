@@ -180,7 +180,7 @@ struct LeftAloneCase {
 class ToolSnapLeftAloneTest : public ::testing::TestWithParam<LeftAloneCase> {};
 
 // Songs whose onsets the snap cannot tell from a syllable's: the times stay after the lag, and the
-// report says why, rather than that no onset was near.
+// summary says why, rather than that no onset was near.
 TEST_P(ToolSnapLeftAloneTest, KeepsTheTimesAfterTheLagAndSaysWhy) {
     const LeftAloneCase& c = GetParam();
     const TempDir dir;
@@ -191,7 +191,7 @@ TEST_P(ToolSnapLeftAloneTest, KeepsTheTimesAfterTheLagAndSaysWhy) {
 
     EXPECT_EQ(run.code, kExitOk) << run.err;
     EXPECT_EQ(run.out, std::string("Every time was first made 20 ms earlier for the lag of the presses.\n"
-                                   "Moved 0 of 5 syllables; 5 had no onset within 120 ms.\n") +
+                                   "Moved 0 of 5 syllables. ") +
                            c.why + "\n" + dir.file("song.sbt") + "\n");
     EXPECT_EQ(readBytes(dir.file("song.sbt")),
               lyricsBytes("WAV", withTimes({"540", "1180", "", "2280", "3010", "4480"})));
