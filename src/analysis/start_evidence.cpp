@@ -34,30 +34,22 @@ float strengthNear(const OnsetDetection& found, double timeS) {
     return best;
 }
 
-float quietUnderLoud(const LevelTrack& track) {
+// The level a share of the song's frames lies at or under (0.95: its loud); -180 for no frames.
+float levelAtShare(const LevelTrack& track, double share) {
     if (track.dB.empty()) return -180.0f;
     std::vector<float> levels(track.dB);
-    const auto at = [&](double share) {
-        const auto k = static_cast<std::ptrdiff_t>(share * double(levels.size() - 1));
-        std::nth_element(levels.begin(), levels.begin() + k, levels.end());
-        return levels[static_cast<std::size_t>(k)];
-    };
-    const float loud = at(0.95);
-    return at(0.10) - loud;
+    const auto k = static_cast<std::ptrdiff_t>(share * double(levels.size() - 1));
+    std::nth_element(levels.begin(), levels.begin() + k, levels.end());
+    return levels[static_cast<std::size_t>(k)];
 }
 
 // Of the frames within 30 dB of the song's loud, the share yinfast is sure holds one pitch.
-float pitchedShare(const VoicingTrack& voicing, const LevelTrack& level) {
-    std::vector<float> levels(level.dB);
-    if (levels.empty()) return 0.0f;
-    const auto k = static_cast<std::ptrdiff_t>(0.95 * double(levels.size() - 1));
-    std::nth_element(levels.begin(), levels.begin() + k, levels.end());
-    const float loud = levels[static_cast<std::size_t>(k)];
+float pitchedShare(const VoicingTrack& voicing, const LevelTrack& level, float loudDb) {
     std::size_t sounding = 0;
     std::size_t pitched = 0;
     for (std::size_t i = 0; i < voicing.confidence.size(); ++i) {
         const double at = voicing.firstS + voicing.frameS * double(i);
-        if (level.meanDb(at - voicing.frameS / 2, at + voicing.frameS / 2) < loud - 30.0f) continue;
+        if (level.meanDb(at - voicing.frameS / 2, at + voicing.frameS / 2) < loudDb - 30.0f) continue;
         ++sounding;
         pitched += voicing.confidence[i] >= 0.8f;
     }
@@ -90,10 +82,11 @@ StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, 
 
     StartEvidence evidence;
     evidence.voice = levelTrack(voice, sampleRate);
-    evidence.quietUnderLoudDb = quietUnderLoud(evidence.voice);
+    const float loudDb = levelAtShare(evidence.voice, 0.95);
+    evidence.quietUnderLoudDb = levelAtShare(evidence.voice, 0.10) - loudDb;
     const VoicingTrack voicing = voicingTrack(voice, sampleRate, cancel);
     if (cancel && cancel->load(std::memory_order_relaxed)) return cancelledEvidence();
-    evidence.pitchedShare = pitchedShare(voicing, evidence.voice);
+    evidence.pitchedShare = pitchedShare(voicing, evidence.voice, loudDb);
     voice.assign(samples.begin(), samples.end());
     if (!keepAbove(voice, sampleRate, kHissAboveHz, cancel)) return cancelledEvidence();
     evidence.hiss = levelTrack(voice, sampleRate);
