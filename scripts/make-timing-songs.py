@@ -13,8 +13,10 @@ Each song is one voice engine over one kind of backing, its family:
             gmdrums  the same with the soundfont's drum kit on the beat and between syllables
             kit      recorded drum kits (hydrogen-drumkits) on the beat and between syllables,
                      over a FluidSynth bass line
+            pad      a General MIDI pad or strings held under the voice, 36 to 42 dB quieter:
+                     the songs the snap moves times on
 
-Half the families are for training and half for scoring, so that every scored family is a voice
+About half the families are for training and the rest for scoring, so that every scored family is a voice
 and a backing the model has heard, but never together. The voice lies 0 to 9 dB below the
 backing. Each song is written as WAV and MP3 with NAME.truth (where each syllable's sound starts,
 and its text) and NAME.hits (where each drum hit starts); FOLDER/set.tsv lists them. A song
@@ -35,10 +37,10 @@ import numpy as np
 RATE = 44100
 
 ENGINES = ["espeak", "festival", "sung"]
-BACKINGS = ["alone", "chords", "gmdrums", "kit"]
+BACKINGS = ["alone", "chords", "gmdrums", "kit", "pad"]
 # Each voice and each backing is in both halves; no family is in both.
 TRAINING = {("espeak", "chords"), ("espeak", "kit"), ("festival", "alone"), ("festival", "gmdrums"),
-            ("sung", "chords"), ("sung", "kit")}
+            ("sung", "chords"), ("sung", "kit"), ("festival", "pad"), ("sung", "pad")}
 SONGS_PER_FAMILY = 3
 SONG_S = 40.0
 
@@ -61,6 +63,7 @@ NOTES = ["C3", "D3", "E3", "F3", "G3", "A3", "B3", "C4", "D4", "E4", "G4"]
 # General MIDI programs a backing's parts are chosen from.
 CHORD_PROGRAMS = [0, 1, 4, 24, 25, 26, 27, 48, 49, 50, 88, 89, 90, 91, 52, 16, 19]
 BASS_PROGRAMS = [32, 33, 34, 35, 38]
+PAD_PROGRAMS = [88, 89, 90, 91, 92, 94, 95, 48, 49, 52]
 GM_KICK, GM_SNARES, GM_HATS, GM_TOMS = 36, [38, 40, 37], [42, 44, 46], [41, 43, 45, 47, 48, 50]
 SOUNDFONTS = ["/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"]
 DRUMKITS = "/usr/share/hydrogen/data/drumkits"
@@ -192,14 +195,17 @@ def smf(tracks, ticks=480, tempo_us=500000):
     return b"".join(chunks)
 
 
-def arrangement(rng, length_s, beat_s, drums, hits_wanted):
-    """The backing's MIDI tracks and where its drum notes fall (seconds)."""
+def arrangement(rng, length_s, beat_s, drums, hits_wanted, pad=False):
+    """The backing's MIDI tracks and where its drum notes fall (seconds). pad: one held chord a bar
+    on a pad or strings, nothing else."""
     ticks = 480
     to_tick = lambda s: int(round(s / beat_s * ticks))
     roots = [rng.choice([48, 50, 52, 53, 55, 57]) for _ in range(4)]
     tracks, hits = [], []
-    for channel, program, voicing in [(0, rng.choice(CHORD_PROGRAMS), "chord"), (1, rng.choice(CHORD_PROGRAMS), "arp"),
-                                      (2, rng.choice(BASS_PROGRAMS), "bass")]:
+    parts = [(0, rng.choice(PAD_PROGRAMS), "chord")] if pad else [
+        (0, rng.choice(CHORD_PROGRAMS), "chord"), (1, rng.choice(CHORD_PROGRAMS), "arp"),
+        (2, rng.choice(BASS_PROGRAMS), "bass")]
+    for channel, program, voicing in parts:
         ev = [(0, bytes([0xC0 | channel, program])), (0, bytes([0xB0 | channel, 7, rng.randint(70, 100)]))]
         bar = 0
         while bar * 4 * beat_s < length_s:
@@ -346,8 +352,8 @@ def make_song(job):
         if rng.random() < 0.3:
             # A hit just before a syllable, where a snap that looks only behind takes it.
             between.append(truth[i] - rng.uniform(0.02, 0.08))
-    if backing in ("chords", "gmdrums", "kit"):
-        midi, gm_hits = arrangement(rng, SONG_S, beat_s, backing == "gmdrums", between)
+    if backing in ("chords", "gmdrums", "kit", "pad"):
+        midi, gm_hits = arrangement(rng, SONG_S, beat_s, backing == "gmdrums", between, pad=backing == "pad")
         mid_path = os.path.join(work, "backing.mid")
         with open(mid_path, "wb") as f:
             f.write(midi)
@@ -380,7 +386,11 @@ def make_song(job):
                     backing_track[first:first + n] += x[:n]
                     hits.append(at_s)
 
-    level_db = -rng.choice([0, 3, 6, 9]) if backing != "alone" else 0
+    level_db = 0
+    if backing == "pad":
+        level_db = rng.choice([36, 39, 42])
+    elif backing != "alone":
+        level_db = -rng.choice([0, 3, 6, 9])
     if backing != "alone":
         voiced = np.abs(voice_track) > 1e-4
         backing_track *= rms(voice_track[voiced]) / rms(backing_track[voiced]) / 10 ** (level_db / 20)

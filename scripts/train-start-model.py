@@ -10,8 +10,8 @@ where the syllable starts; the snap takes the candidate with the highest score, 
 it is sure: the score reaches the least score and leads the best candidate more than 20 ms away
 by the margin. Otherwise the time stays where the lag put it. Both are chosen with each family
 (voice engine + backing) held out of its own training in turn: the pair that brings the most
-times within 15 ms while no family's p90 gets worse than the lag's and at most 3 % of the times
-the lag put within 15 ms move off. Each family weighs the same in training. The trees are written
+times within 15 ms while no family's p90 gets worse than the lag's and no family has more than
+3 % of the times the lag put within 15 ms move off. Each family weighs the same in training. The trees are written
 out as C++ data, so the program needs nothing of Python. --check prints each held-out family's
 figures.
 Needs python3-numpy and python3-sklearn (scripts/deps.sh model).
@@ -113,15 +113,15 @@ def held_out(families, groups, labels, offsets, x):
 
 def gate(per_family):
     """The least score and margin that bring the most times within 15 ms (each family weighing
-    the same) while no held-out family's p90 is worse than the lag's and, over the families, at
-    most MOST_WRONG of the good times move off. Without one, a gate nothing passes."""
+    the same) while in every held-out family the p90 is no worse than the lag's and at most
+    MOST_WRONG of the good times move off. Without one, a gate nothing passes."""
     best = (-1.0, 99.0, 99.0)
     for least in np.arange(-2.0, 4.01, 0.25):
         for margin in np.arange(0.0, 8.01, 0.25):
             f = [figures(p, least, margin) for p in per_family.values()]
             if any(snap90 > lag90 for lag90, snap90, *_ in f):
                 continue
-            if np.mean([x[4] for x in f]) > MOST_WRONG:
+            if max(x[4] for x in f) > MOST_WRONG:
                 continue
             share = np.mean([x[5] for x in f])
             if share > best[0]:

@@ -2,8 +2,8 @@
 // every candidate start near each calibrated press, its features and whether it lies within
 // 15 ms of where the syllable starts. The songs are the espeak-ng ones over sox chords made in
 // SCRATCH_FOLDER (family "espeak+synth") and the training families of SONG_FOLDER
-// (scripts/make-timing-songs.py); each row names its family, so that the trainer can hold
-// families out.
+// (scripts/make-timing-songs.py), those of them the snap moves times on (a voice alone or over
+// a quiet pad); each row names its family, so that the trainer can hold families out.
 //
 //   start_training SCRATCH_FOLDER SONG_FOLDER OUT.csv
 //
@@ -73,6 +73,9 @@ int run(const std::string& scratch, const std::string& songFolder, const std::st
             const auto samples = bench::decodeMono(path, 22050);
             const auto evidence = analysis::findStartEvidence(samples, 22050);
             if (!evidence.ok()) throw std::runtime_error(evidence.error);
+            // The snap moves times only on a voice alone or over a quiet pad: only such songs
+            // teach the model, and only such families choose its gate.
+            if (!evidence.voiceStandsAlone()) continue;
             for (int pass = 0; pass < kPassesPerSong; ++pass) {
                 const auto pressS =
                     bench::simulatePass(song.truthS, 5000 + unsigned(s) * 16 + unsigned(pass)).calibratedS;
