@@ -11,6 +11,33 @@ namespace {
 
 constexpr double kSameOnsetS = 0.010;  // two searches' onsets this close are one sound
 constexpr double kHissAboveHz = 3000.0;
+// A pitch sets in where aubio's confidence reaches 0.6 from 0.3 less over the four frames
+// before, or steps by a semitone from one frame to the next. The frame's analysis spans 46 ms;
+// it is sure once the voice fills most of it, about 12 ms after the frame's middle passed the
+// start (the figure that brought most starts within 15 ms of a candidate on the timing songs).
+constexpr float kSurePitch = 0.6f;
+constexpr float kPitchRise = 0.3f;
+constexpr float kPitchStep = 1.0f;
+constexpr double kPitchDatingS = 0.012;
+
+std::vector<double> pitchOnsets(const VoicingTrack& v) {
+    std::vector<double> times;
+    const std::size_t n = v.confidence.size();
+    for (std::size_t i = 4; i < n; ++i) {
+        const float before =
+            (v.confidence[i - 4] + v.confidence[i - 3] + v.confidence[i - 2] + v.confidence[i - 1]) / 4;
+        const bool setsIn = v.confidence[i] >= kSurePitch && v.confidence[i] - before >= kPitchRise;
+        const bool steps = v.semitones[i] > 0.0f && v.semitones[i - 1] > 0.0f &&
+                           std::fabs(v.semitones[i] - v.semitones[i - 1]) >= kPitchStep;
+        if (setsIn || steps) times.push_back(v.firstS + v.frameS * double(i) - kPitchDatingS);
+    }
+    return times;
+}
+
+bool hasNear(const std::vector<double>& sortedS, double timeS, double withinS) {
+    const auto it = std::lower_bound(sortedS.begin(), sortedS.end(), timeS - withinS);
+    return it != sortedS.end() && *it <= timeS + withinS;
+}
 
 // Both searches at a threshold low enough that they miss hardly any syllable start; the snap,
 // not the threshold, tells the starts from the strays.
@@ -83,21 +110,25 @@ StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, 
     StartEvidence evidence;
     evidence.voice = levelTrack(voice, sampleRate);
     const float loudDb = levelAtShare(evidence.voice, 0.95);
-    evidence.quietUnderLoudDb = levelAtShare(evidence.voice, 0.10) - loudDb;
-    const VoicingTrack voicing = voicingTrack(voice, sampleRate, cancel);
+    evidence.quietDb = levelAtShare(evidence.voice, 0.10);
+    evidence.quietUnderLoudDb = evidence.quietDb - loudDb;
+    evidence.voicing = voicingTrack(voice, sampleRate, cancel);
     if (cancel && cancel->load(std::memory_order_relaxed)) return cancelledEvidence();
-    evidence.pitchedShare = pitchedShare(voicing, evidence.voice, loudDb);
+    evidence.pitchedShare = pitchedShare(evidence.voicing, evidence.voice, loudDb);
     voice.assign(samples.begin(), samples.end());
     if (!keepAbove(voice, sampleRate, kHissAboveHz, cancel)) return cancelledEvidence();
     evidence.hiss = levelTrack(voice, sampleRate);
 
+    const std::vector<double> pitched = pitchOnsets(evidence.voicing);
     std::vector<double> times(hfc.timesS);
     times.insert(times.end(), flux.timesS.begin(), flux.timesS.end());
+    times.insert(times.end(), pitched.begin(), pitched.end());
     std::sort(times.begin(), times.end());
     for (const double t : times) {
-        // Onsets of the two searches within a millisecond are one candidate.
+        // Onsets of the searches within a millisecond are one candidate.
         if (!evidence.candidates.empty() && t - evidence.candidates.back().timeS < 0.001) continue;
-        evidence.candidates.push_back({t, strengthNear(hfc, t), strengthNear(flux, t)});
+        evidence.candidates.push_back(
+            {t, strengthNear(hfc, t), strengthNear(flux, t), hasNear(pitched, t, kSameOnsetS)});
     }
     return evidence;
 }

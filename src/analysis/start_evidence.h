@@ -1,8 +1,10 @@
 #pragma once
 // What a song's sound tells about where its syllables may start: every onset two sensitive aubio
-// searches find (a syllable start is nearly always among them, with several strays for each),
-// how strong each search found it, and the song's loudness in the voice band and above it. The
-// snap weighs these around a tapped time to pick the start the person meant.
+// searches find (a syllable start is nearly always among them, with several strays for each) and
+// every place the voice band's pitch sets in or steps (which finds most of the starts the searches
+// miss), how strong each search found it, the song's loudness in the voice band and above it, and
+// how surely it holds a pitch. The snap weighs these around a tapped time to pick the start the
+// person meant.
 
 #include <atomic>
 #include <span>
@@ -18,6 +20,7 @@ struct StartCandidate {
     double timeS = 0.0;
     float hfcStrength = -1.0f;   // -1: the hfc search found nothing within 10 ms
     float fluxStrength = -1.0f;  // -1: the spectral-flux search found nothing within 10 ms
+    bool pitchSetsIn = false;    // the voice band's pitch sets in or steps within 10 ms
 };
 
 // The song's quiet against its loud in the voice band: the level only a tenth of it is quieter
@@ -35,7 +38,9 @@ struct StartEvidence {
     LevelTrack voice;                        // 150-3000 Hz
     LevelTrack hiss;                         // above 3000 Hz
     float quietUnderLoudDb = -180.0f;        // the tenth percentile of voice less its 95th
+    float quietDb = -180.0f;                 // the tenth percentile of voice
     float pitchedShare = 0.0f;               // of the song's sound, the share that holds a pitch
+    VoicingTrack voicing;                    // how surely the voice band holds a pitch
     bool cancelled = false;
     std::string error;  // a plain sentence when the searches could not be set up
 

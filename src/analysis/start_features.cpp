@@ -123,6 +123,18 @@ StartFeatures startFeatures(const StartEvidence& evidence, std::span<const std::
     f[k++] = hJustBefore;
     f[k++] = h.meanDb(ms(0), ms(10)) - hJustBefore;
     for (int s = 0; s < 6; ++s) f[k++] = static_cast<int>(firstSound) == s ? 1.0f : 0.0f;
+    // What follows: a syllable's sound is pitched within its first sound's length (a hissed one
+    // the longest), a drum hit decays unpitched; and how pitched it was just before.
+    const VoicingTrack& p = evidence.voicing;
+    const float pitchedBefore = p.meanConfidence(ms(-60), ms(-10));
+    f[k++] = c.pitchSetsIn ? 1.0f : 0.0f;
+    f[k++] = p.meanConfidence(ms(5), ms(40)) - pitchedBefore;
+    f[k++] = p.heldConfidence(ms(0), ms(60), 0.035);
+    f[k++] = p.heldConfidence(ms(0), ms(250), 0.035);
+    f[k++] = pitchedBefore;
+    const float noteBefore = p.medianSemitone(ms(-60), ms(-10));
+    const float noteAfter = p.medianSemitone(ms(0), ms(60));
+    f[k++] = noteBefore > 0.0f && noteAfter > 0.0f ? std::min(12.0f, std::fabs(noteAfter - noteBefore)) : -1.0f;
     return f;
 }
 

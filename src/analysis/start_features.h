@@ -19,7 +19,7 @@ enum class FirstSound { Vowel, Nasal, Hiss, Stop, Liquid, Other };
 // accents ignored); Other for an empty text or a letter of another alphabet.
 FirstSound firstSoundOf(std::span<const char32_t> text);
 
-inline constexpr std::size_t kStartFeatureCount = 28;
+inline constexpr std::size_t kStartFeatureCount = 34;
 using StartFeatures = std::array<float, kStartFeatureCount>;
 
 // The features of candidates[index], one of the window's candidates (in time order) around

@@ -5,6 +5,57 @@
 #include <cstddef>
 
 namespace syllabeat::analysis {
+namespace {
+
+constexpr float kSilenceUnderLoudDb = -60.0f;  // below Festival's faint noise between its words
+constexpr float kRiseWithinDb = 40.0f;
+constexpr float kPitchedConfidence = 0.4f;
+constexpr double kRiseAttackS = 0.050;  // no syllable starts inside the first 50 ms of another
+// A candidate where a syllable's sound rises out of the song's silence, a phrase's first
+// syllable: nothing before it for 35 ms at 60 dB under the song's loud, within 30 dB of the loud
+// 10 ms on, and pitched within 40 ms (a drum hit out of silence is not). A syllable that starts
+// with a hiss or a stop's burst is pitched only at its vowel: the hiss must lead, and the vowel
+// come within 250 ms.
+bool risesOutOfSilence(const StartEvidence& e, double t, FirstSound firstSound) {
+    if (e.quietUnderLoudDb > kSilenceUnderLoudDb) return false;
+    const double loud = e.quietDb - e.quietUnderLoudDb;
+    if (e.voice.maxDb(t - 0.040, t - 0.005) > loud + kSilenceUnderLoudDb) return false;
+    const bool hissLeads = e.hiss.maxDb(t, t + 0.030) > e.voice.maxDb(t, t + 0.030);
+    if (std::max(e.voice.maxDb(t, t + 0.010), e.hiss.maxDb(t, t + 0.010)) < loud - kRiseWithinDb) return false;
+    if (e.voicing.meanConfidence(t + 0.005, t + 0.045) >= kPitchedConfidence) return true;
+    const bool unvoicedFirst = firstSound == FirstSound::Hiss || firstSound == FirstSound::Stop;
+    return unvoicedFirst && hissLeads && e.voicing.heldConfidence(t, t + 0.250, 0.035) >= kPitchedConfidence;
+}
+
+// Within kRiseAttackS after a rise out of silence: the rise's own attack, not another start.
+bool insideARise(const StartEvidence& e, double t, FirstSound firstSound) {
+    const auto first = std::lower_bound(e.candidates.begin(), e.candidates.end(), t - kRiseAttackS,
+                                        [](const StartCandidate& c, double at) { return c.timeS < at; });
+    for (auto it = first; it != e.candidates.end() && it->timeS < t; ++it) {
+        if (risesOutOfSilence(e, it->timeS, firstSound)) return true;
+    }
+    return false;
+}
+
+// The rise out of silence nearest timeS, within windowS of it and strictly between the bounds.
+std::optional<double> silenceRiseNear(const StartEvidence& e, double timeS, FirstSound firstSound, double lowerS,
+                                      double upperS, double windowS) {
+    const auto first = std::lower_bound(e.candidates.begin(), e.candidates.end(), timeS - windowS - kRiseAttackS,
+                                        [](const StartCandidate& c, double at) { return c.timeS < at; });
+    std::optional<double> best;
+    std::optional<double> lastRise;
+    for (auto it = first; it != e.candidates.end() && it->timeS <= timeS + windowS; ++it) {
+        const double t = it->timeS;
+        // The first of a rise's candidates is where it starts; the rest are its attack.
+        if (lastRise && t - *lastRise < kRiseAttackS) continue;
+        if (!risesOutOfSilence(e, t, firstSound)) continue;
+        lastRise = t;
+        if (t < timeS - windowS || t <= lowerS || t >= upperS) continue;
+        if (!best || std::fabs(t - timeS) < std::fabs(*best - timeS)) best = t;
+    }
+    return best;
+}
+}  // namespace
 
 std::optional<StartPick> bestStart(const StartEvidence& evidence, double timeS, FirstSound firstSound, double lowerS,
                                    double upperS, double windowS) {
@@ -13,7 +64,7 @@ std::optional<StartPick> bestStart(const StartEvidence& evidence, double timeS, 
                                         [](const StartCandidate& c, double t) { return c.timeS < t; });
     std::vector<std::size_t> window;
     for (auto it = first; it != candidates.end() && it->timeS <= timeS + windowS; ++it) {
-        if (it->timeS > lowerS && it->timeS < upperS)
+        if (it->timeS > lowerS && it->timeS < upperS && !insideARise(evidence, it->timeS, firstSound))
             window.push_back(static_cast<std::size_t>(it - candidates.begin()));
     }
     if (window.empty()) return std::nullopt;
@@ -35,6 +86,7 @@ std::optional<StartPick> bestStart(const StartEvidence& evidence, double timeS, 
 double snapToStart(const StartEvidence& evidence, double timeS, FirstSound firstSound, double lowerS, double upperS,
                    double windowS, const StartGate& gate) {
     if (!evidence.voiceStandsAlone()) return timeS;
+    if (const auto rise = silenceRiseNear(evidence, timeS, firstSound, lowerS, upperS, windowS)) return *rise;
     const std::optional<StartPick> pick = bestStart(evidence, timeS, firstSound, lowerS, upperS, windowS);
     if (!pick || !pick->passes(gate)) return timeS;
     return pick->timeS;
@@ -56,10 +108,17 @@ std::vector<double> likelyStarts(const StartEvidence& evidence, double fromS, do
                                  const StartGate& gate) {
     std::vector<double> starts;
     if (!evidence.voiceStandsAlone()) return starts;
+    std::optional<double> lastRise;
     for (std::size_t i = 0; i < evidence.candidates.size(); ++i) {
         const double t = evidence.candidates[i].timeS;
         if (t < fromS) continue;
         if (t > toS) break;
+        if (lastRise && t - *lastRise < kRiseAttackS) continue;  // the rise's own attack
+        if (risesOutOfSilence(evidence, t, firstSound)) {
+            starts.push_back(t);
+            lastRise = t;
+            continue;
+        }
         const std::optional<StartPick> pick = bestStart(evidence, t, firstSound);
         if (pick && pick->timeS == t && pick->passes(gate)) starts.push_back(t);
     }

@@ -2,7 +2,9 @@
 // Moving a tapped time onto the start of the syllable meant: of the candidate starts near the
 // time, the one the start model scores highest, never past the neighbouring syllables' times,
 // and only when the model is sure enough: an unsure snap would move a good time as often as it
-// mends a bad one, so below the least score the time stays where the lag put it.
+// mends a bad one, so below the least score the time stays where the lag put it. One kind of
+// candidate needs no model: where a pitched sound rises out of the silence of a voice alone, a
+// phrase's first syllable starts, and the 50 ms after it are that syllable's own attack.
 
 #include <limits>
 #include <optional>
@@ -36,8 +38,8 @@ std::optional<StartPick> bestStart(const StartEvidence& evidence, double timeS, 
                                    double upperS = std::numeric_limits<double>::infinity(),
                                    double windowS = kSnapWindowS);
 
-// The best candidate's time when it passes the gate; timeS itself otherwise, and on a song that
-// is not a voice alone.
+// The nearest rise out of silence in reach; else the best candidate's time when it passes the
+// gate; timeS itself otherwise, and on a song that is not a voice alone.
 double snapToStart(const StartEvidence& evidence, double timeS, FirstSound firstSound,
                    double lowerS = -std::numeric_limits<double>::infinity(),
                    double upperS = std::numeric_limits<double>::infinity(), double windowS = kSnapWindowS,
@@ -49,9 +51,10 @@ std::vector<double> snapTimesToStarts(const StartEvidence& evidence, std::span<c
                                       std::span<const FirstSound> firstSounds, double windowS = kSnapWindowS,
                                       const StartGate& gate = startModelGate());
 
-// The candidates in [fromS, toS] that a time placed on them would snap to (none nearby scores
-// higher, and the model is sure of it): the onsets a waveform marks as likely starts of a
-// syllable beginning with firstSound. None on a song that is not a voice alone.
+// The candidates in [fromS, toS] that a time placed on them would snap to (a rise out of
+// silence, or none nearby scores higher and the model is sure of it): the onsets a waveform marks
+// as likely starts of a syllable beginning with firstSound. None on a song that is not a voice
+// alone.
 std::vector<double> likelyStarts(const StartEvidence& evidence, double fromS, double toS, FirstSound firstSound,
                                  const StartGate& gate = startModelGate());
 

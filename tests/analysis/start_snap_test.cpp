@@ -135,8 +135,10 @@ TEST(StartSnap, MovesTimesOnlyOnAVoiceAloneOrOverABackingWellUnderIt) {
         evidence.quietUnderLoudDb = row.quietUnderLoudDb;
         evidence.pitchedShare = row.pitchedShare;
         EXPECT_EQ(evidence.voiceStandsAlone(), row.snaps);
-        EXPECT_DOUBLE_EQ(snapToStart(evidence, 1.0, FirstSound::Vowel), row.snaps ? 1.05 : 1.0);
-        EXPECT_EQ(likelyStarts(evidence, 0.0, 2.0, FirstSound::Vowel).size(), row.snaps ? 1u : 0u);
+        // No gate: the song, not the model's sureness, decides here.
+        EXPECT_DOUBLE_EQ(snapToStart(evidence, 1.0, FirstSound::Vowel, -kInf, kInf, kSnapWindowS, kNoGate),
+                         row.snaps ? 1.05 : 1.0);
+        EXPECT_EQ(likelyStarts(evidence, 0.0, 2.0, FirstSound::Vowel, kNoGate).size(), row.snaps ? 1u : 0u);
     }
 }
 

@@ -18,8 +18,10 @@ namespace syllabeat::testing {
 // Where the tones of onsetSong start.
 inline const std::vector<double> kToneStartsS{0.60, 1.30, 1.48, 2.20, 3.00};
 
+// Each tone is 60 ms and fades out over 60 ms, so that even the two close ones rise out of
+// silence, as a phrase's first syllable does.
 inline bool writeOnsetSong(const QString& path) {
-    return media::testing::writeWav(path, media::testing::toneBursts(kToneStartsS, 4.0));
+    return media::testing::writeWav(path, media::testing::toneBursts(kToneStartsS, 4.0, 0.06));
 }
 
 // The likely starts the window's reading found (one at each tone's start), once it has; null

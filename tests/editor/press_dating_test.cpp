@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "../analysis/tone_evidence.h"
 #include "editor/press_dating.h"
 
 namespace syllabeat::editor {
@@ -36,9 +37,7 @@ const DatingRow kRows[] = {
 TEST(PressDating, TakesOffTheLagAboveTheFloorAndSnapsInReach) {
     for (const DatingRow& row : kRows) {
         SCOPED_TRACE(row.name);
-        analysis::StartEvidence onsets;
-        onsets.pitchedShare = 1.0f;  // a voice alone, which the snap moves times on
-        for (const double t : row.onsetsS) onsets.candidates.push_back({t, 1.0f, 1.0f});
+        const analysis::StartEvidence onsets = analysis::testing::tonesOverSilence(row.onsetsS);
         const DatedPress dated = datePress(row.positionS, row.lagMs, row.floorMs, &onsets);
         EXPECT_EQ(dated.timeMs, row.timeMs);
         EXPECT_EQ(dated.snapped, row.snapped);
