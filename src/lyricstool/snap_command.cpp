@@ -77,7 +77,7 @@ void printChanges(const SnapOutcome& outcome, const SnapArguments& args, const l
     }
     const int missed = outcome.timed - outcome.snapped;
     out << "Moved " << outcome.snapped << " of " << outcome.timed << syllables << "; " << missed
-        << " had no onset within " << args.windowMs << " ms.\n";
+        << " had no sure onset within " << args.windowMs << " ms.\n";
 }
 
 }  // namespace

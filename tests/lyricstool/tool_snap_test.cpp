@@ -131,21 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SnapCase{"DefaultWindow",
                                {},
                                {AtBurst{0.5}, AtBurst{1.3}, kUntimed, 2300.0, AtBurst{3.0}, 4500.0},
-                               "Moved 3 of 5 syllables; 2 had no onset within 120 ms.\n"},
+                               "Moved 3 of 5 syllables; 2 had no sure onset within 120 ms.\n"},
                       SnapCase{"WiderWindow",
                                {"--window", "250"},
                                {AtBurst{0.5}, AtBurst{1.3}, kUntimed, AtBurst{2.1}, AtBurst{3.0}, 4500.0},
-                               "Moved 4 of 5 syllables; 1 had no onset within 250 ms.\n"},
+                               "Moved 4 of 5 syllables; 1 had no sure onset within 250 ms.\n"},
                       SnapCase{"NarrowWindow",
                                {"--window=50"},
                                {560.0, 1200.0, kUntimed, 2300.0, AtBurst{3.0}, 4500.0},
-                               "Moved 1 of 5 syllables; 4 had no onset within 50 ms.\n"},
+                               "Moved 1 of 5 syllables; 4 had no sure onset within 50 ms.\n"},
                       // 200 ms earlier: 360 is 140 ms from its burst, 2100 on one, 2830 170 ms from one.
                       SnapCase{"LagFirst",
                                {"--lag", "200"},
                                {360.0, 1000.0, kUntimed, AtBurst{2.1}, 2830.0, 4300.0},
                                "Every time was first made 200 ms earlier for the lag of the presses.\n"
-                               "Moved 1 of 5 syllables; 4 had no onset within 120 ms.\n"}),
+                               "Moved 1 of 5 syllables; 4 had no sure onset within 120 ms.\n"}),
     [](const ::testing::TestParamInfo<SnapCase>& c) { return std::string(c.param.name); });
 
 TEST(ToolSnap, DryRunPrintsTheMovesAndWritesNothing) {
@@ -167,7 +167,7 @@ TEST(ToolSnap, DryRunPrintsTheMovesAndWritesNothing) {
     EXPECT_NE(run.out.find("1 Hel  560 ms -> "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("2 lo  1200 ms -> "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("5 day  3030 ms -> "), std::string::npos) << run.out;
-    EXPECT_TRUE(run.out.ends_with("\nMoved 3 of 5 syllables; 2 had no onset within 120 ms.\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nMoved 3 of 5 syllables; 2 had no sure onset within 120 ms.\n")) << run.out;
 }
 
 struct LeftAloneCase {
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolSnapSilenceTest,
                          ::testing::Values(SilenceCase{"NoLag",
                                                        {},
                                                        {"560", "1200", "", "2300", "3030", "4500"},
-                                                       "Moved 0 of 5 syllables; 5 had no onset within 120 ms.\n",
+                                                       "Moved 0 of 5 syllables; 5 had no sure onset within 120 ms.\n",
                                                        false},
                                            // The first time stops at 1 ms: 0 would mean "not timed yet".
                                            SilenceCase{
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolSnapSilenceTest,
                                                {"--lag", "600"},
                                                {"1", "600", "", "1700", "2430", "3900"},
                                                "Every time was first made 600 ms earlier for the lag of the presses.\n"
-                                               "Moved 0 of 5 syllables; 5 had no onset within 120 ms.\n",
+                                               "Moved 0 of 5 syllables; 5 had no sure onset within 120 ms.\n",
                                                true}),
                          [](const ::testing::TestParamInfo<SilenceCase>& c) { return std::string(c.param.name); });
 
