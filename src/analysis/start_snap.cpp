@@ -11,11 +11,12 @@ constexpr float kSilenceUnderLoudDb = -60.0f;  // below Festival's faint noise b
 constexpr float kRiseWithinDb = 40.0f;
 constexpr float kPitchedConfidence = 0.4f;
 constexpr double kRiseAttackS = 0.050;  // no syllable starts inside the first 50 ms of another
+
 // A candidate where a syllable's sound rises out of the song's silence, a phrase's first
-// syllable: nothing before it for 35 ms at 60 dB under the song's loud, within 30 dB of the loud
-// 10 ms on, and pitched within 40 ms (a drum hit out of silence is not). A syllable that starts
-// with a hiss or a stop's burst is pitched only at its vowel: the hiss must lead, and the vowel
-// come within 250 ms.
+// syllable: nothing before it for 35 ms at 60 dB under the song's loud, within 40 dB of the loud
+// 10 ms on, and pitched within 40 ms (a drum hit out of silence is not; espeak-ng's "d" reaches a
+// confidence of 0.4 there). A syllable that starts with a hiss or a stop's burst is pitched only at
+// its vowel: the hiss must lead, and the vowel come within 250 ms.
 bool risesOutOfSilence(const StartEvidence& e, double t, FirstSound firstSound) {
     if (e.quietUnderLoudDb > kSilenceUnderLoudDb) return false;
     const double loud = e.quietDb - e.quietUnderLoudDb;
