@@ -104,13 +104,24 @@ std::vector<FirstSound> firstSounds() {
     return sounds;
 }
 
-TEST(SpokenSyllables, ATapNearASyllableLandsOnWhereItsSoundStarts) {
+class SpokenSyllables : public ::testing::Test {
+protected:
+    // The spoken song over a chord of chordAmplitude, and what the analysis finds in it.
+    void analyse(float chordAmplitude) {
+        ASSERT_TRUE(dir.isValid());
+        song = spokenSong(dir, chordAmplitude);
+        ASSERT_EQ(song.startsS.size(), std::size(kTaps));
+        evidence = findStartEvidence(song.samples, kRate);
+        ASSERT_TRUE(evidence.ok()) << evidence.error;
+    }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const SpokenSong song = spokenSong(dir, 0.0f);
-    ASSERT_EQ(song.startsS.size(), std::size(kTaps));
-    const StartEvidence evidence = findStartEvidence(song.samples, kRate);
-    ASSERT_TRUE(evidence.ok()) << evidence.error;
+    SpokenSong song;
+    StartEvidence evidence;
+};
+
+TEST_F(SpokenSyllables, ATapNearASyllableLandsOnWhereItsSoundStarts) {
+    ASSERT_NO_FATAL_FAILURE(analyse(0.0f));
     const std::vector<double> snapped = snapTimesToStarts(evidence, tapsOn(song), firstSounds());
     for (std::size_t k = 0; k < std::size(kTaps); ++k) {
         EXPECT_NEAR(snapped[k], song.startsS[k], 0.015)
@@ -120,13 +131,8 @@ TEST(SpokenSyllables, ATapNearASyllableLandsOnWhereItsSoundStarts) {
 
 // Over a chord about 35 dB under the voice, no syllable rises out of silence, and the model is
 // sure of only some of them: each tap lands on its syllable or stays where it was, none further.
-TEST(SpokenSyllables, OverAQuietChordATapLandsOnItsSyllableOrStays) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const SpokenSong song = spokenSong(dir, 0.003f);
-    ASSERT_EQ(song.startsS.size(), std::size(kTaps));
-    const StartEvidence evidence = findStartEvidence(song.samples, kRate);
-    ASSERT_TRUE(evidence.ok()) << evidence.error;
+TEST_F(SpokenSyllables, OverAQuietChordATapLandsOnItsSyllableOrStays) {
+    ASSERT_NO_FATAL_FAILURE(analyse(0.003f));
     ASSERT_TRUE(evidence.voiceStandsAlone());
     const std::vector<double> taps = tapsOn(song);
     const std::vector<double> snapped = snapTimesToStarts(evidence, taps, firstSounds());
