@@ -1,7 +1,11 @@
 #include "analysis/start_evidence.h"
 
+#include <aubio/aubio.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numbers>
 
 #include "analysis/onsets.h"
 #include "analysis/voice_band.h"
@@ -32,6 +36,55 @@ std::vector<double> pitchOnsets(const VoicingTrack& v) {
         if (setsIn || steps) times.push_back(v.firstS + v.frameS * double(i) - kPitchDatingS);
     }
     return times;
+}
+
+struct FftDeleter {
+    void operator()(aubio_fft_t* f) const { del_aubio_fft(f); }
+};
+struct VectorDeleter {
+    void operator()(fvec_t* v) const { del_fvec(v); }
+};
+struct SpectrumDeleter {
+    void operator()(cvec_t* c) const { del_cvec(c); }
+};
+
+constexpr double kFlatnessSpanS = 0.020;
+constexpr double kFlatnessLowHz = 150.0;
+constexpr double kFlatnessHighHz = 8000.0;
+
+// Each candidate's spectral flatness over the kFlatnessSpanS after it: one windowed FFT each, a
+// few tens of milliseconds for a five-minute song's candidates.
+void measureFlatness(std::vector<StartCandidate>& candidates, std::span<const float> samples, int sampleRate) {
+    std::size_t size = 2;
+    while (double(size) < kFlatnessSpanS * sampleRate) size *= 2;
+    const std::unique_ptr<aubio_fft_t, FftDeleter> fft(new_aubio_fft(static_cast<uint_t>(size)));
+    const std::unique_ptr<fvec_t, VectorDeleter> frame(new_fvec(static_cast<uint_t>(size)));
+    const std::unique_ptr<cvec_t, SpectrumDeleter> spectrum(new_cvec(static_cast<uint_t>(size)));
+    if (!fft || !frame || !spectrum) return;
+    const double binHz = double(sampleRate) / double(size);
+    const auto low = static_cast<std::size_t>(std::ceil(kFlatnessLowHz / binHz));
+    const auto high =
+        std::min(size / 2, static_cast<std::size_t>(std::min(kFlatnessHighHz, 0.45 * sampleRate) / binHz));
+    for (StartCandidate& c : candidates) {
+        const auto first = static_cast<std::ptrdiff_t>(std::lround(c.timeS * sampleRate));
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::ptrdiff_t at = first + static_cast<std::ptrdiff_t>(i);
+            const float x =
+                at >= 0 && at < static_cast<std::ptrdiff_t>(samples.size()) ? samples[std::size_t(at)] : 0.0f;
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(size));
+            frame->data[i] = static_cast<smpl_t>(x * hann);
+        }
+        aubio_fft_do(fft.get(), frame.get(), spectrum.get());
+        double logSum = 0.0;
+        double sum = 0.0;
+        for (std::size_t k = low; k <= high; ++k) {
+            const double power = double(spectrum->norm[k]) * spectrum->norm[k] + 1e-20;
+            logSum += std::log(power);
+            sum += power;
+        }
+        const double bins = double(high - low + 1);
+        c.flatness = static_cast<float>(std::exp(logSum / bins) / (sum / bins));
+    }
 }
 
 bool hasNear(const std::vector<double>& sortedS, double timeS, double withinS) {
@@ -130,6 +183,7 @@ StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, 
         evidence.candidates.push_back(
             {t, strengthNear(hfc, t), strengthNear(flux, t), hasNear(pitched, t, kSameOnsetS)});
     }
+    measureFlatness(evidence.candidates, samples, sampleRate);
     return evidence;
 }
 

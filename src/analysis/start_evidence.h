@@ -21,6 +21,10 @@ struct StartCandidate {
     float hfcStrength = -1.0f;   // -1: the hfc search found nothing within 10 ms
     float fluxStrength = -1.0f;  // -1: the spectral-flux search found nothing within 10 ms
     bool pitchSetsIn = false;    // the voice band's pitch sets in or steps within 10 ms
+    // How noise-like the song's spectrum is over the 20 ms from here, 150 Hz to 8 kHz: 0 (one
+    // tone) to 1 (white noise). A vowel, m, n, l or r measures 0.001 and less, a recorded snare's
+    // attack 0.03-0.04, a stop's burst or a hiss 0.1-0.5.
+    float flatness = 0.0f;
 };
 
 // The song's quiet against its loud in the voice band: the level only a tenth of it is quieter

@@ -10,30 +10,51 @@ namespace {
 constexpr float kSilenceUnderLoudDb = -60.0f;  // below Festival's faint noise between its words
 constexpr float kRiseWithinDb = 40.0f;
 constexpr float kPitchedConfidence = 0.4f;
-constexpr double kRiseAttackS = 0.050;  // no syllable starts inside the first 50 ms of another
+constexpr double kRiseAttackS = 0.050;    // no syllable starts inside the first 50 ms of another
+constexpr float kVoicedFlatness = 0.01f;  // a vowel, m, n, l or r stays under it (StartCandidate)
 
-// A candidate where a syllable's sound rises out of the song's silence, a phrase's first
-// syllable: nothing before it for 35 ms at 60 dB under the song's loud, within 40 dB of the loud
-// 10 ms on, and pitched within 40 ms (a drum hit out of silence is not; espeak-ng's "d" reaches a
-// confidence of 0.4 there). A syllable that starts with a hiss or a stop's burst is pitched only at
-// its vowel: the hiss must lead, and the vowel come within 250 ms.
-bool risesOutOfSilence(const StartEvidence& e, double t, FirstSound firstSound) {
+bool unvoicedFirst(FirstSound firstSound) { return firstSound == FirstSound::Hiss || firstSound == FirstSound::Stop; }
+
+// Sound rising out of the song's silence: nothing before it for 35 ms at 60 dB under the song's
+// loud, and within 40 dB of the loud 10 ms on.
+bool soundRisesOutOfSilence(const StartEvidence& e, double t) {
     if (e.quietUnderLoudDb > kSilenceUnderLoudDb) return false;
     const double loud = e.quietDb - e.quietUnderLoudDb;
     if (e.voice.maxDb(t - 0.040, t - 0.005) > loud + kSilenceUnderLoudDb) return false;
-    const bool hissLeads = e.hiss.maxDb(t, t + 0.030) > e.voice.maxDb(t, t + 0.030);
-    if (std::max(e.voice.maxDb(t, t + 0.010), e.hiss.maxDb(t, t + 0.010)) < loud - kRiseWithinDb) return false;
-    if (e.voicing.meanConfidence(t + 0.005, t + 0.045) >= kPitchedConfidence) return true;
-    const bool unvoicedFirst = firstSound == FirstSound::Hiss || firstSound == FirstSound::Stop;
-    return unvoicedFirst && hissLeads && e.voicing.heldConfidence(t, t + 0.250, 0.035) >= kPitchedConfidence;
+    return std::max(e.voice.maxDb(t, t + 0.010), e.hiss.maxDb(t, t + 0.010)) >= loud - kRiseWithinDb;
 }
 
-// Within kRiseAttackS after a rise out of silence: the rise's own attack, not another start.
+// A rise whose first 20 ms are too noise-like for a vowel, m, n, l, r or w: a drum hit's.
+bool noisyForAVoicedStart(const StartCandidate& c, FirstSound firstSound) {
+    const bool voicedFirst =
+        firstSound == FirstSound::Vowel || firstSound == FirstSound::Nasal || firstSound == FirstSound::Liquid;
+    return voicedFirst && c.flatness >= kVoicedFlatness;
+}
+
+// A candidate where a syllable's sound rises out of the song's silence, a phrase's first
+// syllable: sound rising out of silence, not noise-like if the syllable starts voiced, and pitched
+// within 40 ms (espeak-ng's "d" reaches a confidence of 0.4 there; a snare's body does too, but its
+// attack is noise). A syllable that starts with a hiss or a stop's burst is pitched only at its
+// vowel: the hiss must lead, and the vowel come within 250 ms.
+bool risesOutOfSilence(const StartEvidence& e, const StartCandidate& c, FirstSound firstSound) {
+    const double t = c.timeS;
+    if (!soundRisesOutOfSilence(e, t) || noisyForAVoicedStart(c, firstSound)) return false;
+    if (e.voicing.meanConfidence(t + 0.005, t + 0.045) >= kPitchedConfidence) return true;
+    const bool hissLeads = e.hiss.maxDb(t, t + 0.030) > e.voice.maxDb(t, t + 0.030);
+    return unvoicedFirst(firstSound) && hissLeads &&
+           e.voicing.heldConfidence(t, t + 0.250, 0.035) >= kPitchedConfidence;
+}
+
+// Within kRiseAttackS after a rise out of silence: the rise's own attack, not another start; and
+// for a voiced syllable, a drum hit out of silence with its attack.
 bool insideARise(const StartEvidence& e, double t, FirstSound firstSound) {
     const auto first = std::lower_bound(e.candidates.begin(), e.candidates.end(), t - kRiseAttackS,
                                         [](const StartCandidate& c, double at) { return c.timeS < at; });
-    for (auto it = first; it != e.candidates.end() && it->timeS < t; ++it) {
-        if (risesOutOfSilence(e, it->timeS, firstSound)) return true;
+    for (auto it = first; it != e.candidates.end() && it->timeS <= t; ++it) {
+        const bool itself = it->timeS == t;
+        if (!itself && risesOutOfSilence(e, *it, firstSound)) return true;
+        // A drum hit out of silence, and its first 50 ms, start no voiced syllable.
+        if (noisyForAVoicedStart(*it, firstSound) && soundRisesOutOfSilence(e, it->timeS)) return true;
     }
     return false;
 }
@@ -49,7 +70,7 @@ std::optional<double> silenceRiseNear(const StartEvidence& e, double timeS, Firs
         const double t = it->timeS;
         // The first of a rise's candidates is where it starts; the rest are its attack.
         if (lastRise && t - *lastRise < kRiseAttackS) continue;
-        if (!risesOutOfSilence(e, t, firstSound)) continue;
+        if (!risesOutOfSilence(e, *it, firstSound)) continue;
         lastRise = t;
         if (t < timeS - windowS || t <= lowerS || t >= upperS) continue;
         if (!best || std::fabs(t - timeS) < std::fabs(*best - timeS)) best = t;
@@ -115,7 +136,7 @@ std::vector<double> likelyStarts(const StartEvidence& evidence, double fromS, do
         if (t < fromS) continue;
         if (t > toS) break;
         if (lastRise && t - *lastRise < kRiseAttackS) continue;  // the rise's own attack
-        if (risesOutOfSilence(evidence, t, firstSound)) {
+        if (risesOutOfSilence(evidence, evidence.candidates[i], firstSound)) {
             starts.push_back(t);
             lastRise = t;
             continue;

@@ -83,6 +83,31 @@ std::vector<double> snapped(const Song& song, const std::vector<Placed>& placed,
 // Lag errors as a person's: late and early, near and far.
 constexpr double kTapOffsetsS[] = {0.045, -0.035, 0.070, 0.025, -0.060, 0.090};
 
+// A sung syllable with a recorded snare hit 60 ms before it, over silence: the hit rises out of
+// silence as a phrase's first syllable does, but its attack is noise. Each tap lands on its
+// syllable or stays where the lag put it, and none on the hit.
+TEST(DrumSnap, ASnareHitBeforeASungSyllableIsNotTakenForItsStart) {
+    const std::vector<float> la = fixture("sung-la.wav");
+    const std::vector<float> snare = fixture("snare.wav");
+    const double laStartS = soundStartS(la);
+    const double snareStartS = soundStartS(snare);
+    Song song(1.5 + 1.1 * std::size(kTapOffsetsS));
+    std::vector<Placed> placed;
+    for (std::size_t k = 0; k < std::size(kTapOffsetsS); ++k) {
+        const double startS = 1.0 + 1.1 * double(k);
+        song.add(la, startS - laStartS, 1.0f);
+        song.add(snare, startS - 0.060 - snareStartS, 0.8f);
+        placed.push_back({startS, startS + kTapOffsetsS[k]});
+    }
+    const std::vector<double> times = snapped(song, placed, FirstSound::Liquid);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        // Moved at all, it is on the syllable, 60 ms from the snare.
+        if (times[k] != placed[k].tapS) {
+            EXPECT_NEAR(times[k], placed[k].startS, 0.015) << "syllable " << k;
+        }
+    }
+}
+
 TEST(DrumSnap, ASongOfDrumsAloneKeepsEveryTimeWhereTheLagPutIt) {
     const std::vector<float> kick = fixture("kick.wav");
     const std::vector<float> snare = fixture("snare.wav");
