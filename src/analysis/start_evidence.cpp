@@ -162,12 +162,11 @@ StartEvidence findStartEvidence(std::span<const float> samples, int sampleRate, 
 
     StartEvidence evidence;
     evidence.voice = levelTrack(voice, sampleRate);
-    const float loudDb = levelAtShare(evidence.voice, 0.95);
+    evidence.loudDb = levelAtShare(evidence.voice, 0.95);
     evidence.quietDb = levelAtShare(evidence.voice, 0.10);
-    evidence.quietUnderLoudDb = evidence.quietDb - loudDb;
     evidence.voicing = voicingTrack(voice, sampleRate, cancel);
     if (cancel && cancel->load(std::memory_order_relaxed)) return cancelledEvidence();
-    evidence.pitchedShare = pitchedShare(evidence.voicing, evidence.voice, loudDb);
+    evidence.pitchedShare = pitchedShare(evidence.voicing, evidence.voice, evidence.loudDb);
     voice.assign(samples.begin(), samples.end());
     if (!keepAbove(voice, sampleRate, kHissAboveHz, cancel)) return cancelledEvidence();
     evidence.hiss = levelTrack(voice, sampleRate);

@@ -41,16 +41,17 @@ struct StartEvidence {
     std::vector<StartCandidate> candidates;  // in time order, at least 1 ms apart
     LevelTrack voice;                        // 150-3000 Hz
     LevelTrack hiss;                         // above 3000 Hz
-    float quietUnderLoudDb = -180.0f;        // the tenth percentile of voice less its 95th
-    float quietDb = -180.0f;                 // the tenth percentile of voice
+    float quietDb = -180.0f;                 // the level a tenth of the voice band lies under
+    float loudDb = 0.0f;                     // the level a twentieth of it lies over
     float pitchedShare = 0.0f;               // of the song's sound, the share that holds a pitch
     VoicingTrack voicing;                    // how surely the voice band holds a pitch
     bool cancelled = false;
     std::string error;  // a plain sentence when the searches could not be set up
 
     bool ok() const { return !cancelled && error.empty(); }
+    float quietUnderLoudDb() const { return quietDb - loudDb; }
     // Something plays between the syllables nearly as loud as they are: a beat, chords.
-    bool backingFillsTheQuiet() const { return quietUnderLoudDb > kBackingFillsTheQuietDb; }
+    bool backingFillsTheQuiet() const { return quietUnderLoudDb() > kBackingFillsTheQuietDb; }
     // Enough of the song is pitched for a voice; a song of drums alone is seldom pitched.
     bool holdsAVoice() const { return pitchedShare >= kLeastPitchedShare; }
     // A voice alone, or over a backing kept well under it: only there does the snap move times.

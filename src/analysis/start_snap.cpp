@@ -18,10 +18,9 @@ bool unvoicedFirst(FirstSound firstSound) { return firstSound == FirstSound::His
 // Sound rising out of the song's silence: nothing before it for 35 ms at 60 dB under the song's
 // loud, and within 40 dB of the loud 10 ms on.
 bool soundRisesOutOfSilence(const StartEvidence& e, double t) {
-    if (e.quietUnderLoudDb > kSilenceUnderLoudDb) return false;
-    const double loud = e.quietDb - e.quietUnderLoudDb;
-    if (e.voice.maxDb(t - 0.040, t - 0.005) > loud + kSilenceUnderLoudDb) return false;
-    return std::max(e.voice.maxDb(t, t + 0.010), e.hiss.maxDb(t, t + 0.010)) >= loud - kRiseWithinDb;
+    if (e.quietUnderLoudDb() > kSilenceUnderLoudDb) return false;
+    if (e.voice.maxDb(t - 0.040, t - 0.005) > e.loudDb + kSilenceUnderLoudDb) return false;
+    return std::max(e.voice.maxDb(t, t + 0.010), e.hiss.maxDb(t, t + 0.010)) >= e.loudDb - kRiseWithinDb;
 }
 
 // A rise whose first 20 ms are too noise-like for a vowel, m, n, l, r or w: a drum hit's.

@@ -132,7 +132,7 @@ TEST(StartSnap, MovesTimesOnlyOnAVoiceAloneOrOverABackingWellUnderIt) {
     for (const SongRow& row : kSongs) {
         SCOPED_TRACE(row.name);
         StartEvidence evidence = candidatesAt({1.05});
-        evidence.quietUnderLoudDb = row.quietUnderLoudDb;
+        evidence.quietDb = row.quietUnderLoudDb;  // under a loud of 0 dB
         evidence.pitchedShare = row.pitchedShare;
         EXPECT_EQ(evidence.voiceStandsAlone(), row.snaps);
         // No gate: the song, not the model's sureness, decides here.

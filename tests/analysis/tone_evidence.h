@@ -17,7 +17,7 @@ inline StartEvidence tonesOverSilence(const std::vector<double>& timesS) {
     constexpr double kPitchedS = 0.100;
     StartEvidence evidence;
     evidence.quietDb = -180.0f;
-    evidence.quietUnderLoudDb = -170.0f;
+    evidence.loudDb = -10.0f;
     evidence.pitchedShare = 1.0f;
     const double endS = (timesS.empty() ? 0.0 : *std::max_element(timesS.begin(), timesS.end())) + 1.0;
     const auto frames = static_cast<std::size_t>(endS / kFrameS);
